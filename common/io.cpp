@@ -1,0 +1,107 @@
+#include "common/io.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace io {
+
+void reset_input() {
+  in_pos = in_len = 0;
+  in_consumed = tok_count = tok_start = 0;
+  in_eof = false;
+  in_buf[0] = 0;
+}
+
+void refill() {
+  in_consumed += in_len;
+  in_pos = in_len = 0;
+  in_buf[0] = 0;
+  while (!in_eof) {
+    ssize_t got = ::read(0, in_buf, in_cap);
+    if (got < 0 && errno == EINTR) continue;
+    if (got > 0)
+      in_len = std::size_t(got);
+    else
+      in_eof = true;  // end of input, or an unreadable descriptor
+    in_buf[in_len] = 0;
+    return;
+  }
+}
+
+void flush_out() {
+  std::size_t done = 0;
+  while (done < out_len) {
+    ssize_t put = ::write(1, out_buf + done, out_len - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;  // standard output is gone; the answers cannot be delivered
+    done += std::size_t(put);
+  }
+  out_len = 0;
+}
+
+[[noreturn]] static void fail_line(const char* msg) {
+  flush_out();
+  std::fprintf(stderr, "%s: %s\n", program_name, msg);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+void fail(const char* fmt, ...) {
+  char msg[512];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(msg, sizeof msg, fmt, ap);
+  va_end(ap);
+  fail_line(msg);
+}
+
+void fail_value(const char* what) {
+  fail("token %llu (byte %llu): %lld, expected %s", (unsigned long long)tok_count,
+       (unsigned long long)tok_start, (long long)tok_value, what);
+}
+
+void fail_token(const char* expected, const char* found) {
+  char seen[32];
+  if (!found) {
+    int c = peek();
+    if (c < 0)
+      found = "end of input";
+    else if (c > ' ' && c < 127)
+      std::snprintf(seen, sizeof seen, "'%c'", c);
+    else
+      std::snprintf(seen, sizeof seen, "byte 0x%02x", c);
+    if (c >= 0) found = seen;
+  }
+  fail("token %llu (byte %llu): expected %s, found %s", (unsigned long long)tok_count,
+       (unsigned long long)tok_start, expected, found);
+}
+
+namespace {
+int (*run_body)();
+int run_status;
+void* run_thread(void*) {
+  run_status = run_body();
+  return nullptr;
+}
+}  // namespace
+
+int run(const char* name, int (*body)()) {
+  program_name = name;
+  run_body = body;
+  pthread_attr_t attr;
+  pthread_t th;
+  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, std::size_t(256) << 20) != 0 ||
+      pthread_create(&th, &attr, run_thread, nullptr) != 0)
+    fail("cannot start the main thread with a 256 MiB stack");
+  pthread_join(th, nullptr);
+  pthread_attr_destroy(&attr);
+  flush_out();
+  return run_status;
+}
+
+}  // namespace io

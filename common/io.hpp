@@ -1,0 +1,214 @@
+// Token input, answer output and the bad-input exit, shared by every program.
+//
+// Input follows formatted decimal extraction: any of " \t\n\v\f\r" is skipped,
+// then an optional '+' or '-', then at least one digit. A value that does not
+// fit the requested width, a missing token or a non-numeric one ends the run
+// through fail(). Standard input is refilled with one read() when the buffer
+// runs dry, so a program never waits for bytes it does not need yet.
+//
+// Output is appended to one buffer and written with write(); flush_out() on
+// request, when the buffer is full, and when the program body returns.
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace io {
+
+inline constexpr std::size_t in_cap = 1 << 16;
+inline constexpr std::size_t out_cap = 1 << 16;
+
+inline char in_buf[in_cap + 16];  // 0 at in_len, then slack for 8-byte loads
+inline std::size_t in_pos = 0, in_len = 0;
+inline std::uint64_t in_consumed = 0;  // bytes before in_buf[0]
+inline bool in_eof = false;
+inline std::uint64_t tok_count = 0;  // tokens started so far
+inline std::uint64_t tok_start = 0;  // byte offset of the last token
+inline std::int64_t tok_value = 0;   // value of the last integer token
+
+inline char out_buf[out_cap];
+inline std::size_t out_len = 0;
+
+inline const char* program_name = "program";
+
+void refill();       // reads more input; sets in_eof when none comes
+void reset_input();  // forgets all buffered input (tests and benchmarks reuse descriptor 0)
+void flush_out();
+[[noreturn]] void fail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Fails naming the last integer token: "token N: V, expected <what>".
+[[noreturn]] void fail_value(const char* what);
+// Fails on the token being read: "token N (byte B): expected <expected>, found <found>".
+[[noreturn]] void fail_token(const char* expected, const char* found);
+
+namespace detail {
+inline constexpr std::uint64_t zeros = 0x3030303030303030ULL;  // eight '0'
+inline std::uint64_t load8(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+// Nonzero in every byte of `chunk` that is not an ASCII digit. A carry can only
+// spoil bytes after the first non-digit, which are never used.
+inline std::uint64_t nondigits(std::uint64_t chunk) {
+  const std::uint64_t hi = 0xF0F0F0F0F0F0F0F0ULL;
+  return ((chunk & hi) ^ zeros) | (((chunk + 0x0606060606060606ULL) & hi) ^ zeros);
+}
+// The value of eight ASCII digits, the first in the lowest byte.
+inline std::uint64_t eight_digits(std::uint64_t chunk) {
+  std::uint64_t x = chunk - zeros;
+  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFULL;
+  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;
+  return (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
+}
+inline constexpr std::uint64_t pow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+}  // namespace detail
+
+inline bool is_space(unsigned char c) { return c == ' ' || unsigned(c - '\t') < 5u; }
+
+// in_buf[in_len] is always 0: scans stop there without a bounds test, and only
+// a stop at in_len asks for more input.
+
+// Skips whitespace; returns the next byte without consuming it, or -1 at end of input.
+inline int skip_space() {
+  for (;;) {
+    const unsigned char c = static_cast<unsigned char>(in_buf[in_pos]);
+    if (is_space(c)) {
+      ++in_pos;
+    } else if (in_pos != in_len) {
+      return c;
+    } else {
+      refill();
+      if (in_len == 0) return -1;
+    }
+  }
+}
+
+// The next byte without consuming it, or -1 at end of input.
+inline int peek() {
+  if (in_pos == in_len) {
+    refill();
+    if (in_len == 0) return -1;
+  }
+  return static_cast<unsigned char>(in_buf[in_pos]);
+}
+
+// Reads one integer token in [lo, hi]; `what` names the width for messages.
+inline std::int64_t read_int(std::int64_t lo, std::int64_t hi, const char* what) {
+  int c = skip_space();
+  ++tok_count;
+  tok_start = in_consumed + in_pos;
+  if (c < 0) fail_token(what, "end of input");
+  bool neg = false;
+  if (c == '-' || c == '+') {
+    neg = c == '-';
+    ++in_pos;
+    c = peek();
+  }
+  if (unsigned(c - '0') > 9u) fail_token(what, nullptr);
+  const char* p = in_buf + in_pos;
+  // Fast path: a run of fewer than 16 digits that ends inside the buffer is
+  // converted 8 bytes at a time (the buffer has 16 bytes of slack past in_len).
+  {
+    std::uint64_t x = 0;
+    unsigned len = 0;
+    for (int part = 0; part < 2; ++part) {
+      const std::uint64_t chunk = detail::load8(p + len);
+      const std::uint64_t nd = detail::nondigits(chunk);
+      if (nd == 0) {
+        if (part == 1) break;
+        x = detail::eight_digits(chunk);
+        len = 8;
+        continue;
+      }
+      const unsigned run = unsigned(__builtin_ctzll(nd)) >> 3;
+      if (p + len + run >= in_buf + in_len) break;  // the token may go on past the buffer
+      if (run > 0) x = x * detail::pow10[run] + detail::eight_digits(chunk << (8 * (8 - run)) | detail::zeros >> (8 * run));
+      in_pos += len + run;
+      const std::uint64_t lim = neg ? std::uint64_t(0) - std::uint64_t(lo) : std::uint64_t(hi);
+      if (x > lim) fail_token(what, "a value out of range");
+      tok_value = neg ? -std::int64_t(x) : std::int64_t(x);
+      return tok_value;
+    }
+  }
+  // Up to 19 significant digits fit in 64 unsigned bits; more never fit any width.
+  std::uint64_t v = 0;
+  int digits = 0;
+  for (;;) {
+    unsigned d = unsigned(static_cast<unsigned char>(*p)) - '0';
+    if (d > 9) {
+      if (p != in_buf + in_len) break;
+      refill();
+      p = in_buf;
+      if (in_len == 0) break;
+      continue;
+    }
+    // Leading zeros leave v at 0 and are not counted.
+    if (v == 0 && d == 0) {
+      ++p;
+      continue;
+    }
+    ++digits;
+    v = v * 10 + d;
+    ++p;
+  }
+  in_pos = std::size_t(p - in_buf);
+  const std::uint64_t lim = neg ? std::uint64_t(0) - std::uint64_t(lo) : std::uint64_t(hi);
+  if (digits > 19 || v > lim) fail_token(what, "a value out of range");
+  tok_value = neg ? std::int64_t(std::uint64_t(0) - v) : std::int64_t(v);
+  return tok_value;
+}
+
+inline std::int32_t read_i32() {
+  return static_cast<std::int32_t>(read_int(INT32_MIN, INT32_MAX, "a signed 32-bit integer"));
+}
+inline std::int64_t read_i64() { return read_int(INT64_MIN, INT64_MAX, "a signed 64-bit integer"); }
+
+// The next non-whitespace character, consumed.
+inline char read_char() {
+  int c = skip_space();
+  ++tok_count;
+  tok_start = in_consumed + in_pos;
+  if (c < 0) fail_token("a character", "end of input");
+  ++in_pos;
+  return static_cast<char>(c);
+}
+
+inline void put_char(char c) {
+  if (out_len == out_cap) flush_out();
+  out_buf[out_len++] = c;
+}
+
+inline void put_str(const char* s, std::size_t len) {
+  while (len > 0) {
+    if (out_len == out_cap) flush_out();
+    std::size_t n = out_cap - out_len < len ? out_cap - out_len : len;
+    std::memcpy(out_buf + out_len, s, n);
+    out_len += n;
+    s += n;
+    len -= n;
+  }
+}
+
+template <class Int>
+inline void put_int(Int v) {
+  if (out_cap - out_len < 24) flush_out();
+  out_len = std::size_t(std::to_chars(out_buf + out_len, out_buf + out_cap, v).ptr - out_buf);
+}
+
+// An answer line: the number and '\n'.
+template <class Int>
+inline void put_line(Int v) {
+  if (out_cap - out_len < 24) flush_out();
+  char* p = std::to_chars(out_buf + out_len, out_buf + out_cap - 1, v).ptr;
+  *p = '\n';
+  out_len = std::size_t(p + 1 - out_buf);
+}
+
+// Runs body on a thread with a 256 MiB stack (deep recursion needs it, whatever
+// the shell's limit), flushes the output and returns the body's status.
+// `name` prefixes every error message.
+int run(const char* name, int (*body)());
+
+}  // namespace io
