@@ -4,6 +4,7 @@
 // programs that flush per answer do).
 //
 //   parse_only <peeling|tree_tour|power_array|hexagon> [--flush] < input
+#include <cstdio>
 #include <cstring>
 #include <string>
 
