@@ -151,11 +151,13 @@ static int body() {
   std::int32_t created = n;
   for (std::int32_t i = 0; i < q; ++i) {
     const char op = io::read_char();
+    if (op == '+' && created == N)
+      io::fail("token %llu: an attachment would create vertex %d, expected at most %d vertices",
+               (unsigned long long)io::tok_count, int(N) + 1, int(N));
     std::int32_t v = io::read_i32();
     if (v < 1 || v > created) fail_vertex(created);
     --v;
     if (op == '+') {
-      if (created == N) io::fail_value("an attachment while fewer than 1000005 vertices exist");
       edges.push_back({v, created});
       queries.push_back({v, created});
       ++created;
