@@ -11,17 +11,23 @@ std::int64_t n;
 std::int64_t arr[table_size];  // entries from n on are never written
 std::int64_t brr[table_size];  // arr[i] before a root query replaced it
 
-// Eight running results per pass, so that the additions and comparisons of one
-// pass do not wait on each other.
+// Eight running sums per sum query, so that the additions do not wait on each
+// other.
 constexpr int lanes = 8;
 
+// Sixteen running maxima. Every element lies in 1 .. 100000, so it compares the
+// same as a 32-bit value, and 32-bit comparisons vectorise on every x86-64.
 std::int64_t largest() {
-  std::int64_t m[lanes];
-  for (auto& v : m) v = arr[0];
+  constexpr int wide = 16;
+  std::int32_t m[wide];
+  for (auto& v : m) v = static_cast<std::int32_t>(arr[0]);
   std::int64_t i = 0;
-  for (; i + lanes <= n; i += lanes)
-    for (int k = 0; k < lanes; ++k) m[k] = arr[i + k] > m[k] ? arr[i + k] : m[k];
-  std::int64_t best = m[0];
+  for (; i + wide <= n; i += wide)
+    for (int k = 0; k < wide; ++k) {
+      const auto v = static_cast<std::int32_t>(arr[i + k]);
+      m[k] = v > m[k] ? v : m[k];
+    }
+  std::int64_t best = arr[0];
   for (; i < n; ++i) best = arr[i] > best ? arr[i] : best;
   for (auto v : m) best = v > best ? v : best;
   return best;

@@ -52,6 +52,8 @@ TEST(PowerArrayCases, WithinTheLimits) {
        "2\n4 16\n14\n1 0\n1 -1\n1 -9223372036854775808\n1 9223372036854775807\n1 4611686018427387906\n1 18\n"
        "2 0\n2 -2\n2 -9223372036854775808\n2 9223372036854775807\n2 18\n3 1 2\n1 2\n3 1 2\n",
        "20\n272\n"},
+      // 16 = 2^4: 4 * (2^62 + 2) wraps around to 8 in 64 bits.
+      {"a power whose product with the exponent overflows", "1\n16\n2\n1 4611686018427387906\n3 1 1\n", "16\n"},
   };
   for (const auto& c : cases) expect_outputs(c);
 }
