@@ -18,17 +18,17 @@ inline std::int64_t read_element() {
 
 // A negative count would never bring the query loop to 0.
 inline std::int64_t read_query_count() {
-  const std::int64_t q = io::read_i64();
-  if (q < 0) io::fail_value("a query count of at least 0");
-  return q;
+  const std::int64_t count = io::read_i64();
+  if (count < 0) io::fail_value("a query count of at least 0");
+  return count;
 }
 
-// A 1-based position of a sum query.
-inline std::int64_t read_position(std::int64_t n) {
+// A 1-based position of a sum query, in 1 .. last.
+inline std::int64_t read_position(std::int64_t last) {
   const std::int64_t p = io::read_i64();
-  if (p < 1 || p > n) {
+  if (p < 1 || p > last) {
     char what[48];
-    std::snprintf(what, sizeof what, "a position in 1..%lld", static_cast<long long>(n));
+    std::snprintf(what, sizeof what, "a position in 1..%lld", static_cast<long long>(last));
     io::fail_value(what);
   }
   return p;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <regex>
 #include <string>
 
 #include "tests/harness.hpp"
@@ -11,7 +9,7 @@ namespace {
 struct Case {
   const char* name;
   std::string input;
-  const char* direct;   // expected standard output of power_array_direct
+  const char* direct;             // expected standard output of power_array_direct
   const char* tracked = nullptr;  // of power_array_tracked, when it differs
 };
 
@@ -28,12 +26,13 @@ void expect_outputs(const Case& c) {
 TEST(PowerArrayCases, WithinTheLimits) {
   const Case cases[] = {
       {"square, square root, refused cube root", "3\n2 4 8\n6\n3 1 3\n1 2\n3 1 3\n2 2\n2 3\n3 2 3\n", "14\n84\n12\n"},
-      {"second square root refused, fourth power allowed",
-       "3\n4 16 64\n7\n3 1 3\n2 2\n3 1 3\n2 2\n3 1 3\n1 4\n3 1 1\n", "84\n14\n14\n16\n"},
+      {"second square root refused, fourth power allowed", "3\n4 16 64\n7\n3 1 3\n2 2\n3 1 3\n2 2\n3 1 3\n1 4\n3 1 1\n",
+       "84\n14\n14\n16\n"},
       {"power giving exactly 100000", "1\n10\n2\n1 5\n3 1 1\n", "100000\n"},
       {"power one step past the limit", "1\n10\n2\n1 6\n3 1 1\n", "10\n"},
       {"2^16, then a refused square", "1\n2\n4\n1 16\n3 1 1\n1 2\n3 1 1\n", "65536\n65536\n"},
-      {"ones under powers and roots of any x", "3\n1 1 1\n9\n1 5\n2 3\n1 17\n1 18\n2 18\n2 1\n2 0\n1 -3\n3 1 3\n", "3\n"},
+      {"ones under powers and roots of any x", "3\n1 1 1\n9\n1 5\n2 3\n1 17\n1 18\n2 18\n2 1\n2 0\n1 -3\n3 1 3\n",
+       "3\n"},
       {"single element", "1\n77\n1\n3 1 1\n", "77\n"},
       {"no queries", "2\n5 6\n0\n", ""},
       {"a 2 without square root keeps the 1", "2\n1 2\n2\n2 2\n3 1 2\n", "3\n"},
@@ -100,42 +99,42 @@ struct Bad {
   const char* name;
   std::string input;
   const char* out;          // answers written before the error, by both programs
-  const char* direct_err;   // regex searched in the one line on standard error
+  const char* direct_err;   // the one line on standard error, after "<program>: "
   const char* tracked_err;  // nullptr when it is the direct program's
 };
 
 TEST(PowerArrayCases, BadInput) {
   const Bad cases[] = {
-      {"no elements", "0\n0\n", "", "token 1 \\(byte 0\\): 0, expected an element count in 1\\.\\.100100",
-       "token 1 \\(byte 0\\): 0, expected an element count of at least 1"},
-      {"negative count", "-3\n1 2 3\n", "", "-3, expected an element count in 1\\.\\.100100",
-       "-3, expected an element count of at least 1"},
-      {"element 0", "3\n1 0 2\n0\n", "", "token 3 \\(byte 4\\): 0, expected an element in 1\\.\\.100000", nullptr},
-      {"element 100001", "2\n100001 2\n0\n", "", "token 2 \\(byte 2\\): 100001, expected an element in 1\\.\\.100000",
+      {"no elements", "0\n0\n", "", "token 1 (byte 0): 0, expected an element count in 1..100100",
+       "token 1 (byte 0): 0, expected an element count of at least 1"},
+      {"negative count", "-3\n1 2 3\n", "", "token 1 (byte 0): -3, expected an element count in 1..100100",
+       "token 1 (byte 0): -3, expected an element count of at least 1"},
+      {"element 0", "3\n1 0 2\n0\n", "", "token 3 (byte 4): 0, expected an element in 1..100000", nullptr},
+      {"element 100001", "2\n100001 2\n0\n", "", "token 2 (byte 2): 100001, expected an element in 1..100000", nullptr},
+      {"negative element", "2\n5 -5\n0\n", "", "token 3 (byte 4): -5, expected an element in 1..100000", nullptr},
+      {"negative query count", "1\n5\n-1\n3 1 1\n", "", "token 3 (byte 4): -1, expected a query count of at least 0",
        nullptr},
-      {"negative element", "2\n5 -5\n0\n", "", "token 3 \\(byte 4\\): -5, expected an element in 1\\.\\.100000", nullptr},
-      {"negative query count", "1\n5\n-1\n3 1 1\n", "", "token 3 \\(byte 4\\): -1, expected a query count of at least 0",
+      {"negative query count on ones", "2\n1 1\n-1\n", "", "token 4 (byte 6): -1, expected a query count of at least 0",
        nullptr},
-      {"negative query count on ones", "2\n1 1\n-1\n", "", "token 4 \\(byte 6\\): -1, expected a query count of at least 0",
-       nullptr},
-      {"left end 0", "2\n3 4\n2\n3 1 2\n3 0 1\n", "7\n", "token 9 \\(byte 16\\): 0, expected a position in 1\\.\\.2", nullptr},
-      {"right end past n", "2\n3 4\n1\n3 1 3\n", "", "token 7 \\(byte 12\\): 3, expected a position in 1\\.\\.2", nullptr},
-      {"left end past n", "2\n3 4\n1\n3 5 1\n", "", "token 6 \\(byte 10\\): 5, expected a position in 1\\.\\.2", nullptr},
+      {"left end 0", "2\n3 4\n2\n3 1 2\n3 0 1\n", "7\n", "token 9 (byte 16): 0, expected a position in 1..2", nullptr},
+      {"right end past n", "2\n3 4\n1\n3 1 3\n", "", "token 7 (byte 12): 3, expected a position in 1..2", nullptr},
+      {"left end past n", "2\n3 4\n1\n3 5 1\n", "", "token 6 (byte 10): 5, expected a position in 1..2", nullptr},
       {"right end past n on ones", "2\n1 1\n2\n3 1 2\n3 1 3\n", "2\n",
-       "token 10 \\(byte 18\\): 3, expected a position in 1\\.\\.2", nullptr},
+       "token 10 (byte 18): 3, expected a position in 1..2", nullptr},
       {"missing argument", "2\n3 4\n3\n3 1 2\n1\n", "7\n",
-       "token 9 \\(byte 16\\): expected a signed 64-bit integer, found end of input", nullptr},
-      {"missing elements", "3\n1 2\n", "", "token 4 \\(byte 6\\): expected a signed 64-bit integer, found end of input",
+       "token 9 (byte 16): expected a signed 64-bit integer, found end of input", nullptr},
+      {"missing elements", "3\n1 2\n", "", "token 4 (byte 6): expected a signed 64-bit integer, found end of input",
        nullptr},
-      {"missing queries", "2\n3 4\n2\n3 1 2\n", "7\n", "token 8 .*found end of input", nullptr},
-      {"non-numeric token", "2\n3 4\n1\n3 1 x\n", "", "token 7 \\(byte 12\\): expected a signed 64-bit integer, found 'x'",
+      {"missing queries", "2\n3 4\n2\n3 1 2\n", "7\n",
+       "token 8 (byte 14): expected a signed 64-bit integer, found end of input", nullptr},
+      {"non-numeric token", "2\n3 4\n1\n3 1 x\n", "", "token 7 (byte 12): expected a signed 64-bit integer, found 'x'",
        nullptr},
       {"beyond 64 bits", "1\n5\n1\n1 9223372036854775808\n", "",
-       "token 5 \\(byte 8\\): expected a signed 64-bit integer, found a value out of range", nullptr},
+       "token 5 (byte 8): expected a signed 64-bit integer, found a value out of range", nullptr},
       // A huge n must fail on the missing elements, not on memory.
       {"huge count, few elements", "1000000000000000000\n1 2\n", "",
-       "token 1 \\(byte 0\\): 1000000000000000000, expected an element count in 1\\.\\.100100",
-       "token 4 \\(byte 24\\): expected a signed 64-bit integer, found end of input"},
+       "token 1 (byte 0): 1000000000000000000, expected an element count in 1..100100",
+       "token 4 (byte 24): expected a signed 64-bit integer, found end of input"},
   };
   for (const auto& c : cases) {
     for (const char* program : {"power_array_direct", "power_array_tracked"}) {
@@ -144,9 +143,7 @@ TEST(PowerArrayCases, BadInput) {
       const auto r = harness::run(program, c.input);
       EXPECT_EQ(r.status, 1) << program << " on " << c.name;
       EXPECT_EQ(r.out, c.out) << program << " on " << c.name;
-      EXPECT_TRUE(r.err.starts_with(std::string(program) + ": ")) << program << " on " << c.name << ": " << r.err;
-      EXPECT_TRUE(std::regex_search(r.err, std::regex(err))) << program << " on " << c.name << ": " << r.err;
-      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << program << " on " << c.name;
+      EXPECT_EQ(r.err, std::string(program) + ": " + err + "\n") << program << " on " << c.name;
     }
   }
 }

@@ -15,10 +15,14 @@ namespace pa = gen::power_array;
 // (squares and cubes fit), 3 random values over the whole range.
 std::vector<std::int64_t> draw_array(gen::Rng& rng, int shape, std::int64_t n) {
   switch (shape) {
-    case 0: return pa::common_powers(rng, n);
-    case 1: return pa::all_ones(n);
-    case 2: return pa::random_values(rng, n, 1, 20);
-    default: return pa::random_values(rng, n, 1, pa::value_limit);
+    case 0:
+      return pa::common_powers(rng, n);
+    case 1:
+      return pa::all_ones(n);
+    case 2:
+      return pa::random_values(rng, n, 1, 20);
+    default:
+      return pa::random_values(rng, n, 1, pa::value_limit);
   }
 }
 

@@ -37,8 +37,8 @@ class PowerArrayTable : public testing::Test {
 };
 
 TEST_F(PowerArrayTable, ListedEntries) {
-  const std::int64_t listed[][2] = {{0, 1},    {1, 0},    {2, 1},     {4, 2},     {8, 3},     {16, 4},
-                                    {27, 3},   {64, 6},   {81, 4},    {100, 2},   {256, 8},   {1000, 3},
+  const std::int64_t listed[][2] = {{0, 1},     {1, 0},     {2, 1},     {4, 2},      {8, 3},     {16, 4},
+                                    {27, 3},    {64, 6},    {81, 4},    {100, 2},    {256, 8},   {1000, 3},
                                     {1024, 10}, {4096, 12}, {10000, 4}, {65536, 16}, {99856, 2}, {100000, 5}};
   ASSERT_EQ(std::int64_t(max_exp.size()), table_bound);
   for (const auto& e : listed) EXPECT_EQ(max_exp[e[0]], e[1]) << "v = " << e[0];

@@ -62,7 +62,9 @@ inline std::vector<std::int64_t> common_powers(Rng& rng, std::int64_t n) {
 }
 
 // Shape "ones": every element 1 (the tracked program's counting path).
-inline std::vector<std::int64_t> all_ones(std::int64_t n) { return std::vector<std::int64_t>(static_cast<std::size_t>(n), 1); }
+inline std::vector<std::int64_t> all_ones(std::int64_t n) {
+  return std::vector<std::int64_t>(static_cast<std::size_t>(n), 1);
+}
 
 // Shape "random": values uniform in lo..hi (within 1..value_limit).
 inline std::vector<std::int64_t> random_values(Rng& rng, std::int64_t n, std::int64_t lo, std::int64_t hi) {
@@ -91,14 +93,22 @@ inline std::int64_t edge_x(Rng& rng) {
   constexpr std::int64_t lo = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t hi = std::numeric_limits<std::int64_t>::max();
   switch (rng.range(0, 7)) {
-    case 0: return 0;
-    case 1: return -1;
-    case 2: return rng.range(lo, -1);
-    case 3: return lo;
-    case 4: return 18;
-    case 5: return hi;
-    case 6: return (std::int64_t(1) << 62) + rng.range(1, 3);  // small exponents times it wrap around
-    default: return rng.range(18, hi);
+    case 0:
+      return 0;
+    case 1:
+      return -1;
+    case 2:
+      return rng.range(lo, -1);
+    case 3:
+      return lo;
+    case 4:
+      return 18;
+    case 5:
+      return hi;
+    case 6:
+      return (std::int64_t(1) << 62) + rng.range(1, 3);  // small exponents times it wrap around
+    default:
+      return rng.range(18, hi);
   }
 }
 
