@@ -168,6 +168,6 @@ TEST_P(Mutation, EndsCleanlyOrWithOneErrorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Mutation, testing::ValuesIn(corpus::programs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<corpus::Program>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -50,6 +50,6 @@ TEST_P(Truncation, CutInputKeepsTheAnswersSoFar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Truncation, testing::ValuesIn(corpus::programs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<corpus::Program>& p) { return std::string(p.param.name); });
 
 }  // namespace
