@@ -9,6 +9,9 @@
 #include "tools/gen/extra_peeling.hpp"
 #include "tools/gen/extra_power_array.hpp"
 #include "tools/gen/extra_tree_tour.hpp"
+#include "tools/gen/hexagon.hpp"
+#include "tools/gen/power_array.hpp"
+#include "tools/gen/tree_tour.hpp"
 #include "tools/lib/judge.hpp"
 
 namespace tk {
@@ -27,7 +30,7 @@ const std::vector<TaskShapes>& shape_table() {
   static const std::vector<TaskShapes> t = {
       {"peeling", {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed"}, {"cases", "n", "m"}},
       {"tree_tour", {"random", "path", "star", "caterpillar", "mixed"}, {"n", "queries", "deletes", "outside"}},
-      {"power_array", {"roots", "ones", "random", "mixed"}, {"n", "queries", "outside"}},
+      {"power_array", {"roots", "ones", "random", "mixed"}, {"n", "queries", "outside", "edge"}},
       {"hexagon", {"regular", "degenerate", "far", "random", "mixed"}, {"cases", "radius"}},
   };
   return t;
@@ -107,89 +110,118 @@ std::string gen_peeling(const GenOptions& o, Rng& rng) {
 // ---- Tree tour
 
 std::string gen_tree_tour(const GenOptions& o, Rng& rng) {
-  using namespace gen::extra;
+  namespace tt = gen::tree_tour;
   const bool mixed = o.shape == "mixed";
   const long long size = std::max(1LL, o.size);
   static const std::vector<std::string> kinds = {"random", "path", "star", "caterpillar"};
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
-  TreeInput in;
-  in.n = opt(o, "n", mixed ? rng.range(1, size) : size);
-  const std::int64_t q = opt(o, "queries", mixed ? rng.range(0, 2 * size) : size);
+  const auto n = std::int32_t(opt(o, "n", mixed ? rng.range(1, size) : size));
+  const auto q = std::int32_t(opt(o, "queries", mixed ? rng.range(0, 2 * size) : size));
   const std::int64_t deletes = opt(o, "deletes", 30);
   const std::int64_t outside = opt(o, "outside", mixed ? (rng.chance(1, 2) ? 0 : 8) : 0);
-  if (shape == "random") in.edges = tree_random(rng, in.n);
-  else if (shape == "path") in.edges = tree_path(in.n);
-  else if (shape == "star") in.edges = tree_star(rng, in.n);
-  else in.edges = tree_caterpillar(rng, in.n);
-  in.queries = tree_queries(rng, in.n, in.edges, q, deletes, outside);
+  tt::Instance in;
+  if (shape == "random") in.tree = tt::shuffled(rng, tt::recursive_tree(rng, n));
+  else if (shape == "path") in.tree = tt::path(n);
+  else if (shape == "star") in.tree = tt::shuffled(rng, tt::star(n));
+  else in.tree = tt::shuffled(rng, tt::caterpillar(rng, (n + 1) / 2, n / 2));
+  if (n >= 1) {
+    if (outside == 0) in.queries = tt::common_queries(rng, in.tree, q, deletes, 100);
+    else if (outside >= 100) in.queries = tt::free_queries(rng, in.tree, q);
+    else in.queries = gen::extra::stepping_out_queries(rng, in.tree, q, deletes, outside);
+  }
+  std::int64_t q_written = 0;  // a negative count planted instead of the queries
   if (rng.chance(o.bad, 100)) {
+    auto& edges = in.tree.edges;
+    auto& qs = in.queries;
     switch (rng.range(0, 3)) {
       case 0:  // a query naming a vertex that does not exist
-        if (!in.queries.empty()) {
-          const std::size_t j = std::size_t(rng.range(0, std::int64_t(in.queries.size()) - 1));
-          std::int64_t vcnt = in.n;
-          for (std::size_t i = 0; i < j; ++i) vcnt += in.queries[i].first == '+';
-          in.queries[j].second = pick(rng, std::vector<std::int64_t>{0, -1, vcnt + 1});
+        if (!qs.empty()) {
+          const std::size_t j = std::size_t(rng.range(0, std::int64_t(qs.size()) - 1));
+          std::int32_t vcnt = in.tree.n;
+          for (std::size_t i = 0; i < j; ++i) vcnt += qs[i].op == '+';
+          qs[j].v = pick(rng, std::vector<std::int32_t>{0, -1, vcnt + 1});
         }
         break;
-      case 1:  // a cycle: one edge replaced by a copy of another or a self-loop
-        if (in.edges.size() >= 2) {
-          const std::size_t i = std::size_t(rng.range(0, std::int64_t(in.edges.size()) - 1));
-          std::size_t k = std::size_t(rng.range(0, std::int64_t(in.edges.size()) - 2));
+      case 1:  // a cycle: one edge replaced by a copy of another or by a self-loop
+        if (edges.size() >= 2) {
+          const std::size_t i = std::size_t(rng.range(0, std::int64_t(edges.size()) - 1));
+          std::size_t k = std::size_t(rng.range(0, std::int64_t(edges.size()) - 2));
           if (k >= i) ++k;
-          in.edges[i] = rng.chance(1, 3) ? std::pair{in.edges[k].first, in.edges[k].first} : in.edges[k];
+          edges[i] = rng.chance(1, 3) ? tt::Edge{edges[k].a, edges[k].a} : edges[k];
         }
         break;
       case 2:  // a negative query count
-        in.queries.clear();
-        in.q = -rng.range(1, 3);
+        qs.clear();
+        q_written = -rng.range(1, 3);
         break;
       default:  // an edge end outside 1..n
-        if (!in.edges.empty()) in.edges[std::size_t(rng.range(0, std::int64_t(in.edges.size()) - 1))].second = rng.chance(1, 2) ? 0 : in.n + 1;
+        if (!edges.empty()) {
+          auto& e = edges[std::size_t(rng.range(0, std::int64_t(edges.size()) - 1))];
+          e.b = rng.chance(1, 2) ? 0 : in.tree.n + 1;
+        }
     }
   }
-  return render_tree_tour(in);
+  if (q_written == 0) return tt::render(in);
+  std::string text = tt::render(in);  // ends with the query count 0
+  text.resize(text.size() - 2);
+  return text + std::to_string(q_written) + "\n";
 }
 
 // ---- Power array
 
 std::string gen_power_array(const GenOptions& o, Rng& rng) {
-  using namespace gen::extra;
+  namespace pa = gen::power_array;
   const bool mixed = o.shape == "mixed";
   const long long size = std::max(1LL, o.size);
   static const std::vector<std::string> kinds = {"roots", "roots", "ones", "random", "small"};
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
-  PowerInput in;
   const std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
   const std::int64_t q = opt(o, "queries", mixed ? rng.range(0, 2 * size) : size);
   const std::int64_t outside = opt(o, "outside", mixed ? (rng.chance(1, 2) ? 0 : 8) : 0);
-  if (shape == "roots") in.a = power_roots(rng, n);
-  else if (shape == "ones") in.a = power_ones(n);
-  else if (shape == "random") in.a = power_random(rng, n);
-  else in.a = power_random(rng, n, 20);
-  in.queries = power_queries(rng, in.a, q, outside);
+  pa::Instance in;
+  if (shape == "roots") in.elements = pa::common_powers(rng, n);
+  else if (shape == "ones") in.elements = pa::all_ones(n);
+  else if (shape == "random") in.elements = pa::random_values(rng, n, 1, pa::value_limit);
+  else in.elements = pa::random_values(rng, n, 1, 20);
+  pa::Mix mix;
+  mix.long_ranges = rng.chance(1, 3);
+  mix.edge_percent = int(opt(o, "edge", mixed ? 5 : 0));
+  // A root query with x = 1 costs the direct program a search up to every
+  // element; on large arrays it would dominate the run.
+  mix.min_root_x = n > 1000 ? 2 : 1;
+  if (n >= 1) {
+    in.queries = pa::queries(rng, n, q, mix);
+    gen::extra::step_outside(rng, in.queries, n, outside);
+  }
+  std::int64_t q_written = 0;  // a negative count planted instead of the queries
   if (rng.chance(o.bad, 100)) {
     switch (rng.range(0, 3)) {
       case 0:  // an element outside 1..100000
-        if (!in.a.empty()) in.a[std::size_t(rng.range(0, n - 1))] = pick(rng, std::vector<std::int64_t>{0, -7, 100001});
+        if (!in.elements.empty())
+          in.elements[std::size_t(rng.range(0, std::int64_t(in.elements.size()) - 1))] =
+              pick(rng, std::vector<std::int64_t>{0, -7, 100001});
         break;
       case 1: {  // a sum over a range outside 1..n
         const std::size_t j = std::size_t(rng.range(0, std::int64_t(in.queries.size())));
-        std::vector<std::int64_t> z = {3, 1, n};
-        (rng.chance(1, 2) ? z[1] : z[2]) = rng.chance(1, 2) ? 0 : n + 1;
+        pa::Query z{3, 1, n};
+        const bool left = rng.chance(1, 2);
+        (left ? z.a : z.b) = rng.chance(1, 2) ? 0 : n + 1;
         in.queries.insert(in.queries.begin() + std::ptrdiff_t(j), z);
         break;
       }
       case 2:  // a negative query count
         in.queries.clear();
-        in.q = -rng.range(1, 3);
+        q_written = -rng.range(1, 3);
         break;
       default:  // no elements at all
-        in.a.clear();
-        in.n = 0;
+        in.elements.clear();
+        in.queries.clear();
     }
   }
-  return render_power_array(in);
+  if (q_written == 0) return pa::render(in);
+  std::string text = pa::render(in);  // ends with the query count 0
+  text.resize(text.size() - 2);
+  return text + std::to_string(q_written) + "\n";
 }
 
 // ---- Hexagon
@@ -198,10 +230,14 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
   using namespace gen::extra;
   const bool mixed = o.shape == "mixed";
   const long long cases = opt(o, "cases", std::max(0LL, o.size));
-  const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(500, std::max(1LL, 10 * o.size))));
+  const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(480, std::max(1LL, 10 * o.size))));
   static const std::vector<std::string> kinds = {"regular", "regular", "regular", "degenerate", "degenerate", "far", "random"};
-  auto some_r = [&](std::int64_t most) { return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12)); };
-  HexInput in;
+  auto some_r = [&](std::int64_t most) {
+    return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12));
+  };
+  // Draws are named one by one: the order in which function arguments are
+  // evaluated is unspecified, and it must not decide the bytes.
+  std::vector<gen::Hexagon> hs;
   for (long long c = 0; c < cases; ++c) {
     const std::string shape = mixed ? pick(rng, kinds) : o.shape;
     if (shape == "regular") {
@@ -209,68 +245,63 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
       const std::int64_t j = rng.range(0, r / 25);
       const std::int64_t cx = rng.range(r + j, 1000 - r - j);
       const std::int64_t cy = rng.range(r + j, 1000 - r - j);
-      in.cases.push_back(hex_regular(rng, cx, cy, r, j));
+      hs.push_back(regular_exact(rng, cx, cy, r, j));
     } else if (shape == "degenerate") {
-      // Draws are named one by one: the order of evaluation of function
-      // arguments is unspecified, and it must not decide the bytes.
-      const std::int64_t kind = rng.range(0, 4);
-      if (kind == 0) {
-        const std::int64_t x = rng.range(0, 1000);
-        const std::int64_t y = rng.range(0, 1000);
-        in.cases.push_back(hex_equal(x, y));
-      } else if (kind == 1) {
-        std::int64_t dx = rng.range(-3, 3);
-        const std::int64_t dy = rng.range(-3, 3);
-        if (dx == 0 && dy == 0) dx = 1;
-        const std::int64_t x = rng.range(3, 997);
-        const std::int64_t y = rng.range(3, 997);
-        in.cases.push_back(hex_zigzag(x, y, dx, dy));
-      } else if (kind <= 3) {
-        const std::int64_t r = some_r(std::min<std::int64_t>(radius, 480));
-        const std::int64_t x = rng.range(r, 1000 - r);
-        const std::int64_t y = rng.range(r, 1000 - r);
-        in.cases.push_back(kind == 2 ? hex_doubled(rng, x, y, r) : hex_swapped(rng, x, y, r));
-      } else {  // tiny: a radius of 1 to 3, where rounding decides everything
-        const std::int64_t r = rng.range(1, 3);
-        const std::int64_t x = rng.range(r + 1, 999 - r);
-        const std::int64_t y = rng.range(r + 1, 999 - r);
-        const std::int64_t j = rng.range(0, 1);
-        in.cases.push_back(hex_regular(rng, x, y, r, j));
+      const std::int64_t kind = rng.range(0, 7);
+      const std::int64_t r = kind == 6 ? rng.range(1, 3) : some_r(std::min<std::int64_t>(radius, 400));
+      const std::int64_t cx = rng.range(r, 1000 - r);
+      const std::int64_t cy = rng.range(r, 1000 - r);
+      const std::int64_t small = rng.chance(1, 2) ? 3 : r;
+      switch (kind) {
+        case 0: hs.push_back(gen::degenerate(rng, gen::Degenerate::point, cx, cy, small)); break;
+        case 1: hs.push_back(gen::degenerate(rng, gen::Degenerate::zigzag, cx, cy, small)); break;
+        case 2: hs.push_back(gen::degenerate(rng, gen::Degenerate::triangle, cx, cy, small)); break;
+        case 3: hs.push_back(gen::degenerate(rng, gen::Degenerate::collinear, cx, cy, small)); break;
+        case 4: hs.push_back(doubled_exact(rng, cx, cy, r)); break;
+        case 5: hs.push_back(swapped_exact(rng, cx, cy, r)); break;
+        case 6: {  // tiny: a radius of 1 to 3, where rounding decides everything
+          const std::int64_t j = rng.range(0, 1);
+          hs.push_back(regular_exact(rng, cx, cy, r, j));
+          break;
+        }
+        default: {  // no centre anywhere: the box search's whole box
+          const std::int64_t q = rng.range(112, 130);
+          hs.push_back(alternating_exact(rng, cx, cy, std::min<std::int64_t>(r, 380), q));
+        }
       }
     } else if (shape == "far") {
-      // Outside 0..1000 on one or both axes: beyond 1000, below 0, or across an edge.
+      // Outside 0..1000 on one or both axes: beyond 1000, below 0, across an
+      // edge, or far out towards the programs' limit of 10^7.
       const std::int64_t r = some_r(std::min<std::int64_t>(radius, 100));
       auto coord = [&]() {
-        switch (rng.range(0, 3)) {
+        switch (rng.range(0, 4)) {
           case 0: return 1000 + r + rng.range(0, 2000);
           case 1: return -r - rng.range(0, 2000);
           case 2: return rng.chance(1, 2) ? rng.range(-r, r) : 1000 + rng.range(-r, r);
+          case 3: return rng.chance(1, 8) ? (rng.chance(1, 2) ? 1 : -1) * rng.range(1000000, 9999000) : rng.range(r, 1000 - r);
           default: return rng.range(r, 1000 - r);
         }
       };
-      std::int64_t cx = coord(), cy = coord();
+      std::int64_t cx = coord();
+      const std::int64_t cy = coord();
       if (cx >= r && cx <= 1000 - r && cy >= r && cy <= 1000 - r) cx = 1000 + r + rng.range(0, 500);
       const std::int64_t j = rng.range(0, r / 25);
-      in.cases.push_back(hex_regular(rng, cx, cy, r, j));
+      hs.push_back(regular_exact(rng, cx, cy, r, j));
     } else {
       const std::int64_t lo = rng.chance(1, 2) ? 0 : rng.range(0, 980);
-      in.cases.push_back(hex_random(rng, lo, lo == 0 ? 1000 : lo + 20));
+      hs.push_back(random_points(rng, lo, lo == 0 ? 1000 : lo + 20));
     }
   }
   if (rng.chance(o.bad, 100)) {
-    if (in.cases.empty() || rng.chance(1, 2)) {
-      in.cases.clear();
-      in.t = -rng.range(1, 3);
-    } else {
-      Hexagon& h = in.cases[std::size_t(rng.range(0, std::int64_t(in.cases.size()) - 1))];
-      const bool on_x = rng.chance(1, 2);
-      const std::int64_t k = rng.range(0, 5);
-      const std::int64_t near = 1000001 + rng.range(0, 999999);
-      const std::int64_t c = pick(rng, std::vector<std::int64_t>{near, -4000000000000000000LL, 3037000500LL});
-      (on_x ? h.x : h.y)[k] = c;
-    }
+    if (hs.empty() || rng.chance(1, 2)) return std::to_string(-rng.range(1, 3)) + "\n";
+    gen::Hexagon& h = hs[std::size_t(rng.range(0, std::int64_t(hs.size()) - 1))];
+    const bool on_x = rng.chance(1, 2);
+    const std::int64_t k = rng.range(0, 5);
+    const std::int64_t near = 10000001 + rng.range(0, 999999);
+    const std::int64_t c = pick(rng, std::vector<std::int64_t>{near, -near, -4000000000000000000LL, 3037000500LL});
+    (on_x ? h.x : h.y)[k] = c;
   }
-  return render_hexagon(in);
+  return gen::render(hs);
 }
 
 }  // namespace
@@ -293,8 +324,10 @@ std::string gen_usage() {
   s +=
       "    peeling --cases C (test cases), --n N, --m M (per test case)\n"
       "    tree_tour --n N, --queries Q, --deletes PCT (deletions among common-ground queries, default 30),\n"
-      "      --outside PCT (queries that leave the common ground)\n"
-      "    power_array --n N, --queries Q, --outside PCT (queries outside the task's limits)\n"
+      "      --outside PCT (chance per query of stepping out of the common ground; 0 keeps to it,\n"
+      "      100 gives queries of any kind from the start)\n"
+      "    power_array --n N, --queries Q, --outside PCT (reversed ranges and unknown type codes),\n"
+      "      --edge PCT (power and root queries with x <= 0 or a huge x, which both refuse)\n"
       "    hexagon --cases C, --radius R (largest circumradius)\n";
   return s;
 }

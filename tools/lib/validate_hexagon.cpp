@@ -13,7 +13,10 @@ namespace tk {
 namespace {
 
 constexpr int box = 0, window = 1;
-constexpr std::int64_t sentinel = 3000000, exact_limit = 1000000;
+constexpr std::int64_t sentinel = 3000000;
+// Both programs refuse a coordinate beyond this magnitude as they read it;
+// up to it every square and ratio product fits in signed 64 bits.
+constexpr std::int64_t coord_limit = 10000000;
 // Every squared distance from a passing centre to a vertex is at most this:
 // the largest is at most 1.2321 times the smallest, and the smallest is
 // counted as at most the sentinel.
@@ -140,28 +143,20 @@ Verdict classify_hexagon(const Task& task, const std::string& in) {
   }
 
   std::string line_box, line_window;
-  bool exact = true;
   span(b, 0, all_agree(b));
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Hex& h = cases[i];
     const long long K = (long long)i + 1;
     std::int64_t far = 0;
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < 6 && far == 0; ++k)
       for (std::int64_t c : {h.x[k], h.y[k]})
-        if (c > exact_limit || c < -exact_limit) far = c;
+        if (far == 0 && (c > coord_limit || c < -coord_limit)) far = c;
     if (far != 0) {
-      // Beyond 1000000 the programs refuse what would overflow; where exactly
-      // is theirs to decide, so this case is not judged.
-      if (exact)
-        b.v.exit = {may_reject, may_reject};
-      exact = false;
-      event(b, fmt("case %lld has the coordinate %lld, beyond 1000000 in magnitude: the programs reject it with the "
-                   "bad-input error where a square or a ratio product would overflow, so its answer is not judged",
+      reject(b, box, 0), reject(b, window, 0);
+      event(b, fmt("case %lld has the coordinate %lld, beyond the 10000000 in magnitude that the programs accept: both "
+                   "programs reject it with the bad-input error before writing anything",
                    K, (long long)far));
-      span(b, (long long)i, Groups{-1, -1});
-      span(b, K, all_agree(b));
-      line_box += '?', line_window += '?';
-      continue;
+      return finish(b);
     }
     bool a = false, w = false;
     std::int64_t ax = 0, ay = 0, wx = 0, wy = 0;
@@ -186,10 +181,8 @@ Verdict classify_hexagon(const Task& task, const std::string& in) {
     span(b, (long long)i, Groups{-1, -1});
     span(b, K, all_agree(b));
   }
-  if (exact) {
-    b.v.expect[box] = line_box + "\n";
-    b.v.expect[window] = line_window + "\n";
-  }
+  b.v.expect[box] = line_box + "\n";
+  b.v.expect[window] = line_window + "\n";
   return finish(b);
 }
 

@@ -17,48 +17,36 @@ std::string rows_before(long long rows) {
   return rows == 0 ? "" : fmt(" after %lld answer%s", rows, rows == 1 ? "" : "s");
 }
 
-// Follows one program's reading of the tokens after an unknown type code.
-// Returns "" when it reads its remaining queries, else why it rejects.
-std::string follow(int p, const std::vector<std::int64_t>& tail, std::int64_t queries_left, std::int64_t n, bool all_ones,
-                   bool skip_sum_args) {
-  std::size_t pos = 0;
+// Follows one program's reading from the query whose unknown type code `code`
+// has just been read, over the tokens after it. Returns "" when the program
+// reads all its queries, else why it rejects.
+std::string follow(int p, std::int64_t code, const std::vector<std::int64_t>& tail, std::int64_t queries_left,
+                   std::int64_t n, bool all_ones) {
   const char* name = p == direct ? "power_array_direct" : "power_array_tracked";
+  std::size_t pos = 0;
   auto take = [&](std::int64_t& v) {
     if (pos >= tail.size()) return false;
     v = tail[pos++];
     return true;
   };
-  auto sum = [&]() -> std::string {
-    std::int64_t l, r;
-    if (!take(l) || !take(r)) return fmt("%s then runs out of input in a sum query", name);
-    if (l < 1 || l > n || r < 1 || r > n)
-      return fmt("%s then reads the sum range %lld..%lld, outside 1..%lld", name, (long long)l, (long long)r, (long long)n);
-    return "";
-  };
-  if (skip_sum_args) {
-    // power_array_tracked reads the unknown code's query as a sum (or, with
-    // every element 1 and a code below 1, one number to ignore).
-    std::int64_t x;
-    if (all_ones) {
-      if (!take(x)) return fmt("%s then runs out of input", name);
-    } else {
-      std::string why = sum();
-      if (!why.empty()) return why;
-    }
-  }
-  for (std::int64_t k = 0; k < queries_left; ++k) {
-    std::int64_t t, x;
-    if (!take(t)) return fmt("%s then runs out of input before its last query", name);
+  for (std::int64_t k = 0, t = code;; ++k) {
+    // The direct program reads a range only for code 3 and one number for
+    // codes 1 and 2; the tracked one reads a range for every code but 1 and 2
+    // (with every element 1: for every code above 2) and one number otherwise.
     const bool as_sum = p == direct ? t == 3 : all_ones ? t > 2 : t != 1 && t != 2;
-    const bool one_arg = p == direct ? t == 1 || t == 2 : !as_sum;
+    const bool one = p == direct ? t == 1 || t == 2 : !as_sum;
+    std::int64_t l, r, x;
     if (as_sum) {
-      std::string why = sum();
-      if (!why.empty()) return why;
-    } else if (one_arg && !take(x)) {
+      if (!take(l) || !take(r)) return fmt("%s then runs out of input in a sum query", name);
+      if (l < 1 || l > n || r < 1 || r > n)
+        return fmt("%s then reads the sum range %lld..%lld, outside 1..%lld", name, (long long)l, (long long)r,
+                   (long long)n);
+    } else if (one && !take(x)) {
       return fmt("%s then runs out of input before its last query", name);
     }
+    if (k == queries_left) return "";
+    if (!take(t)) return fmt("%s then runs out of input before its last query", name);
   }
-  return "";
 }
 
 }  // namespace
@@ -151,7 +139,7 @@ Verdict classify_power_array(const Task& task, const std::string& in) {
     }
     for (int p : {direct, tracked}) {
       if (!b.reading[std::size_t(p)]) continue;
-      const std::string why = follow(p, tail, q - j - 1, n, all_ones, p == tracked);
+      const std::string why = follow(p, t, tail, q - j - 1, n, all_ones);
       if (!why.empty()) {
         reject(b, p, -1);
         event(b, why + ", and rejects it with the bad-input error");

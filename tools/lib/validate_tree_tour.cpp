@@ -1,7 +1,8 @@
 // Tree tour: one answer row per query. All three programs agree while every
 // attachment names an alive vertex and every deletion names a leaf of the
-// current tree (a deletion may leave a single vertex: all three answer 0).
-// From the first query outside that ground tree_tour_offline is free, and
+// current tree and leaves at least two vertices (a deletion that leaves one
+// is still answered 0 by all three; the queries after it are outside). From
+// the first query outside that ground tree_tour_offline is free, and
 // tree_tour_rebuild and tree_tour_incremental must still agree.
 #include <numeric>
 
@@ -80,8 +81,9 @@ Verdict classify_tree_tour(const Task& task, const std::string& in) {
     std::iota(up.begin(), up.end(), 0);
     for (std::size_t i = 0; i < edges.size(); ++i) {
       const auto [x, y] = edges[i];
-      const std::int64_t bad = x < 1 || x > n ? x : y < 1 || y > n ? y : 0;
-      if (bad != 0) {
+      const bool x_bad = x < 1 || x > n, y_bad = y < 1 || y > n;
+      if (x_bad || y_bad) {
+        const std::int64_t bad = x_bad ? x : y;
         reject_all(fmt("edge %zu names vertex %lld, outside 1..%lld", i + 1, (long long)bad, (long long)n), 0, true);
         break;
       }
@@ -166,6 +168,15 @@ Verdict classify_tree_tour(const Task& task, const std::string& in) {
           const std::int64_t u = nx[std::size_t(v)];
           --cnt[std::size_t(u)], nx[std::size_t(u)] ^= v;
           cnt[std::size_t(v)] = 0;
+          if (alive == 1 && j + 1 < queries.size()) {
+            // All three answer 0 here; what follows is beyond the common ground.
+            event(b, fmt("query %lld deletes vertex %lld and leaves vertex %lld alone: all three programs answer 0 "
+                         "there, but tree_tour_offline measures no diameter then, so from query %lld on it may differ "
+                         "from tree_tour_rebuild and tree_tour_incremental, which still agree",
+                         J, (long long)z.v, (long long)u + 1, J + 1));
+            common = false;
+            span(b, J, pair_only);
+          }
         }
       }
     }
