@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   if (shown.size() + hidden_newline < longest)
     std::printf("(%zu of %zu rows shown, %zu differ; --all shows every row)\n", shown.size(), longest - hidden_newline,
                 differing);
-  if (longest == 0) std::printf("(no answers)\n");
+  if (shown.empty() && differing == 0) std::printf("(no answers)\n");
 
   std::printf("%-8s", "exit");
   for (std::size_t p = 0; p < np; ++p) {
