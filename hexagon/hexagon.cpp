@@ -32,7 +32,7 @@ constexpr std::int32_t pad_row = 1 << 28;
 // clip every coordinate difference is at most `reach`, so a squared distance is
 // below 2^22 and a sum of two below 2^23: 32-bit lanes hold them exactly.
 alignas(64) std::int32_t rows[6][row_cap];
-int n_rows = 0;
+int n_rows = 0;  // prepared rows, padding included
 
 std::int64_t read_coord() {
   const std::int64_t v = io::read_i64();
