@@ -1,0 +1,141 @@
+// Degree peeling with an ordered set of (degree, vertex) pairs: the greatest
+// pair names a vertex of the current maximum degree, and each wave is taken
+// off the top. Built twice: neighbours in an ordered set (peel_waves_set, a
+// repeated edge is held once) or, with PEEL_MULTISET, in an ordered multiset
+// (peel_waves_multiset, every copy is held).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <memory_resource>
+#include <new>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "common/io.hpp"
+
+#ifdef PEEL_MULTISET
+using nbrs = std::pmr::multiset<std::int64_t>;
+static const char* const name = "peel_waves_multiset";
+#else
+using nbrs = std::pmr::set<std::int64_t>;
+static const char* const name = "peel_waves_set";
+#endif
+
+// No test case can hold this many vertices (each costs well over 100 bytes);
+// refusing them up front keeps absurd sizes away from the allocator.
+constexpr std::int64_t max_n = std::int64_t(1) << 32;
+
+std::int64_t n, m;
+std::vector<std::int64_t> deg;
+std::vector<char> alive;
+
+// An endpoint number, checked against 1..n, as a vertex index.
+std::int64_t vertex() {
+  const std::int64_t x = io::read_i64();
+  if (x < 1 || x > n) {
+    char what[64];
+    std::snprintf(what, sizeof what, "a vertex number in 1..%lld", (long long)n);
+    io::fail_value(n > 0 ? what : "no edge: the test case has no vertices");
+  }
+  return x - 1;
+}
+
+// Puts both endpoints of every edge into the containers, vertex by vertex
+// and each vertex's neighbours in ascending order, so that a container's
+// nodes lie side by side in the pool and every insertion lands at its end.
+// The containers end up as inserting edge by edge would leave them.
+void link(std::pmr::vector<nbrs>& adj, std::vector<std::int64_t> ends) {
+  // at[v] is first the end of v's run of neighbours, then its start.
+  std::vector<std::int64_t> at(std::size_t(n) + 1, 0), nb(ends.size());
+  for (std::int64_t v = 0; v < n; ++v) at[v + 1] = at[v] + deg[v];
+  for (std::int64_t v = 0; v < n; ++v) at[v] = at[v + 1];
+  for (std::size_t k = 0; k < ends.size(); k += 2) {
+    nb[--at[ends[k]]] = ends[k + 1];
+    nb[--at[ends[k + 1]]] = ends[k];
+  }
+  ends = {};
+  for (std::int64_t v = 0; v < n; ++v) {
+    const auto first = nb.begin() + at[v], last = first + deg[v];
+    std::sort(first, last);
+    adj[v].insert(first, last);
+  }
+}
+
+std::int64_t solve() {
+  n = io::read_i64();
+  if (n < 0 || n > max_n) io::fail_value("a vertex count in 0..4294967296");
+  m = io::read_i64();
+  deg.assign(n, 0);
+  alive.assign(n, 1);
+
+  // Every node of this test case comes from one arena, released at once at the end.
+  std::pmr::monotonic_buffer_resource pool;
+  std::pmr::vector<nbrs> adj(n, &pool);
+  {
+    std::vector<std::int64_t> ends;  // a, b of every edge, as read
+    ends.reserve(2 * std::size_t(m > 0 ? std::min(m, std::int64_t(1) << 22) : 0));
+    for (std::int64_t e = 0; e < m; ++e) {
+      const std::int64_t a = vertex();
+      const std::int64_t b = vertex();
+      ends.push_back(a);
+      ++deg[a];
+      ends.push_back(b);
+      ++deg[b];
+    }
+    link(adj, std::move(ends));
+  }
+
+  // Built in ascending order, each pair goes in at the end; slot[i] is i's pair.
+  using pairs = std::pmr::set<std::pair<std::int64_t, std::int64_t>>;
+  pairs by_deg(&pool);
+  std::pmr::vector<pairs::iterator> slot(n, &pool);
+  {
+    std::vector<std::pair<std::int64_t, std::int64_t>> order(n);
+    for (std::int64_t i = 0; i < n; ++i) order[i] = {deg[i], i};
+    std::sort(order.begin(), order.end());
+    for (const auto& p : order) slot[p.second] = by_deg.insert(by_deg.end(), p);
+  }
+
+  std::int64_t waves = 0;
+  while (!by_deg.empty()) {
+    ++waves;
+    std::pmr::vector<std::int64_t> group(&pool);
+    const std::int64_t wave_deg = std::prev(by_deg.end())->first;
+    // All members are taken before any degree changes.
+    do {
+      const auto top = std::prev(by_deg.end());
+      const std::int64_t v = top->second;
+      group.push_back(v);
+      by_deg.erase(top);
+      alive[v] = 0;
+    } while (!by_deg.empty() && std::prev(by_deg.end())->first == wave_deg);
+
+    for (const std::int64_t v : group)
+      for (const std::int64_t u : adj[v]) {
+        if (!alive[u]) continue;  // v itself, a member of this wave, or gone earlier
+        adj[u].erase(v);
+        // The pair (deg[u], u) leaves by_deg and its node goes back in re-keyed.
+        auto node = by_deg.extract(slot[u]);
+        node.value().first = --deg[u];
+        slot[u] = by_deg.insert(std::move(node)).position;
+      }
+  }
+  return waves;
+}
+
+int body() {
+  const std::int64_t t = io::read_i64();
+  for (std::int64_t k = 1; k <= t; ++k) {
+    try {
+      io::put_line(solve());
+    } catch (const std::bad_alloc&) {
+      io::fail("test case %lld: %lld vertices and %lld edges do not fit in memory", (long long)k, (long long)n,
+               (long long)m);
+    }
+  }
+  return 0;
+}
+
+int main() { return io::run(name, body); }

@@ -1,0 +1,135 @@
+// Degree peeling by rescanning: the degree of a vertex is the size of its
+// adjacency multiset, and every wave is found by two passes over all sizes,
+// one for the maximum and one for the members.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory_resource>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "common/io.hpp"
+
+constexpr std::int32_t max_n = 200200;
+
+// One pool serves every entry's nodes: an erased node is reused by a later
+// insertion instead of going back through the general-purpose allocator.
+// Under the address sanitizer each node is an allocation of its own, so that
+// a node used after its erasure is caught.
+#if defined(__SANITIZE_ADDRESS__)
+std::pmr::memory_resource* const pool = std::pmr::new_delete_resource();
+#else
+std::pmr::unsynchronized_pool_resource nodes;
+std::pmr::memory_resource* const pool = &nodes;
+#endif
+std::pmr::vector<std::pmr::multiset<std::int32_t>> gr(max_n, pool);
+// sz[i] is the size of gr[i] (while edges are read, the size it will have):
+// the passes of each wave read this flat array instead of 200200 container
+// headers spread over 11 MB.
+std::uint32_t sz[max_n];
+std::int32_t n, m;
+
+void init() {
+  for (std::int32_t i = 0; i < n; ++i) {
+    gr[i].clear();
+    sz[i] = 0;
+  }
+}
+
+// An endpoint number, checked against 1..n, as a vertex index.
+std::int32_t vertex() {
+  const std::int32_t x = io::read_i32();
+  if (x < 1 || x > n) {
+    char what[64];
+    std::snprintf(what, sizeof what, "a vertex number in 1..%d", n);
+    io::fail_value(n > 0 ? what : "no edge: the test case has no vertices");
+  }
+  return x - 1;
+}
+
+// Puts both endpoints of every edge into the table, entry by entry and each
+// entry's elements in ascending order, so that an entry's nodes are allocated
+// together and every insertion lands at its end. The entries end up as
+// inserting edge by edge would leave them.
+void link(std::vector<std::int32_t> ends) {
+  // at[v] is first the end of v's run of elements, then its start.
+  std::vector<std::uint32_t> at(std::size_t(n) + 1, 0);
+  std::vector<std::int32_t> nb(ends.size());
+  for (std::int32_t v = 0; v < n; ++v) at[v + 1] = at[v] + sz[v];
+  for (std::int32_t v = 0; v < n; ++v) at[v] = at[v + 1];
+  for (std::size_t k = 0; k < ends.size(); k += 2) {
+    nb[--at[ends[k]]] = ends[k + 1];
+    nb[--at[ends[k + 1]]] = ends[k];
+  }
+  ends = {};
+  for (std::int32_t v = 0; v < n; ++v) {
+    const auto first = nb.begin() + at[v], last = first + sz[v];
+    std::sort(first, last);
+    gr[v].insert(first, last);
+  }
+}
+
+std::int32_t solve() {
+  if (n <= 0) return 0;
+  std::int32_t waves = 0, total = 0;
+  do {
+    std::uint32_t mx = sz[0];
+    for (std::int32_t i = 1; i < n; ++i)
+      if (sz[i] > mx) mx = sz[i];
+
+    std::vector<std::int32_t> group;
+    // Sixteen sizes are compared at once; only a block holding a member is
+    // walked one by one, so members are still appended in ascending order.
+    std::int32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      std::uint32_t hit = 0;
+      for (std::int32_t j = 0; j < 16; ++j) hit |= std::uint32_t(sz[i + j] == mx);
+      if (hit)
+        for (std::int32_t j = i; j < i + 16; ++j)
+          if (sz[j] == mx) group.push_back(j);
+    }
+    for (; i < n; ++i)
+      if (sz[i] == mx) group.push_back(i);
+
+    for (const std::int32_t v : group) {
+      for (const std::int32_t u : gr[v]) {
+        // A self-loop holds v in its own entry; erasing there would pull the
+        // walk's own elements away. Its 2 stays until the entry is emptied.
+        if (u == v) continue;
+        sz[u] -= std::uint32_t(gr[u].erase(v));
+      }
+      gr[v].clear();
+      sz[v] = 0;
+    }
+    ++waves;
+    total += std::int32_t(group.size());
+  } while (total < n);
+  return waves;
+}
+
+int body() {
+  const std::int32_t t = io::read_i32();
+  for (std::int32_t k = 0; k < t; ++k) {
+    n = io::read_i32();
+    if (n > max_n) io::fail_value("a vertex count of at most 200200");
+    m = io::read_i32();
+    init();
+    std::vector<std::int32_t> ends;  // a - 1, b - 1 of every edge, as read
+    ends.reserve(2 * std::size_t(m > 0 ? std::min(m, std::int32_t(1) << 22) : 0));
+    for (std::int32_t e = 0; e < m; ++e) {
+      const std::int32_t a = vertex();
+      const std::int32_t b = vertex();
+      ends.push_back(a);
+      ++sz[a];
+      ends.push_back(b);
+      ++sz[b];
+    }
+    if (!ends.empty()) link(std::move(ends));
+    io::put_line(solve());
+    io::flush_out();
+  }
+  return 0;
+}
+
+int main() { return io::run("peel_waves_scan", body); }

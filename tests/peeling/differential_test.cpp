@@ -1,0 +1,117 @@
+// The three programs against each other and against the direct simulation,
+// on seeded random graphs. RapidCheck draws the seeds and sizes, so a failure
+// shrinks towards fewer test cases, fewer vertices and fewer edges.
+#include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/harness.hpp"
+#include "tests/peeling/sim.hpp"
+#include "tools/gen/peeling.hpp"
+
+namespace {
+
+using gen::peeling::Graph;
+
+struct Outputs {
+  std::string set, multiset, scan;
+};
+
+std::string output(const char* prog, const std::string& input) {
+  const auto r = harness::run(prog, input);
+  RC_ASSERT(r.signal == 0);
+  RC_ASSERT(r.err == std::string());
+  RC_ASSERT(r.status == 0);
+  return r.out;
+}
+
+Outputs run_all(const std::vector<Graph>& cases) {
+  const std::string input = gen::peeling::render(cases);
+  return {output("peel_waves_set", input), output("peel_waves_multiset", input), output("peel_waves_scan", input)};
+}
+
+// One to four test cases, each made by `make` from a fresh seed, a vertex
+// count and an edge count, then renumbered at random.
+template <class Make>
+std::vector<Graph> draw(Make make, std::int64_t max_n = 24) {
+  const int t = *rc::gen::inRange(1, 5);
+  std::vector<Graph> cases;
+  for (int k = 0; k < t; ++k) {
+    const auto seed = *rc::gen::arbitrary<std::uint64_t>();
+    const auto n = *rc::gen::inRange<std::int64_t>(0, max_n + 1);
+    const auto m = *rc::gen::inRange<std::int64_t>(0, 3 * n + 2);
+    gen::Rng rng(seed);
+    Graph g = make(rng, n, m);
+    gen::peeling::scramble(rng, g);
+    cases.push_back(std::move(g));
+  }
+  return cases;
+}
+
+RC_GTEST_PROP(PeelingDifferential, SimpleGraphsAllAgree, ()) {
+  const auto cases = draw([](gen::Rng& rng, std::int64_t n, std::int64_t m) {
+    return gen::peeling::random_graph(rng, n, m);
+  });
+  const auto out = run_all(cases);
+  RC_ASSERT(out.multiset == sim::answers(cases, sim::Lowering::per_edge));
+  RC_ASSERT(out.scan == out.multiset);
+  RC_ASSERT(out.set == out.multiset);
+}
+
+// Self-loops (possibly several at one vertex) but no repeated edge between
+// two vertices: the set and multiset programs still agree.
+RC_GTEST_PROP(PeelingDifferential, SelfLoopsWithoutRepeatedEdgesAllAgree, ()) {
+  const auto cases = draw([](gen::Rng& rng, std::int64_t n, std::int64_t m) {
+    Graph g = gen::peeling::random_graph(rng, n, m);
+    gen::peeling::add_self_loops(rng, g, rng.range(0, n));
+    return g;
+  });
+  const auto out = run_all(cases);
+  RC_ASSERT(out.multiset == sim::answers(cases, sim::Lowering::per_edge));
+  RC_ASSERT(out.scan == out.multiset);
+  RC_ASSERT(out.set == out.multiset);
+}
+
+// Repeated edges and self-loops: the multiset and scan programs lower by the
+// number of edges, the set program by one per adjacent member.
+RC_GTEST_PROP(PeelingDifferential, MultigraphsWithSelfLoops, ()) {
+  const auto cases = draw([](gen::Rng& rng, std::int64_t n, std::int64_t m) {
+    Graph g = gen::peeling::random_multigraph(rng, n, m, rng.range(0, 3));
+    gen::peeling::add_self_loops(rng, g, rng.range(0, n));
+    return g;
+  });
+  const auto out = run_all(cases);
+  RC_ASSERT(out.multiset == sim::answers(cases, sim::Lowering::per_edge));
+  RC_ASSERT(out.scan == out.multiset);
+  RC_ASSERT(out.set == sim::answers(cases, sim::Lowering::once_per_member));
+  RC_TAG(out.set == out.multiset ? "set and multiset agree" : "set and multiset differ");
+}
+
+// Many waves and many equal degrees: stars of drawn sizes (equal sizes
+// included), a shared-leaf staircase, a path, and a few extra edges, loops and
+// repeats joined into one graph.
+RC_GTEST_PROP(PeelingDifferential, StructuredShapes, ()) {
+  const auto cases = draw(
+      [](gen::Rng& rng, std::int64_t n, std::int64_t m) {
+        std::vector<std::int64_t> sizes;
+        for (std::int64_t k = rng.range(0, 8); k > 0; --k) sizes.push_back(rng.range(1, 12));
+        Graph g = gen::peeling::stars(sizes);
+        const std::int64_t steps = rng.range(0, 10);
+        g = gen::peeling::join(g, gen::peeling::staircase(steps, rng.range(steps, 2 * steps + 1) + 1));
+        g = gen::peeling::join(g, gen::peeling::path(n));
+        Graph extra = gen::peeling::random_multigraph(rng, g.n, m / 4, 2);
+        gen::peeling::add_self_loops(rng, extra, rng.range(0, 3));
+        g.edges.insert(g.edges.end(), extra.edges.begin(), extra.edges.end());
+        return g;
+      },
+      40);
+  const auto out = run_all(cases);
+  RC_ASSERT(out.multiset == sim::answers(cases, sim::Lowering::per_edge));
+  RC_ASSERT(out.scan == out.multiset);
+  RC_ASSERT(out.set == sim::answers(cases, sim::Lowering::once_per_member));
+}
+
+}  // namespace
