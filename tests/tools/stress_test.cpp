@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "tests/tools/common.hpp"
 
@@ -39,6 +38,26 @@ long long tokens(const std::string& s) {
     in = !sp;
   }
   return n;
+}
+
+// The rest of the line that starts with `head`, or "".
+std::string line_after(const std::string& out, const std::string& head) {
+  const std::size_t at = out.find(head);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + head.size();
+  return out.substr(from, out.find('\n', from) - from);
+}
+
+// Runs of blanks made one, and none before a line break: table rows compare
+// without their column widths.
+std::string squeezed(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+    if (c == '\n' && !out.empty() && out.back() == ' ') out.pop_back();
+    out += c;
+  }
+  return out;
 }
 
 class Stress : public testing::TestWithParam<std::string> {};
@@ -98,17 +117,15 @@ TEST_P(PlantedFault, FoundShrunkAndReproduced) {
   EXPECT_NE(r.out.find("saved: " + repro), std::string::npos) << r.out;
 
   // The printed command shows the violation again; the real program has none.
-  std::smatch m;
-  const std::string out = r.out;
-  ASSERT_TRUE(std::regex_search(out, m, std::regex("reproduce: (\\S+)/side_by_side (\\S+) (\\S+) --program (\\S+)\n")))
+  const std::string command = line_after(r.out, "reproduce: ");
+  EXPECT_NE(command.find("/side_by_side " + std::string(p.task) + " " + repro + " --program " + sub), std::string::npos)
       << r.out;
-  EXPECT_EQ(m[2].str(), p.task);
   const harness::Result again = tools_test::tool("side_by_side", {p.task, repro, "--program", sub});
   EXPECT_EQ(again.status, 1) << again.out;
   EXPECT_NE(again.out.find("NOT ALLOWED"), std::string::npos) << again.out;
   EXPECT_EQ(tools_test::tool("side_by_side", {p.task, repro}).status, 0);
   // And the generator command of the original case is printed.
-  EXPECT_TRUE(std::regex_search(out, m, std::regex("recreate the case: \\S+/gen " + std::string(p.task) + " --seed \\d+")))
+  EXPECT_NE(line_after(r.out, "recreate the case: ").find("/gen " + std::string(p.task) + " --seed "), std::string::npos)
       << r.out;
 }
 
@@ -151,8 +168,9 @@ TEST(SideBySide, MarksWhatDiffers) {
   // The reversed range of the power-array task: 0 against -8, allowed.
   const harness::Result r = tools_test::tool("side_by_side", {"power_array"}, "4\n2 3 5 7\n2\n3 4 1\n3 1 4\n");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("\n1 +0 +-8 +<-- differs, allowed"))) << r.out;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("\n2 +17 +17 *\n"))) << r.out;
+  const std::string table = squeezed(r.out);
+  EXPECT_NE(table.find("\n1 0 -8 <-- differs, allowed"), std::string::npos) << r.out;
+  EXPECT_NE(table.find("\n2 17 17\n"), std::string::npos) << r.out;
   EXPECT_EQ(tools_test::tool("side_by_side", {"power_array"}, "1\n5\n1\n3 1 x\n").status, 2);
   EXPECT_EQ(tools_test::tool("side_by_side", {"power_array", "--bin", "/no/such/dir"}, "1\n5\n0\n").status, 3);
 }
