@@ -286,8 +286,8 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
   auto some_r = [&](std::int64_t most) {
     return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12));
   };
-  // Draws are named one by one: the order in which function arguments are
-  // evaluated is unspecified, and it must not decide the bytes.
+  // Draws are named one by one: the compiler chooses the order in which
+  // function arguments are evaluated, and that must not decide the bytes.
   std::vector<gen::Hexagon> hs;
   for (long long c = 0; c < cases; ++c) {
     const std::string shape = mixed ? pick(rng, kinds) : o.shape;
