@@ -67,12 +67,14 @@ std::int64_t solve() {
   n = io::read_i64();
   if (n < 0 || n > max_n) io::fail_value("a vertex count in 0..4294967296");
   m = io::read_i64();
-  deg.assign(n, 0);
-  alive.assign(n, 1);
 
-  // Every node of this test case comes from one arena, released at once at the end.
+  // Every node of this test case comes from one arena, released at once at
+  // the end. The containers, the largest per-vertex storage, are made first,
+  // so that a test case too large for memory fails before filling the rest.
   std::pmr::monotonic_buffer_resource pool;
   std::pmr::vector<nbrs> adj(n, &pool);
+  deg.assign(n, 0);
+  alive.assign(n, 1);
   {
     std::vector<std::int64_t> ends;  // a, b of every edge, as read
     ends.reserve(2 * std::size_t(m > 0 ? std::min(m, std::int64_t(1) << 22) : 0));
