@@ -43,6 +43,7 @@ void flush_out();
 [[noreturn]] void fail_token(const char* expected, const char* found);
 
 namespace detail {
+inline constexpr std::uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 inline constexpr std::uint64_t zeros = 0x3030303030303030ULL;  // eight '0'
 inline std::uint64_t load8(const char* p) {
   std::uint64_t v;
@@ -62,7 +63,6 @@ inline std::uint64_t eight_digits(std::uint64_t chunk) {
   x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;
   return (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
 }
-inline constexpr std::uint64_t pow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 }  // namespace detail
 
 inline bool is_space(unsigned char c) { return c == ' ' || unsigned(c - '\t') < 5u; }
@@ -108,32 +108,31 @@ inline std::int64_t read_int(std::int64_t lo, std::int64_t hi, const char* what)
   }
   if (unsigned(c - '0') > 9u) fail_token(what, nullptr);
   const char* p = in_buf + in_pos;
-  // Fast path: a run of fewer than 16 digits that ends inside the buffer is
-  // converted 8 bytes at a time (the buffer has 16 bytes of slack past in_len).
-  {
-    std::uint64_t x = 0;
-    unsigned len = 0;
-    for (int part = 0; part < 2; ++part) {
-      const std::uint64_t chunk = detail::load8(p + len);
-      const std::uint64_t nd = detail::nondigits(chunk);
-      if (nd == 0) {
-        if (part == 1) break;
-        x = detail::eight_digits(chunk);
-        len = 8;
-        continue;
-      }
-      const unsigned run = unsigned(__builtin_ctzll(nd)) >> 3;
-      if (p + len + run >= in_buf + in_len) break;  // the token may go on past the buffer
-      if (run > 0) x = x * detail::pow10[run] + detail::eight_digits(chunk << (8 * (8 - run)) | detail::zeros >> (8 * run));
-      in_pos += len + run;
-      const std::uint64_t lim = neg ? std::uint64_t(0) - std::uint64_t(lo) : std::uint64_t(hi);
-      if (x > lim) fail_token(what, "a value out of range");
-      tok_value = neg ? -std::int64_t(x) : std::int64_t(x);
-      return tok_value;
-    }
+  // Fast path, free of data-dependent branches: a run of fewer than 16 digits
+  // that ends inside the buffer (which has 16 bytes of slack past in_len) is
+  // converted from two 8-byte loads.
+  const std::uint64_t c1 = detail::load8(p), n1 = detail::nondigits(c1);
+  std::uint64_t v;
+  unsigned run;
+  if (n1 != 0) {  // fewer than 8 digits: the common case
+    run = unsigned(__builtin_ctzll(n1)) >> 3;
+    v = detail::eight_digits(c1 << (8 * (8 - run)) | detail::zeros >> (8 * run));
+  } else {
+    const std::uint64_t c2 = detail::load8(p + 8), n2 = detail::nondigits(c2);
+    run = n2 ? 8 + (unsigned(__builtin_ctzll(n2)) >> 3) : 16;
+    const unsigned r2 = run & 7;
+    v = detail::eight_digits(c1) * detail::pow10[r2] +
+        detail::eight_digits((c2 << (8 * (8 - r2) - 1)) << 1 | detail::zeros >> (8 * r2));
+  }
+  if (run < 16 && p + run < in_buf + in_len) {
+    in_pos += run;
+    const std::uint64_t lim = neg ? std::uint64_t(0) - std::uint64_t(lo) : std::uint64_t(hi);
+    if (v > lim) fail_token(what, "a value out of range");
+    tok_value = neg ? -std::int64_t(v) : std::int64_t(v);
+    return tok_value;
   }
   // Up to 19 significant digits fit in 64 unsigned bits; more never fit any width.
-  std::uint64_t v = 0;
+  v = 0;
   int digits = 0;
   for (;;) {
     unsigned d = unsigned(static_cast<unsigned char>(*p)) - '0';

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-int start(const std::vector<std::string>& argv, int& in, int& out, int& err) {
+int start(const std::vector<std::string>& argv, int& in, int& out, int& err, const Limits* limits = nullptr) {
   int pin[2], pout[2], perr[2];
   if (pipe(pin) || pipe(pout) || pipe(perr)) return -1;
   ::signal(SIGPIPE, SIG_IGN);
@@ -32,6 +33,13 @@ int start(const std::vector<std::string>& argv, int& in, int& out, int& err) {
     dup2(pout[1], 1);
     dup2(perr[1], 2);
     for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]}) close(fd);
+    if (limits) {
+      if (limits->memory_mb > 0) {
+        rlimit lim{rlim_t(limits->memory_mb) << 20, rlim_t(limits->memory_mb) << 20};
+        setrlimit(RLIMIT_AS, &lim);
+      }
+      for (auto& e : limits->env) putenv(const_cast<char*>(e.c_str()));
+    }
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -54,9 +62,16 @@ void decode(int wstatus, Result& r) {
 }  // namespace
 
 Result run_argv(const std::vector<std::string>& argv, const std::string& input, int timeout_ms) {
+  Limits limits;
+  limits.timeout_ms = timeout_ms;
+  return run_argv(argv, input, limits);
+}
+
+Result run_argv(const std::vector<std::string>& argv, const std::string& input, const Limits& limits) {
+  const int timeout_ms = limits.timeout_ms;
   Result r;
   int in, out, err;
-  int pid = start(argv, in, out, err);
+  int pid = start(argv, in, out, err, &limits);
   if (pid < 0) return r;
   fcntl(in, F_SETFL, O_NONBLOCK);
   std::size_t sent = 0;

@@ -17,7 +17,15 @@ struct Result {
 // Path of a program or tool in the build's bin folder.
 std::string bin(const std::string& program);
 
-// Runs argv[0] with argv, feeding `input`; kills it after timeout_ms.
+// Limits and environment for one run.
+struct Limits {
+  int timeout_ms = 60000;
+  long memory_mb = 0;            // address-space limit; 0 for none
+  std::vector<std::string> env;  // extra NAME=value entries
+};
+
+// Runs argv[0] with argv, feeding `input`; kills it after the timeout.
+Result run_argv(const std::vector<std::string>& argv, const std::string& input, const Limits& limits);
 Result run_argv(const std::vector<std::string>& argv, const std::string& input, int timeout_ms = 60000);
 // Runs a program of the bin folder with no arguments.
 Result run(const std::string& program, const std::string& input, int timeout_ms = 60000);

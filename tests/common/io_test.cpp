@@ -49,7 +49,7 @@ TEST(Reader, AcceptsFormattedDecimals) {
 }
 
 struct Bad {
-  const char* input;
+  std::string input;
   bool wide;
   const char* message;  // regex for the one line on standard error
 };
@@ -67,7 +67,7 @@ TEST(Reader, RejectsWithOneLineAndStatusOne) {
       {"  x1", false, "token 1 \\(byte 2\\): expected a signed 32-bit integer, found 'x'"},
       {"--1", false, "found '-'"},
       {"\xff", true, "found byte 0xff"},
-      {std::string("\0", 1).c_str(), true, "found end of input"},
+      {std::string("\0", 1), true, "found byte 0x00"},
   };
   for (const auto& c : cases) {
     EXPECT_EXIT(
@@ -78,15 +78,6 @@ TEST(Reader, RejectsWithOneLineAndStatusOne) {
         testing::ExitedWithCode(1), c.message)
         << "input '" << c.input << "'";
   }
-}
-
-TEST(Reader, NulByteIsNotWhitespace) {
-  EXPECT_EXIT(
-      {
-        feed(std::string("\0" "7", 2));
-        io::read_i64();
-      },
-      testing::ExitedWithCode(1), "found byte 0x00");
 }
 
 TEST(Reader, TokenEndsAtFirstNonDigit) {

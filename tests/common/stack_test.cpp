@@ -17,7 +17,7 @@ TEST(Stack, WorksUnderValgrind) {
   GTEST_SKIP();
 #endif
   auto r = harness::run_shell("ulimit -s 8192 && exec valgrind -q --error-exitcode=9 " TEST_BIN_DIR "/deep_recursion",
-                              "300000\n", 300000);
+                              "1000000\n", 300000);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "300000\n");
+  EXPECT_EQ(r.out, "1000000\n");
 }

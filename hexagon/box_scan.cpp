@@ -1,0 +1,25 @@
+// hexagon_box_scan: the centre is searched over every integer point of the
+// bounding box of the six vertices, x driving the outer loop.
+#include "common/io.hpp"
+#include "hexagon/hexagon.hpp"
+
+bool find_centre() {
+  // The bounds start at 1000 and 0, so a hexagon right of x = 1000 is scanned
+  // from 1000 and one left of 0 up to 0 (likewise for y).
+  std::int64_t x0 = 1000, x1 = 0, y0 = 1000, y1 = 0;
+  for (int k = 0; k < 6; ++k) {
+    if (vx[k] < x0) x0 = vx[k];
+    if (vx[k] > x1) x1 = vx[k];
+    if (vy[k] < y0) y0 = vy[k];
+    if (vy[k] > y1) y1 = vy[k];
+  }
+  // Points out of reach of some vertex cannot pass; leaving them out changes
+  // only the running time.
+  if (!clip_cols(x0, x1) || !clip_rows(y0, y1)) return false;
+  set_rows(y0, y1);
+  for (std::int64_t x = x0; x <= x1; ++x)
+    if (column_passes(x)) return true;
+  return false;
+}
+
+int main() { return io::run("hexagon_box_scan", body); }

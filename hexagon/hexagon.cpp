@@ -1,0 +1,149 @@
+#include "hexagon/hexagon.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "common/io.hpp"
+
+// Why coord_limit = 10^7 is safe. Call it L. Differences between two vertices
+// are at most 2L. Box-scan candidates lie between min(1000, least) and
+// max(0, greatest) of the coordinates, inside [-L, L]; window candidates lie
+// within 49 of a centroid in [-L, L]. So every difference is at most 2L + 49,
+// every len2 at most 2 * (2L + 49)^2 = 800003920004802, and the largest ratio
+// product, hi * 10000, at most 8000039200048020000 < 2^63 - 1. The minimum
+// never exceeds its start 3000000, so lo * 12321 stays below 2^36; a centroid
+// sum is at most 6L.
+
+namespace {
+
+constexpr std::int64_t min_start = 3000000;
+
+// A candidate farther than this from some vertex along x or along y fails:
+// its squared distance is at least 1923^2 = 3697929, and
+// 3697929 * 10000 > 3000000 * 12321 >= lo * 12321 whatever the other distances.
+constexpr std::int64_t reach = 1922;
+constexpr int row_cap = 2 * reach + 1;
+
+// Squared y distances of the prepared rows, one array per vertex. After the
+// clip every coordinate difference is at most `reach`, so a squared distance is
+// below 2^22 and a sum of two below 2^23: 32-bit lanes hold them exactly.
+alignas(64) std::int32_t rows[6][row_cap];
+int n_rows = 0;
+
+std::int64_t read_coord() {
+  const std::int64_t v = io::read_i64();
+  if (v < -coord_limit || v > coord_limit) io::fail_value("a coordinate of magnitude at most 10000000");
+  return v;
+}
+
+bool clip(std::int64_t& lo, std::int64_t& hi, const std::int64_t* v) {
+  const auto [least, most] = std::minmax_element(v, v + 6);
+  lo = std::max(lo, *most - reach);
+  hi = std::min(hi, *least + reach);
+  return lo <= hi;
+}
+
+}  // namespace
+
+std::int64_t sqr(std::int64_t v) { return v * v; }
+
+std::int64_t len2(std::int64_t dx, std::int64_t dy) { return sqr(dx) + sqr(dy); }
+
+bool within_ratio(std::int64_t lo, std::int64_t hi) { return hi * 10000 <= lo * 12321; }
+
+bool check_sides() {
+  std::int64_t lo = min_start, hi = 0;
+  for (int k = 1; k <= 6; ++k) {
+    const std::int64_t d = len2(vx[k - 1] - vx[k], vy[k - 1] - vy[k]);
+    if (d < lo) lo = d;
+    if (d > hi) hi = d;
+  }
+  return within_ratio(lo, hi);
+}
+
+bool check_diagonals() {
+  std::int64_t lo = min_start, hi = 0;
+  for (int k = 0; k < 3; ++k) {
+    const std::int64_t d = len2(vx[k] - vx[k + 3], vy[k] - vy[k + 3]);
+    if (d < lo) lo = d;
+    if (d > hi) hi = d;
+  }
+  return within_ratio(lo, hi);
+}
+
+bool check_centre(std::int64_t x, std::int64_t y) {
+  std::int64_t lo = min_start, hi = 0;
+  for (int k = 0; k < 6; ++k) {
+    const std::int64_t d = len2(vx[k] - x, vy[k] - y);
+    if (d < lo) lo = d;
+    if (d > hi) hi = d;
+  }
+  return within_ratio(lo, hi);
+}
+
+bool check_hexagon() { return check_sides() && check_diagonals() && find_centre(); }
+
+bool clip_cols(std::int64_t& x0, std::int64_t& x1) { return clip(x0, x1, vx); }
+bool clip_rows(std::int64_t& y0, std::int64_t& y1) { return clip(y0, y1, vy); }
+
+void set_rows(std::int64_t y0, std::int64_t y1) {
+  n_rows = int(y1 - y0 + 1);
+  for (int k = 0; k < 6; ++k)
+    for (int j = 0; j < n_rows; ++j) rows[k][j] = std::int32_t(sqr(vy[k] - (y0 + j)));
+}
+
+// The six squared distances of prepared row j at column x (its squared x
+// distances in a), reduced to the running extremes of the centre test: a plain
+// minimum starting at 3000000 and a plain maximum.
+inline void extremes(const std::int32_t* a, int j, std::int32_t& lo, std::int32_t& hi) {
+  const std::int32_t d0 = a[0] + rows[0][j], d1 = a[1] + rows[1][j], d2 = a[2] + rows[2][j];
+  const std::int32_t d3 = a[3] + rows[3][j], d4 = a[4] + rows[4][j], d5 = a[5] + rows[5][j];
+  lo = std::min({std::int32_t(min_start), d0, d1, d2, d3, d4, d5});
+  hi = std::max({d0, d1, d2, d3, d4, d5});
+}
+
+// The centre test for a whole column, in two branch-free passes. The first
+// screens with hi <= lo + lo / 4, which every passing candidate meets
+// (hi <= 1.2321 lo, and hi is whole), at the cost of a shift; only a column
+// that survives it is run again with the exact 64-bit ratio products.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+bool column_passes(std::int64_t x) {
+  std::int32_t a[6];
+  for (int k = 0; k < 6; ++k) a[k] = std::int32_t(sqr(vx[k] - x));
+  int maybe = 0;
+  for (int j = 0; j < n_rows; ++j) {
+    std::int32_t lo, hi;
+    extremes(a, j, lo, hi);
+    maybe |= hi - lo <= lo >> 2;
+  }
+  if (!maybe) return false;
+  int any = 0;
+  for (int j = 0; j < n_rows; ++j) {
+    std::int32_t lo, hi;
+    extremes(a, j, lo, hi);
+    any |= std::int64_t(hi) * 10000 <= std::int64_t(lo) * 12321;
+  }
+  return any != 0;
+}
+
+int body() {
+  const std::int64_t t = io::read_i64();
+  if (t < 0) io::fail_value("a case count of at least 0");
+  // Grown case by case: a huge t with too little input fails on the missing
+  // token instead of reserving memory for answers that never come.
+  std::string answer;
+  answer.reserve(std::size_t(std::min<std::int64_t>(t, 1 << 20)));
+  for (std::int64_t i = 0; i < t; ++i) {
+    for (int k = 0; k < 6; ++k) {
+      vx[k] = read_coord();
+      vy[k] = read_coord();
+    }
+    vx[6] = vx[0];
+    vy[6] = vy[0];
+    answer.push_back(check_hexagon() ? '1' : '0');
+  }
+  io::put_str(answer.data(), answer.size());
+  io::put_char('\n');
+  io::flush_out();
+  return 0;
+}

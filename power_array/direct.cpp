@@ -1,0 +1,120 @@
+// power_array_direct: applies every power and root query to the array itself
+// and adds up each sum range on demand.
+#include <cstdint>
+
+#include "common/io.hpp"
+#include "power_array/task.hpp"
+
+constexpr std::int64_t table_size = 100100;  // also the limit on n
+
+std::int64_t n;
+std::int64_t arr[table_size];  // entries from n on are never written
+std::int64_t brr[table_size];  // arr[i] before a root query replaced it
+
+// Eight running sums per sum query, so that the additions do not wait on each
+// other.
+constexpr int lanes = 8;
+
+// Sixteen running maxima. Every element lies in 1 .. 100000, so it compares the
+// same as a 32-bit value, and 32-bit comparisons vectorise on every x86-64.
+std::int64_t largest() {
+  constexpr int wide = 16;
+  std::int32_t m[wide];
+  for (auto& v : m) v = static_cast<std::int32_t>(arr[0]);
+  std::int64_t i = 0;
+  for (; i + wide <= n; i += wide)
+    for (int k = 0; k < wide; ++k) {
+      const auto v = static_cast<std::int32_t>(arr[i + k]);
+      m[k] = v > m[k] ? v : m[k];
+    }
+  std::int64_t best = arr[0];
+  for (; i < n; ++i) best = arr[i] > best ? arr[i] : best;
+  for (auto v : m) best = v > best ? v : best;
+  return best;
+}
+
+void go_exp(std::int64_t x) {
+  // 2^17 already exceeds the value limit: a larger x could only pass on an
+  // array of ones, which it would leave unchanged.
+  if (x > 17) return;
+  // With x <= 1 no product is formed: the check passes and nothing changes.
+  if (x <= 1) return;
+  const std::int64_t m = largest();
+  std::int64_t p = m;
+  for (std::int64_t k = 1; k < x; ++k) {
+    p *= m;
+    if (p > value_limit) return;
+  }
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int64_t v = arr[i];
+    std::int64_t e = v;
+    for (std::int64_t k = 1; k < x; ++k) e *= v;
+    arr[i] = e;
+  }
+}
+
+// The exact k-th root of a, or -1: candidates in increasing order until one's
+// power reaches a. Needs k >= 1 and a >= 1 to end.
+std::int64_t aboba(std::int64_t a, std::int64_t k) {
+  for (std::int64_t j = 1;; ++j) {
+    std::int64_t t = 1;
+    for (std::int64_t s = 0; s < k; ++s) {
+      t *= j;
+      if (t > a) return -1;
+    }
+    if (t == a) return j;
+  }
+}
+
+void go_dec(std::int64_t x) {
+  // Only 1 has an 18th or higher root within the value limit.
+  if (x > 17) return;
+  // aboba would never end; refused, as any root query that fails.
+  if (x <= 0) return;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int64_t r = aboba(arr[i], x);
+    if (r == -1) {
+      // All or nothing: put back the elements already replaced.
+      for (std::int64_t j = 0; j < i; ++j) arr[j] = brr[j];
+      return;
+    }
+    brr[i] = arr[i];
+    arr[i] = r;
+  }
+}
+
+// arr[a] + ... + arr[b - 1]; 0 for an empty or reversed range.
+std::int64_t go_query(std::int64_t a, std::int64_t b) {
+  if (a >= b) return 0;
+  std::int64_t s[lanes] = {};
+  std::int64_t i = a;
+  for (; i + lanes <= b; i += lanes)
+    for (int k = 0; k < lanes; ++k) s[k] += arr[i + k];
+  std::int64_t total = 0;
+  for (; i < b; ++i) total += arr[i];
+  for (auto v : s) total += v;
+  return total;
+}
+
+int body() {
+  n = io::read_i64();
+  if (n < 1 || n > table_size) io::fail_value("an element count in 1..100100");
+  for (std::int64_t i = 0; i < n; ++i) arr[i] = read_element();
+  std::int64_t q = read_query_count();
+  while (q--) {
+    const std::int64_t t = io::read_i64();
+    if (t == 2) {
+      go_dec(io::read_i64());
+    } else if (t == 3) {
+      const std::int64_t l = read_position(n);
+      const std::int64_t r = read_position(n);
+      io::put_line(go_query(l - 1, r));
+    } else if (t == 1) {
+      go_exp(io::read_i64());
+    }
+    // Any other code: nothing more is read for this query.
+  }
+  return 0;
+}
+
+int main() { return io::run("power_array_direct", body); }

@@ -1,0 +1,15 @@
+// Largest perfect-power exponent of every value an element can take.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Entries cover the values 0 .. 100000.
+inline constexpr std::int64_t table_bound = 100001;
+
+// max_exp[v], 2 <= v <= 100000: the largest k >= 2 with v = b^k, b >= 2, or 1
+// when there is none. max_exp[1] = 0 and max_exp[0] = 1. Empty until built.
+extern std::vector<std::int64_t> max_exp;
+
+// Fills max_exp; depends on nothing but table_bound.
+void build_table();

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Coverage-guided fuzzing of one program with AFL++, from the robustness seed
+# corpus and the bundled example, with a dictionary of the input format's tokens.
+#
+#   scripts/fuzz-afl.sh <program> <minutes> [out-dir]
+#
+# Builds every program instrumented (with ASan and UBSan) in build/afl, fuzzes
+# the named one for the given minutes, then prints executions, paths found,
+# crashes and hangs, and replays each crash and hang so that its stderr shows.
+set -euo pipefail
+prog=${1:?usage: fuzz-afl.sh <program> <minutes> [out-dir]}
+minutes=${2:?usage: fuzz-afl.sh <program> <minutes> [out-dir]}
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${3:-$root/build/afl-out/$prog}
+case $prog in
+  peel_waves_*) task=peeling ;;
+  tree_tour_*) task=tree_tour ;;
+  power_array_*) task=power_array ;;
+  hexagon_*) task=hexagon ;;
+  *) echo "fuzz-afl.sh: unknown program '$prog'" >&2; exit 2 ;;
+esac
+
+bash "$root/scripts/install-deps.sh" fuzz
+build=$root/build/afl
+if [ ! -x "$build/bin/$prog" ] || [ -n "$(find "$root/common" "$root/$task" -newer "$build/bin/$prog" -name '*.[ch]pp' 2>/dev/null)" ]; then
+  AFL_USE_ASAN=1 AFL_USE_UBSAN=1 AFL_QUIET=1 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_COMPILER=afl-clang-fast++ -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF >/dev/null
+  AFL_USE_ASAN=1 AFL_USE_UBSAN=1 AFL_QUIET=1 cmake --build "$build" -j 2 --target "$prog" >/dev/null
+fi
+
+seeds=$out/seeds
+mkdir -p "$seeds"
+cp "$root"/tests/robustness/seeds/$task/*.txt "$seeds"/
+[ -f "$root/examples/$task.txt" ] && cp "$root/examples/$task.txt" "$seeds/example.txt"
+
+dict=$out/tokens.dict
+{
+  for t in 0 1 2 3 -1 17 18 16 1000 200200 200201 100100 100101 100000 100001 1000005 1000006 \
+           2147483647 2147483648 -2147483649 9223372036854775807 9223372036854775808; do
+    echo "\"$t\""
+  done
+  printf '"%s"\n' " " "\\n" "\\t" "+" "-" "+ " "- "
+} > "$dict"
+
+export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_AFFINITY=1
+export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:hard_rss_limit_mb=2048
+afl-fuzz -V $((minutes * 60)) -i "$seeds" -o "$out/findings" -x "$dict" -m none -t 2000 \
+  -- "$build/bin/$prog" > "$out/afl.log" 2>&1 || true
+
+stats=$out/findings/default/fuzzer_stats
+get() { awk -F' *: *' -v k="$1" '$1 == k { print $2 }' "$stats"; }
+echo "$prog: $(get execs_done) executions in $minutes min, $(get corpus_count) paths, $(get saved_crashes) crashes, $(get saved_hangs) hangs"
+for f in "$out"/findings/default/crashes/id* "$out"/findings/default/hangs/id*; do
+  [ -f "$f" ] || continue
+  echo "--- $f"
+  ASAN_OPTIONS=detect_leaks=0 timeout 10 "$build/bin/$prog" < "$f" > /dev/null 2> >(head -5 >&2) || echo "(status $?)"
+done

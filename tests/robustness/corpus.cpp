@@ -1,0 +1,39 @@
+#include "tests/robustness/corpus.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace corpus {
+
+const std::vector<Program> programs = {
+    {"peel_waves_set", "peeling", true},          {"peel_waves_multiset", "peeling", true},
+    {"peel_waves_scan", "peeling", true},         {"tree_tour_rebuild", "tree_tour", true},
+    {"tree_tour_incremental", "tree_tour", true}, {"tree_tour_offline", "tree_tour", false},
+    {"power_array_direct", "power_array", true},  {"power_array_tracked", "power_array", true},
+    {"hexagon_box_scan", "hexagon", false},       {"hexagon_window_scan", "hexagon", false},
+};
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+std::vector<std::string> seeds(const std::string& task) {
+  std::vector<std::string> out;
+  if (auto e = read_file(std::string(EXAMPLES_DIR) + "/" + task + ".txt"); !e.empty()) out.push_back(e);
+  std::vector<std::filesystem::path> files;
+  for (auto& f : std::filesystem::directory_iterator(std::string(SEEDS_DIR) + "/" + task)) files.push_back(f.path());
+  std::sort(files.begin(), files.end());
+  for (auto& f : files) out.push_back(read_file(f.string()));
+  return out;
+}
+
+}  // namespace corpus

@@ -1,0 +1,21 @@
+// Seed inputs for the robustness tests: the bundled examples and small
+// generated instances of every task.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace corpus {
+
+struct Program {
+  const char* name;
+  const char* task;
+  bool interleaves;  // writes answers while it reads
+};
+
+extern const std::vector<Program> programs;
+
+// Valid inputs of the task, small enough for the sanitizer build.
+std::vector<std::string> seeds(const std::string& task);
+
+}  // namespace corpus

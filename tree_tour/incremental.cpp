@@ -1,0 +1,48 @@
+// tree_tour_incremental: the walks of tree_tour_rebuild, plus each vertex's
+// distances to both ends of the diameter, so that an attachment which cannot
+// lengthen the diameter is answered without any walk.
+#include "tree_tour/walk.hpp"
+
+// Distances to the second end (depth) and to the first end (depth_a) of the
+// diameter, exact for the measured part; other entries keep their last value.
+static std::vector<std::int32_t> depth, depth_a;
+
+// The first pass finds the first end a; the second, from a, records into
+// depth_a and finds the second end b; the third, from b, records into depth.
+// An entry outside the measured part is only ever tested by an attachment to
+// a vertex there, and such a leaf cannot change the answer whether or not it
+// remeasures, so the passes need not copy depth into depth_a.
+static void rebuild() {
+  if (sweep<&depth_a>()) walk<&depth>(far_vertex, 0);
+}
+
+static int body() {
+  read_tree();
+  read_query_count();
+  depth.assign(std::size_t(vcnt), 0);
+  depth_a.assign(std::size_t(vcnt), 0);
+  while (qcnt--) {
+    const char op = io::read_char();
+    const std::int32_t v = read_vertex();
+    if (op == '+') {
+      attach(v);
+      // A leaf under v lies one farther than v from each end: the diameter
+      // grows exactly when one of v's distances already reaches it.
+      if (depth_a[v] >= far_depth || depth[v] >= far_depth) {
+        depth_a.push_back(0);
+        depth.push_back(0);
+        rebuild();
+      } else {
+        depth_a.push_back(depth_a[v] + 1);
+        depth.push_back(depth[v] + 1);
+      }
+    } else {
+      erase_vertex(v);
+      rebuild();
+    }
+    io::put_line(tour_length());
+  }
+  return 0;
+}
+
+int main() { return io::run("tree_tour_incremental", body); }

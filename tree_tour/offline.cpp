@@ -1,0 +1,235 @@
+// tree_tour_offline: reads every query first, roots the final tree at vertex 0
+// with a table of power-of-two ancestors, answers attachments from distances
+// in it and deletions by two breadth-first searches of the current tree.
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "common/io.hpp"
+
+constexpr std::int32_t N = 1000005;  // vertices the tables hold
+constexpr int LOG = 30;              // 2^30 > any depth below N
+
+// The final tree: the neighbours of v are g[g_begin[v]] .. g[g_begin[v + 1] - 1],
+// initial edges in input order, then attachments in query order.
+static std::int32_t g_begin[N + 1];
+static std::int32_t g[2 * N];
+static std::int32_t up[N][LOG];
+static std::int32_t dist[N], used[N], tin[N], tout[N];
+static std::int32_t timer;
+
+// The current tree, on the slots of g: cur[e] is the neighbour g[e] while that
+// edge is present, else -1; mirror[e] is the slot of the same edge seen from
+// the other end; cur_cnt[v] counts v's present edges.
+static std::vector<std::int32_t> cur, mirror, cur_cnt;
+static std::int32_t vtotal;  // vertices of the final tree
+
+// Breadth-first labels (distance + 1, 0 = unreached), zero between searches.
+static std::vector<std::int32_t> label, bfs_queue;
+
+static void dfs(std::int32_t v, std::int32_t p, std::int32_t d) {
+  if (used[v]) return;
+  used[v] = 1;
+  dist[v] = d;
+  up[v][0] = p;
+  tin[v] = timer++;
+  for (int i = 0; i + 1 < LOG; ++i) up[v][i + 1] = up[up[v][i]][i];
+  for (std::int32_t e = g_begin[v]; e < g_begin[v + 1]; ++e) dfs(g[e], v, d + 1);
+  tout[v] = timer++;
+}
+
+static bool upper(std::int32_t a, std::int32_t b) { return tin[a] <= tin[b] && tout[a] >= tout[b]; }
+
+static std::int32_t lca(std::int32_t a, std::int32_t b) {
+  if (upper(a, b)) return a;
+  if (upper(b, a)) return b;
+  for (int i = LOG - 1; i >= 0; --i)
+    if (!upper(up[a][i], b)) a = up[a][i];
+  return up[a][0];
+}
+
+static std::int32_t get_ans(std::int32_t a, std::int32_t b) { return dist[a] + dist[b] - 2 * dist[lca(a, b)]; }
+
+// The diameter after leaf c joins a tree whose diameter runs from a to b: the
+// largest (length, first end, second end) of the three candidates.
+static std::tuple<std::int32_t, std::int32_t, std::int32_t> upd_ans(std::int32_t a, std::int32_t b, std::int32_t c) {
+  std::tuple<std::int32_t, std::int32_t, std::int32_t> best{get_ans(a, b), a, b};
+  const std::tuple<std::int32_t, std::int32_t, std::int32_t> via_b{get_ans(b, c), b, c}, via_a{get_ans(a, c), a, c};
+  if (via_b > best) best = via_b;
+  if (via_a > best) best = via_a;
+  return best;
+}
+
+// One breadth-first search of the current tree from s; returns the
+// smallest-numbered vertex with the largest label. Only the vertices reached
+// can hold a label other than 0, so only they are scanned and cleared.
+static std::int32_t far_end(const std::vector<std::int32_t>& adj, std::int32_t s) {
+  std::size_t head = 0, tail = 0;
+  label[s] = 1;
+  bfs_queue[tail++] = s;
+  while (head < tail) {
+    const std::int32_t x = bfs_queue[head++];
+    for (std::int32_t e = g_begin[x]; e < g_begin[x + 1]; ++e) {
+      const std::int32_t y = adj[e];
+      if (y >= 0 && label[y] == 0) {
+        label[y] = label[x] + 1;
+        bfs_queue[tail++] = y;
+      }
+    }
+  }
+  std::int32_t a = s;
+  for (std::size_t i = 0; i < tail; ++i) {
+    const std::int32_t y = bfs_queue[i];
+    if (label[y] > label[a] || (label[y] == label[a] && y < a)) a = y;
+  }
+  for (std::size_t i = 0; i < tail; ++i) label[bfs_queue[i]] = 0;
+  return a;
+}
+
+// The ends of a diameter of the part of the current tree reachable from the
+// smallest vertex that has a neighbour. With no edge left every vertex stands
+// alone: the diameter is 0, with both ends at vertex 0.
+static std::pair<std::int32_t, std::int32_t> diam(const std::vector<std::int32_t>& adj) {
+  std::int32_t s = 0;
+  while (s < vtotal && cur_cnt[s] == 0) ++s;
+  if (s == vtotal) return {0, 0};
+  const std::int32_t a = far_end(adj, s);
+  return {a, far_end(adj, a)};
+}
+
+static void fail_vertex(std::int32_t count) {
+  char what[48];
+  std::snprintf(what, sizeof what, "a vertex in 1..%d", int(count));
+  io::fail_value(what);
+}
+
+// Ends the run unless the initial edges form a tree (an edge joining two
+// vertices already connected closes a cycle).
+static void check_tree(std::int32_t n, const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
+  std::vector<std::int32_t> root(std::size_t(n), -1);  // parent, or -(size) at a root
+  auto find = [&](std::int32_t x) {
+    while (root[x] >= 0) {
+      if (root[root[x]] >= 0) root[x] = root[root[x]];
+      x = root[x];
+    }
+    return x;
+  };
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    std::int32_t a = find(edges[i].first), b = find(edges[i].second);
+    if (a == b)
+      io::fail("edge %zu (tokens %zu and %zu): %d %d closes a cycle, expected the edges of a tree", i + 1, 2 * i + 2,
+               2 * i + 3, int(edges[i].first) + 1, int(edges[i].second) + 1);
+    if (root[a] > root[b]) std::swap(a, b);
+    root[a] += root[b];
+    root[b] = a;
+  }
+}
+
+static int body() {
+  // Reading: everything, before any answer.
+  const std::int32_t n = io::read_i32();
+  if (n < 0) io::fail_value("a vertex count of at least 0");
+  if (n > N) io::fail_value("a vertex count of at most 1000005");
+  std::vector<std::pair<std::int32_t, std::int32_t>> edges;
+  for (std::int32_t i = 0; i < n - 1; ++i) {
+    std::int32_t a = io::read_i32();
+    if (a < 1 || a > n) fail_vertex(n);
+    std::int32_t b = io::read_i32();
+    if (b < 1 || b > n) fail_vertex(n);
+    edges.push_back({a - 1, b - 1});
+  }
+  check_tree(n, edges);
+  const std::int32_t q = io::read_i32();
+  if (q < 0) io::fail_value("a query count of at least 0");
+  if (std::int64_t(n) + q > INT32_MAX) io::fail_value("a query count with n + q at most 2147483647");
+  // An attachment is (parent, new vertex), a deletion of v is (-1, -v): new
+  // vertices are numbered from n >= 1, so only attachments are above 0.
+  std::vector<std::pair<std::int32_t, std::int32_t>> queries;
+  std::int32_t created = n;
+  for (std::int32_t i = 0; i < q; ++i) {
+    const char op = io::read_char();
+    if (op == '+' && created == N)
+      io::fail("token %llu: an attachment would create vertex %d, expected at most %d vertices",
+               (unsigned long long)io::tok_count, int(N) + 1, int(N));
+    std::int32_t v = io::read_i32();
+    if (v < 1 || v > created) fail_vertex(created);
+    --v;
+    if (op == '+') {
+      edges.push_back({v, created});
+      queries.push_back({v, created});
+      ++created;
+    } else {
+      queries.push_back({-1, -v});
+    }
+  }
+  vtotal = created;
+
+  // Building: the final tree's adjacency, in edge order per vertex, with the
+  // initial edges present in the current tree.
+  for (const auto& [a, b] : edges) ++g_begin[a + 1], ++g_begin[b + 1];
+  for (std::int32_t v = 0; v < vtotal; ++v) g_begin[v + 1] += g_begin[v];
+  cur.assign(2 * edges.size(), -1);
+  mirror.assign(2 * edges.size(), 0);
+  cur_cnt.assign(std::size_t(vtotal), 0);
+  {
+    std::vector<std::int32_t> fill(g_begin, g_begin + vtotal);
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      const auto [a, b] = edges[i];
+      const std::int32_t ea = fill[a]++, eb = fill[b]++;
+      g[ea] = b;
+      g[eb] = a;
+      mirror[ea] = eb;
+      mirror[eb] = ea;
+      if (i + 1 < std::size_t(n)) {
+        cur[ea] = b;
+        cur[eb] = a;
+        ++cur_cnt[a];
+        ++cur_cnt[b];
+      }
+    }
+  }
+  label.assign(std::size_t(vtotal), 0);
+  bfs_queue.assign(std::size_t(vtotal), 0);
+  auto [end_a, end_b] = diam(cur);
+  dfs(0, 0, 0);
+
+  // Replay.
+  std::int32_t alive_cnt = n;
+  for (const auto& [first, second] : queries) {
+    if (second > 0) {
+      const std::int32_t p = first, c = second;
+      // c's first edge is the one to its parent.
+      const std::int32_t e = g_begin[c];
+      cur[e] = p;
+      cur[mirror[e]] = c;
+      ++cur_cnt[c];
+      ++cur_cnt[p];
+      const auto [len, x, y] = upd_ans(end_a, end_b, c);
+      io::put_line(std::int32_t(2 * std::int64_t(alive_cnt) - len));
+      end_a = x;
+      end_b = y;
+      ++alive_cnt;
+    } else {
+      const std::int32_t v = -second;
+      // Only the edge to the smallest-numbered current neighbour goes.
+      std::int32_t e_min = -1;
+      for (std::int32_t e = g_begin[v]; e < g_begin[v + 1]; ++e)
+        if (cur[e] >= 0 && (e_min < 0 || cur[e] < cur[e_min])) e_min = e;
+      if (e_min >= 0) {
+        --cur_cnt[v];
+        --cur_cnt[cur[e_min]];
+        cur[mirror[e_min]] = -1;
+        cur[e_min] = -1;
+      }
+      std::tie(end_a, end_b) = diam(cur);
+      io::put_line(std::int32_t(2 * std::int64_t(alive_cnt) - 4 - get_ans(end_a, end_b)));
+      --alive_cnt;
+    }
+  }
+  return 0;
+}
+
+int main() { return io::run("tree_tour_offline", body); }

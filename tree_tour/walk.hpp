@@ -1,0 +1,175 @@
+// The tree, the alive set and the recursive depth walk shared by
+// tree_tour_rebuild and tree_tour_incremental, with the reading of the input.
+//
+// Vertices are 0-based inside. The adjacency only ever grows: a vertex's
+// neighbours are kept in the order their edges arrived (input edges in input
+// order, then attachments in query order), because the walk's tie-break for
+// the far vertex depends on that order.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "common/io.hpp"
+
+// Slot indices into nbrs; there are fewer than 2^32 - 1 slots while n + q fits
+// in 31 bits, so the all-ones value is free to end a list.
+inline constexpr std::uint32_t no_slot = UINT32_MAX;
+
+inline std::int32_t vcnt;  // vertices created so far = number of the next new vertex
+inline std::int32_t qcnt;  // queries still to be read
+
+// One pool for every adjacency list: (neighbour, next slot of the same vertex).
+// The input edges are laid out vertex by vertex, so a list starts contiguous
+// and attachments are linked on at its tail.
+inline std::vector<std::pair<std::int32_t, std::uint32_t>> nbrs;
+inline std::vector<std::uint32_t> nbr_head, nbr_tail;
+
+// 1 for a deleted vertex, and for an alive one while the walk is inside it.
+inline std::vector<std::uint8_t> blocked;
+inline std::set<std::int32_t> live;
+inline std::int32_t far_depth, far_vertex;
+
+// The depth walk. `record` names the array that receives each vertex's depth,
+// or is nullptr when the pass records nothing.
+template <std::vector<std::int32_t>* record>
+void walk(std::int32_t v, std::int32_t d) {
+  blocked[v] = 1;
+  if constexpr (record != nullptr) (*record)[v] = d;
+  // >= : the last vertex reached at the largest depth takes over.
+  if (d >= far_depth) {
+    far_vertex = v;
+    far_depth = d;
+  }
+  for (std::uint32_t e = nbr_head[v]; e != no_slot; e = nbrs[e].second) {
+    const std::int32_t u = nbrs[e].first;
+    if (!blocked[u]) walk<record>(u, d + 1);
+  }
+  blocked[v] = 0;
+}
+
+// The double sweep from the smallest alive vertex: far_depth becomes the
+// diameter of the part reachable from it, the second pass recording into
+// `record`. With nothing alive there is nothing to walk: false, far_depth 0.
+template <std::vector<std::int32_t>* record>
+bool sweep() {
+  far_depth = 0;
+  if (live.empty()) return false;
+  walk<nullptr>(*live.begin(), 0);
+  walk<record>(far_vertex, 0);
+  return true;
+}
+
+inline void append_nbr(std::int32_t v, std::int32_t u) {
+  const auto e = std::uint32_t(nbrs.size());
+  nbrs.push_back({u, no_slot});
+  if (nbr_tail[v] == no_slot)
+    nbr_head[v] = e;
+  else
+    nbrs[nbr_tail[v]].second = e;
+  nbr_tail[v] = e;
+}
+
+// A 1-based vertex number of a vertex created so far, returned 0-based.
+inline std::int32_t read_vertex() {
+  const std::int32_t v = io::read_i32();
+  if (v < 1 || v > vcnt) {
+    char what[48];
+    std::snprintf(what, sizeof what, "a vertex in 1..%d", int(vcnt));
+    io::fail_value(what);
+  }
+  return v - 1;
+}
+
+// Ends the run unless the edges (0-based, all ends below n) form a tree; an
+// edge joining two vertices already connected closes a cycle, which would send
+// the walk round it along every simple path.
+inline void check_tree(std::int32_t n, const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
+  std::vector<std::int32_t> root(std::size_t(n), -1);  // parent, or -(size) at a root
+  auto find = [&](std::int32_t x) {
+    while (root[x] >= 0) {
+      if (root[root[x]] >= 0) root[x] = root[root[x]];
+      x = root[x];
+    }
+    return x;
+  };
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    std::int32_t a = find(edges[i].first), b = find(edges[i].second);
+    if (a == b)
+      io::fail("edge %zu (tokens %zu and %zu): %d %d closes a cycle, expected the edges of a tree", i + 1, 2 * i + 2,
+               2 * i + 3, int(edges[i].first) + 1, int(edges[i].second) + 1);
+    if (root[a] > root[b]) std::swap(a, b);
+    root[a] += root[b];
+    root[b] = a;
+  }
+}
+
+// Reads n and the n - 1 edges. The vertex tables grow with the vertices
+// actually created, so a count that the input does not back up ends at the
+// missing token rather than in a huge allocation.
+inline void read_tree() {
+  vcnt = io::read_i32();
+  if (vcnt < 0) io::fail_value("a vertex count of at least 0");
+  std::vector<std::pair<std::int32_t, std::int32_t>> edges;
+  for (std::int32_t i = 1; i < vcnt; ++i) {
+    const std::int32_t a = read_vertex();
+    const std::int32_t b = read_vertex();
+    edges.push_back({a, b});
+  }
+  check_tree(vcnt, edges);
+
+  // Lay the lists out vertex by vertex, each in edge order: b joins a's list,
+  // then a joins b's.
+  const auto n = std::size_t(vcnt);
+  nbr_head.assign(n, no_slot);
+  nbr_tail.assign(n, no_slot);
+  std::vector<std::uint32_t> fill(n + 1, 0);
+  for (const auto& [a, b] : edges) ++fill[a + 1], ++fill[b + 1];
+  for (std::size_t v = 0; v < n; ++v) fill[v + 1] += fill[v];
+  nbrs.assign(2 * edges.size(), {0, no_slot});
+  for (std::size_t v = 0; v < n; ++v)
+    if (fill[v] != fill[v + 1]) nbr_head[v] = fill[v], nbr_tail[v] = fill[v + 1] - 1;
+  for (const auto& [a, b] : edges) nbrs[fill[a]++].first = b, nbrs[fill[b]++].first = a;
+  for (std::size_t v = 0; v < n; ++v)
+    if (nbr_head[v] != no_slot)
+      for (std::uint32_t e = nbr_head[v]; e < nbr_tail[v]; ++e) nbrs[e].second = e + 1;
+
+  blocked.assign(n, 0);
+  for (std::int32_t v = 0; v < vcnt; ++v) live.insert(live.end(), v);
+}
+
+// Reads q; the vertex numbers n + q reach must fit in 32 signed bits.
+inline void read_query_count() {
+  qcnt = io::read_i32();
+  if (qcnt < 0) io::fail_value("a query count of at least 0");
+  if (std::int64_t(vcnt) + qcnt > INT32_MAX) io::fail_value("a query count with n + q at most 2147483647");
+}
+
+// Attaches a new leaf under v; returns it.
+inline std::int32_t attach(std::int32_t v) {
+  const std::int32_t w = vcnt++;
+  nbr_head.push_back(no_slot);
+  nbr_tail.push_back(no_slot);
+  blocked.push_back(0);
+  append_nbr(v, w);
+  append_nbr(w, v);
+  live.insert(live.end(), w);
+  return w;
+}
+
+// Deletes v for good; its edges stay, but the walk never crosses it again.
+inline void erase_vertex(std::int32_t v) {
+  blocked[v] = 1;
+  live.erase(v);
+}
+
+// 2·V − 2 − D, in the unsigned 32-bit width of the alive count. With nothing
+// alive there is no tour, and the formula would wrap round: 0.
+inline std::uint32_t tour_length() {
+  if (live.empty()) return 0;
+  return 2u * std::uint32_t(live.size()) - 2u - std::uint32_t(far_depth);
+}
