@@ -23,9 +23,11 @@ using nbrs = std::pmr::set<std::int64_t>;
 static const char* const name = "peel_waves_set";
 #endif
 
-// No test case can hold this many vertices (each costs well over 100 bytes);
-// refusing them up front keeps absurd sizes away from the allocator.
-constexpr std::int64_t max_n = std::int64_t(1) << 32;
+// Each vertex costs about 150 bytes before any edge, so a larger test case
+// would need more than 15 GB. Refusing it up front gives the error line on
+// every build (a sanitizer's allocator aborts where the plain one throws);
+// below the limit, running out of memory is reported as well.
+constexpr std::int64_t max_n = 100000000;
 
 std::int64_t n, m;
 std::vector<std::int64_t> deg;
@@ -65,7 +67,7 @@ void link(std::pmr::vector<nbrs>& adj, std::vector<std::int64_t> ends) {
 
 std::int64_t solve() {
   n = io::read_i64();
-  if (n < 0 || n > max_n) io::fail_value("a vertex count in 0..4294967296");
+  if (n < 0 || n > max_n) io::fail_value("a vertex count in 0..100000000");
   m = io::read_i64();
 
   // Every node of this test case comes from one arena, released at once at
