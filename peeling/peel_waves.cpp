@@ -102,6 +102,7 @@ std::int64_t solve() {
     for (const auto& p : order) slot[p.second] = by_deg.insert(by_deg.end(), p);
   }
 
+  std::vector<std::pair<std::int64_t, std::int64_t>> lowered;
   std::int64_t waves = 0;
   while (!by_deg.empty()) {
     ++waves;
@@ -116,15 +117,25 @@ std::int64_t solve() {
       alive[v] = 0;
     } while (!by_deg.empty() && std::prev(by_deg.end())->first == wave_deg);
 
+    // The walk collects one lowering (u, v) per visit of a present u in a
+    // member's container. No erasure touches a member's container and by_deg
+    // is not read before the wave ends, so applying the lowerings afterwards,
+    // sorted by the pair each one moves, leaves the same state while
+    // consecutive updates touch neighbouring nodes.
+    lowered.clear();
     for (const std::int64_t v : group)
-      for (const std::int64_t u : adj[v]) {
-        if (!alive[u]) continue;  // v itself, a member of this wave, or gone earlier
-        adj[u].erase(v);
-        // The pair (deg[u], u) leaves by_deg and its node goes back in re-keyed.
-        auto node = by_deg.extract(slot[u]);
-        node.value().first = --deg[u];
-        slot[u] = by_deg.insert(std::move(node)).position;
-      }
+      for (const std::int64_t u : adj[v])
+        if (alive[u]) lowered.push_back({u, v});  // skips v itself, this wave's members and earlier ones
+    std::sort(lowered.begin(), lowered.end(), [](const auto& a, const auto& b) {
+      return deg[a.first] < deg[b.first] || (deg[a.first] == deg[b.first] && a < b);
+    });
+    for (const auto& [u, v] : lowered) adj[u].erase(v);
+    for (const auto& [u, v] : lowered) {
+      // The pair (deg[u], u) leaves by_deg and its node goes back in re-keyed.
+      auto node = by_deg.extract(slot[u]);
+      node.value().first = --deg[u];
+      slot[u] = by_deg.insert(std::move(node)).position;
+    }
   }
   return waves;
 }
