@@ -33,8 +33,11 @@ inline std::int32_t qcnt;  // queries still to be read
 
 // One pool for every adjacency list: (neighbour, next slot of the same vertex).
 // The input edges are laid out vertex by vertex, so a list starts contiguous
-// and attachments are linked on at its tail.
+// and attachments are linked on at its tail. A list's first slot never
+// changes once it exists, so nbr_list[e] keeps the first slot of the list of
+// the neighbour at e: the walk hands it down instead of looking it up.
 inline std::vector<std::pair<std::int32_t, std::uint32_t>> nbrs;
+inline std::vector<std::uint32_t> nbr_list;
 inline std::vector<std::uint32_t> nbr_head, nbr_tail;
 
 // 1 for a deleted vertex, and for an alive one while the walk is inside it.
@@ -47,10 +50,11 @@ inline std::vector<std::int32_t> at, who;
 inline std::int32_t position(std::int32_t v) { return v < std::int32_t(at.size()) ? at[v] : v; }
 inline std::int32_t vertex_at(std::int32_t p) { return p < std::int32_t(who.size()) ? who[p] : p; }
 
-// The depth walk. `record` names the array that receives each vertex's depth,
-// or is nullptr when the pass records nothing.
+// The depth walk from v at depth d; `first` is nbr_head[v]. `record` names the
+// array that receives each vertex's depth, or is nullptr when the pass
+// records nothing.
 template <std::vector<std::int32_t>* record>
-void walk(std::int32_t v, std::int32_t d) {
+void walk(std::int32_t v, std::int32_t d, std::uint32_t first) {
   blocked[v] = 1;
   if constexpr (record != nullptr) (*record)[v] = d;
   // >= : the last vertex reached at the largest depth takes over.
@@ -58,11 +62,16 @@ void walk(std::int32_t v, std::int32_t d) {
     far_vertex = v;
     far_depth = d;
   }
-  for (std::uint32_t e = nbr_head[v]; e != no_slot; e = nbrs[e].second) {
+  for (std::uint32_t e = first; e != no_slot; e = nbrs[e].second) {
     const std::int32_t u = nbrs[e].first;
-    if (!blocked[u]) walk<record>(u, d + 1);
+    if (!blocked[u]) walk<record>(u, d + 1, nbr_list[e]);
   }
   blocked[v] = 0;
+}
+
+template <std::vector<std::int32_t>* record>
+void walk(std::int32_t v, std::int32_t d) {
+  walk<record>(v, d, nbr_head[v]);
 }
 
 // The double sweep from the smallest alive vertex: far_depth becomes the
@@ -139,6 +148,8 @@ inline void lay_out(std::size_t n, const std::vector<std::pair<std::int32_t, std
   for (std::size_t v = 0; v < n; ++v)
     if (nbr_head[v] != no_slot)
       for (std::uint32_t e = nbr_head[v]; e < nbr_tail[v]; ++e) nbrs[e].second = e + 1;
+  nbr_list.resize(nbrs.size());
+  for (std::size_t e = 0; e < nbrs.size(); ++e) nbr_list[e] = nbr_head[nbrs[e].first];
 }
 
 // Reads n and the n - 1 edges. The vertex tables grow with the vertices
@@ -201,6 +212,8 @@ inline std::int32_t attach(std::int32_t v) {
   blocked.push_back(0);
   append_nbr(v, w);
   append_nbr(w, v);
+  nbr_list.push_back(nbr_head[w]);
+  nbr_list.push_back(nbr_head[v]);
   live.insert(live.end(), w);
   return w;
 }
