@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/io.hpp"
+#include "tree_tour/tree_check.hpp"
 
 constexpr std::int32_t N = 1000005;  // vertices the tables hold
 constexpr int LOG = 30;              // 2^30 > any depth below N
@@ -108,28 +109,6 @@ static void fail_vertex(std::int32_t count) {
   char what[48];
   std::snprintf(what, sizeof what, "a vertex in 1..%d", int(count));
   io::fail_value(what);
-}
-
-// Ends the run unless the initial edges form a tree (an edge joining two
-// vertices already connected closes a cycle).
-static void check_tree(std::int32_t n, const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
-  std::vector<std::int32_t> root(std::size_t(n), -1);  // parent, or -(size) at a root
-  auto find = [&](std::int32_t x) {
-    while (root[x] >= 0) {
-      if (root[root[x]] >= 0) root[x] = root[root[x]];
-      x = root[x];
-    }
-    return x;
-  };
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    std::int32_t a = find(edges[i].first), b = find(edges[i].second);
-    if (a == b)
-      io::fail("edge %zu (tokens %zu and %zu): %d %d closes a cycle, expected the edges of a tree", i + 1, 2 * i + 2,
-               2 * i + 3, int(edges[i].first) + 1, int(edges[i].second) + 1);
-    if (root[a] > root[b]) std::swap(a, b);
-    root[a] += root[b];
-    root[b] = a;
-  }
 }
 
 static int body() {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/io.hpp"
+#include "tree_tour/tree_check.hpp"
 
 // Slot indices into nbrs; there are fewer than 2^32 - 1 slots while n + q fits
 // in 31 bits, so the all-ones value is free to end a list.
@@ -109,29 +110,6 @@ inline std::int32_t read_number() {
 
 // The vertex of a query, as a position.
 inline std::int32_t read_vertex() { return position(read_number()); }
-
-// Ends the run unless the edges (0-based, all ends below n) form a tree; an
-// edge joining two vertices already connected closes a cycle, which would send
-// the walk round it along every simple path.
-inline void check_tree(std::int32_t n, const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
-  std::vector<std::int32_t> root(std::size_t(n), -1);  // parent, or -(size) at a root
-  auto find = [&](std::int32_t x) {
-    while (root[x] >= 0) {
-      if (root[root[x]] >= 0) root[x] = root[root[x]];
-      x = root[x];
-    }
-    return x;
-  };
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    std::int32_t a = find(edges[i].first), b = find(edges[i].second);
-    if (a == b)
-      io::fail("edge %zu (tokens %zu and %zu): %d %d closes a cycle, expected the edges of a tree", i + 1, 2 * i + 2,
-               2 * i + 3, int(edges[i].first) + 1, int(edges[i].second) + 1);
-    if (root[a] > root[b]) std::swap(a, b);
-    root[a] += root[b];
-    root[b] = a;
-  }
-}
 
 // Lays out the lists of the n vertices, each in edge order (b joins a's list,
 // then a joins b's), one vertex after another.

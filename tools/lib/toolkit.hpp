@@ -5,6 +5,8 @@
 // drivers over this library.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -91,7 +93,13 @@ struct RunResult {
   double seconds = 0;
 };
 
-RunResult run_process(const std::vector<std::string>& argv, const std::string& input, int timeout_ms);
+// Starts argv with its standard streams on pipes (`in` to write, `out` and
+// `err` to read), under an address-space limit (0: none) and with extra
+// NAME=value environment entries; returns the pid, or -1.
+pid_t start_process(const std::vector<std::string>& argv, int& in, int& out, int& err, long memory_mb = 0,
+                    const std::vector<std::string>& env = {});
+RunResult run_process(const std::vector<std::string>& argv, const std::string& input, int timeout_ms,
+                      long memory_mb = 0, const std::vector<std::string>& env = {});
 // The folder this executable lives in (the build's bin folder).
 std::string self_dir();
 
