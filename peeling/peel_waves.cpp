@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/io.hpp"
+#include "peeling/link.hpp"
 
 #ifdef PEEL_MULTISET
 using nbrs = std::pmr::multiset<std::int64_t>;
@@ -44,27 +45,6 @@ std::int64_t vertex() {
   return x - 1;
 }
 
-// Puts both endpoints of every edge into the containers, vertex by vertex
-// and each vertex's neighbours in ascending order, so that a container's
-// nodes lie side by side in the pool and every insertion lands at its end.
-// The containers end up as inserting edge by edge would leave them.
-void link(std::pmr::vector<nbrs>& adj, std::vector<std::int64_t> ends) {
-  // at[v] is first the end of v's run of neighbours, then its start.
-  std::vector<std::int64_t> at(std::size_t(n) + 1, 0), nb(ends.size());
-  for (std::int64_t v = 0; v < n; ++v) at[v + 1] = at[v] + deg[v];
-  for (std::int64_t v = 0; v < n; ++v) at[v] = at[v + 1];
-  for (std::size_t k = 0; k < ends.size(); k += 2) {
-    nb[--at[ends[k]]] = ends[k + 1];
-    nb[--at[ends[k + 1]]] = ends[k];
-  }
-  ends = {};
-  for (std::int64_t v = 0; v < n; ++v) {
-    const auto first = nb.begin() + at[v], last = first + deg[v];
-    std::sort(first, last);
-    adj[v].insert(first, last);
-  }
-}
-
 std::int64_t solve() {
   n = io::read_i64();
   if (n < 0 || n > max_n) io::fail_value("a vertex count in 0..100000000");
@@ -88,7 +68,7 @@ std::int64_t solve() {
       ends.push_back(b);
       ++deg[b];
     }
-    link(adj, std::move(ends));
+    link_sorted(n, deg.data(), std::move(ends), [&](std::int64_t v, auto first, auto last) { adj[v].insert(first, last); });
   }
 
   // Built in ascending order, each pair goes in at the end; slot[i] is i's pair.
