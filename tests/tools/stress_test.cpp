@@ -29,17 +29,6 @@ std::string fake(const std::string& dir, const std::string& name, const std::str
   return path;
 }
 
-long long tokens(const std::string& s) {
-  long long n = 0;
-  bool in = false;
-  for (char c : s) {
-    const bool sp = c == ' ' || (c >= '\t' && c <= '\r');
-    n += !sp && !in;
-    in = !sp;
-  }
-  return n;
-}
-
 // The rest of the line that starts with `head`, or "".
 std::string line_after(const std::string& out, const std::string& head) {
   const std::size_t at = out.find(head);
@@ -113,7 +102,7 @@ TEST_P(PlantedFault, FoundShrunkAndReproduced) {
 
   std::string input;
   ASSERT_TRUE(tk::read_file(repro, input)) << r.out;
-  EXPECT_LE(tokens(input), p.most_tokens) << input;
+  EXPECT_LE(tk::count_tokens(input), p.most_tokens) << input;
   EXPECT_NE(r.out.find("saved: " + repro), std::string::npos) << r.out;
 
   // The printed command shows the violation again; the real program has none.

@@ -141,4 +141,15 @@ std::vector<RunResult> run_all(const std::vector<std::string>& paths, const std:
   return runs;
 }
 
+long long count_tokens(const std::string& s) {
+  long long n = 0;
+  bool in = false;
+  for (char c : s) {
+    const bool sp = c == ' ' || (c >= '\t' && c <= '\r');
+    n += !sp && !in;
+    in = !sp;
+  }
+  return n;
+}
+
 }  // namespace tk

@@ -139,6 +139,7 @@ std::optional<std::string> shrink_step(const Task& task, const std::string& inpu
 
 std::string join_names(const std::vector<std::string>& names);  // "a", "a and b", "a, b and c"
 std::string shell_quote(const std::string& s);
+long long count_tokens(const std::string& s);  // runs of non-whitespace
 bool read_file(const std::string& path, std::string& out);
 bool read_stdin(std::string& out);
 
