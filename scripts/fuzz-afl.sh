@@ -6,7 +6,8 @@
 #
 # Builds every program instrumented (with ASan and UBSan) in build/afl, fuzzes
 # the named one for the given minutes, then prints executions, paths found,
-# crashes and hangs, and replays each crash and hang so that its stderr shows.
+# crashes and hangs, and replays each finding with the validator's verdict.
+# With 0 minutes it only reports on the findings of an earlier run.
 set -euo pipefail
 prog=${1:?usage: fuzz-afl.sh <program> <minutes> [out-dir]}
 minutes=${2:?usage: fuzz-afl.sh <program> <minutes> [out-dir]}
@@ -44,14 +45,27 @@ dict=$out/tokens.dict
 
 export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_AFFINITY=1
 export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:hard_rss_limit_mb=2048
-afl-fuzz -V $((minutes * 60)) -i "$seeds" -o "$out/findings" -x "$dict" -m none -t 2000 \
-  -- "$build/bin/$prog" > "$out/afl.log" 2>&1 || true
+# 0 minutes only reports on an earlier campaign's findings.
+if [ "$minutes" -gt 0 ]; then
+  afl-fuzz -V $((minutes * 60)) -i "$seeds" -o "$out/findings" -x "$dict" -m none -t 2000 \
+    -- "$build/bin/$prog" > "$out/afl.log" 2>&1 || true
+fi
 
 stats=$out/findings/default/fuzzer_stats
 get() { awk -F' *: *' -v k="$1" '$1 == k { print $2 }' "$stats"; }
-echo "$prog: $(get execs_done) executions in $minutes min, $(get corpus_count) paths, $(get saved_crashes) crashes, $(get saved_hangs) hangs"
+echo "$prog: $(get execs_done) executions in $(( $(get run_time) / 60 )) min, $(get corpus_count) paths, $(get saved_crashes) crashes, $(get saved_hangs) hangs"
+# Replay every finding on the plain release build (built if missing) with the
+# validator's verdict beside it: a "hang" that exits by itself within 10 s
+# there is slow only under the instrumented build and AFL's 2 s limit.
+rel=$root/build/release/bin
+[ -x "$rel/$prog" ] && [ -x "$rel/validate" ] || { cmake --preset release >/dev/null && cmake --build --preset release >/dev/null; }
 for f in "$out"/findings/default/crashes/id* "$out"/findings/default/hangs/id*; do
   [ -f "$f" ] || continue
   echo "--- $f"
-  ASAN_OPTIONS=detect_leaks=0 timeout 10 "$build/bin/$prog" < "$f" > /dev/null 2> >(head -5 >&2) || echo "(status $?)"
+  echo "    validator: $("$rel/validate" "$task" "$f" 2>&1 | head -1 || true)"
+  start=$(date +%s.%N)
+  st=0; timeout 10 "$rel/$prog" < "$f" > /dev/null 2> "$out/replay.err" || st=$?
+  echo "    release build: status $st after $(echo "$(date +%s.%N) - $start" | bc) s; $(head -c 200 "$out/replay.err")"
+  st=0; ASAN_OPTIONS=detect_leaks=0 timeout 10 "$build/bin/$prog" < "$f" > /dev/null 2> "$out/replay.err" || st=$?
+  echo "    instrumented build: status $st; $(grep -m1 -E 'ERROR|runtime error|^[a-z_]+:' "$out/replay.err" || true)"
 done
