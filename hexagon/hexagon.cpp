@@ -113,7 +113,14 @@ inline void extremes(const std::int32_t* a, int j, std::int32_t& lo, std::int32_
 // screens with hi <= lo + lo / 4, which every passing candidate meets
 // (hi <= 1.2321 lo, and hi is whole), at the cost of a shift; only a column
 // that survives it is run again with the exact 64-bit ratio products.
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+// Built for AVX-512, AVX2 and plain x86-64, chosen at load time; a fuzzing
+// build keeps one version, since its coverage pass cannot take the clones.
+#if defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
+#define SCAN_VERSIONS
+#else
+#define SCAN_VERSIONS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+SCAN_VERSIONS
 bool column_passes(std::int64_t x) {
   std::int32_t a[6];
   for (int k = 0; k < 6; ++k) a[k] = std::int32_t(sqr(vx[k] - x));
