@@ -1,0 +1,395 @@
+// The generator behind `gen` and `stress`: options, shapes per task, and one
+// bad point planted on request. Every number comes from one gen::Rng seeded
+// with --seed, drawn in a fixed order, so the same arguments give the same
+// bytes everywhere.
+#include <algorithm>
+#include <cstdlib>
+
+#include "tools/gen/extra_hexagon.hpp"
+#include "tools/gen/extra_peeling.hpp"
+#include "tools/gen/extra_power_array.hpp"
+#include "tools/gen/extra_tree_tour.hpp"
+#include "tools/gen/hexagon.hpp"
+#include "tools/gen/power_array.hpp"
+#include "tools/gen/tree_tour.hpp"
+#include "tools/lib/judge.hpp"
+
+namespace tk {
+
+namespace {
+
+using gen::Rng;
+
+struct TaskShapes {
+  std::string task;
+  std::vector<std::string> shapes;
+  std::vector<std::string> options;
+};
+
+const std::vector<TaskShapes>& shape_table() {
+  static const std::vector<TaskShapes> t = {
+      {"peeling", {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed"}, {"cases", "n", "m"}},
+      {"tree_tour", {"random", "path", "star", "caterpillar", "mixed"}, {"n", "queries", "deletes", "outside"}},
+      {"power_array", {"roots", "ones", "random", "mixed"}, {"n", "queries", "outside", "edge"}},
+      {"hexagon", {"regular", "degenerate", "far", "random", "mixed"}, {"cases", "radius"}},
+  };
+  return t;
+}
+
+const TaskShapes* shapes_of(const std::string& task) {
+  for (const TaskShapes& s : shape_table())
+    if (s.task == task) return &s;
+  return nullptr;
+}
+
+long long opt(const GenOptions& o, const std::string& name, long long otherwise) {
+  for (const auto& [k, v] : o.extra)
+    if (k == name) return v;
+  return otherwise;
+}
+
+bool parse_number(const std::string& s, long long& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtoll(s.c_str(), &end, 10);
+  return errno == 0 && *end == 0;
+}
+
+template <class T>
+const T& pick(Rng& rng, const std::vector<T>& v) {
+  return v[std::size_t(rng.range(0, std::int64_t(v.size()) - 1))];
+}
+
+// ---- Degree peeling
+
+std::string gen_peeling(const GenOptions& o, Rng& rng) {
+  using namespace gen::extra;
+  const bool mixed = o.shape == "mixed";
+  const long long cases = opt(o, "cases", mixed ? 3 : 1);
+  const long long size = std::max(1LL, o.size);
+  static const std::vector<std::string> kinds = {"random", "multigraph", "loops", "stars", "paths", "waves"};
+  PeelInput in;
+  for (long long c = 0; c < cases; ++c) {
+    const std::string shape = mixed ? pick(rng, kinds) : o.shape;
+    const std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
+    const std::int64_t m = opt(o, "m", mixed ? rng.range(0, 3 * n) : 2 * n);
+    if (shape == "random") in.cases.push_back(peel_random(rng, n, m));
+    else if (shape == "multigraph") in.cases.push_back(peel_multigraph(rng, n, m));
+    else if (shape == "loops") in.cases.push_back(peel_loops(rng, n, m));
+    else if (shape == "stars") in.cases.push_back(peel_stars(rng, n));
+    else if (shape == "paths") in.cases.push_back(peel_paths(rng, n, rng.range(1, 3)));
+    else in.cases.push_back(peel_waves(rng, n));
+  }
+  if (rng.chance(o.bad, 100) && !in.cases.empty()) {
+    PeelCase& c = in.cases[std::size_t(rng.range(0, std::int64_t(in.cases.size()) - 1))];
+    switch (rng.range(0, 3)) {
+      case 0:  // an endpoint outside 1..n
+        if (c.edges.empty()) c.edges.push_back({1, 1});
+        {
+          auto& e = c.edges[std::size_t(rng.range(0, std::int64_t(c.edges.size()) - 1))];
+          const bool first = rng.chance(1, 2);
+          (first ? e.first : e.second) = rng.chance(1, 2) ? 0 : c.n + 1;
+        }
+        break;
+      case 1:  // a negative n, with or without edges
+        c.n = -rng.range(1, 3);
+        if (rng.chance(1, 2)) c.edges.clear(), c.m = -1;
+        break;
+      case 2:  // more vertices than peel_waves_scan's table holds
+        c.n = 200201 + rng.range(0, 9);
+        break;
+      default:  // an edge count beyond 32 bits (no edges follow)
+        c.edges.clear();
+        c.m = -((std::int64_t(1) << 32) + rng.range(0, 9));
+    }
+  }
+  return render_peeling(in);
+}
+
+// ---- Tree tour
+
+std::string gen_tree_tour(const GenOptions& o, Rng& rng) {
+  namespace tt = gen::tree_tour;
+  const bool mixed = o.shape == "mixed";
+  const long long size = std::max(1LL, o.size);
+  static const std::vector<std::string> kinds = {"random", "path", "star", "caterpillar"};
+  const std::string shape = mixed ? pick(rng, kinds) : o.shape;
+  const auto n = std::int32_t(opt(o, "n", mixed ? rng.range(1, size) : size));
+  const auto q = std::int32_t(opt(o, "queries", mixed ? rng.range(0, 2 * size) : size));
+  const std::int64_t deletes = opt(o, "deletes", 30);
+  const std::int64_t outside = opt(o, "outside", mixed ? (rng.chance(1, 2) ? 0 : 8) : 0);
+  tt::Instance in;
+  if (shape == "random") in.tree = tt::shuffled(rng, tt::recursive_tree(rng, n));
+  else if (shape == "path") in.tree = tt::path(n);
+  else if (shape == "star") in.tree = tt::shuffled(rng, tt::star(n));
+  else in.tree = tt::shuffled(rng, tt::caterpillar(rng, (n + 1) / 2, n / 2));
+  if (n >= 1) {
+    if (outside == 0) in.queries = tt::common_queries(rng, in.tree, q, deletes, 100);
+    else if (outside >= 100) in.queries = tt::free_queries(rng, in.tree, q);
+    else in.queries = gen::extra::stepping_out_queries(rng, in.tree, q, deletes, outside);
+  }
+  std::int64_t q_written = 0;  // a negative count planted instead of the queries
+  if (rng.chance(o.bad, 100)) {
+    auto& edges = in.tree.edges;
+    auto& qs = in.queries;
+    switch (rng.range(0, 3)) {
+      case 0:  // a query naming a vertex that does not exist
+        if (!qs.empty()) {
+          const std::size_t j = std::size_t(rng.range(0, std::int64_t(qs.size()) - 1));
+          std::int32_t vcnt = in.tree.n;
+          for (std::size_t i = 0; i < j; ++i) vcnt += qs[i].op == '+';
+          qs[j].v = pick(rng, std::vector<std::int32_t>{0, -1, vcnt + 1});
+        }
+        break;
+      case 1:  // a cycle: one edge replaced by a copy of another or by a self-loop
+        if (edges.size() >= 2) {
+          const std::size_t i = std::size_t(rng.range(0, std::int64_t(edges.size()) - 1));
+          std::size_t k = std::size_t(rng.range(0, std::int64_t(edges.size()) - 2));
+          if (k >= i) ++k;
+          edges[i] = rng.chance(1, 3) ? tt::Edge{edges[k].a, edges[k].a} : edges[k];
+        }
+        break;
+      case 2:  // a negative query count
+        qs.clear();
+        q_written = -rng.range(1, 3);
+        break;
+      default:  // an edge end outside 1..n
+        if (!edges.empty()) {
+          auto& e = edges[std::size_t(rng.range(0, std::int64_t(edges.size()) - 1))];
+          e.b = rng.chance(1, 2) ? 0 : in.tree.n + 1;
+        }
+    }
+  }
+  if (q_written == 0) return tt::render(in);
+  std::string text = tt::render(in);  // ends with the query count 0
+  text.resize(text.size() - 2);
+  return text + std::to_string(q_written) + "\n";
+}
+
+// ---- Power array
+
+std::string gen_power_array(const GenOptions& o, Rng& rng) {
+  namespace pa = gen::power_array;
+  const bool mixed = o.shape == "mixed";
+  const long long size = std::max(1LL, o.size);
+  static const std::vector<std::string> kinds = {"roots", "roots", "ones", "random", "small"};
+  const std::string shape = mixed ? pick(rng, kinds) : o.shape;
+  const std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
+  const std::int64_t q = opt(o, "queries", mixed ? rng.range(0, 2 * size) : size);
+  const std::int64_t outside = opt(o, "outside", mixed ? (rng.chance(1, 2) ? 0 : 8) : 0);
+  pa::Instance in;
+  if (shape == "roots") in.elements = pa::common_powers(rng, n);
+  else if (shape == "ones") in.elements = pa::all_ones(n);
+  else if (shape == "random") in.elements = pa::random_values(rng, n, 1, pa::value_limit);
+  else in.elements = pa::random_values(rng, n, 1, 20);
+  pa::Mix mix;
+  mix.long_ranges = rng.chance(1, 3);
+  mix.edge_percent = int(opt(o, "edge", mixed ? 5 : 0));
+  // A root query with x = 1 costs the direct program a search up to every
+  // element; on large arrays it would dominate the run.
+  mix.min_root_x = n > 1000 ? 2 : 1;
+  if (n >= 1) {
+    in.queries = pa::queries(rng, n, q, mix);
+    gen::extra::step_outside(rng, in.queries, n, outside);
+  }
+  std::int64_t q_written = 0;  // a negative count planted instead of the queries
+  if (rng.chance(o.bad, 100)) {
+    switch (rng.range(0, 3)) {
+      case 0:  // an element outside 1..100000
+        if (!in.elements.empty())
+          in.elements[std::size_t(rng.range(0, std::int64_t(in.elements.size()) - 1))] =
+              pick(rng, std::vector<std::int64_t>{0, -7, 100001});
+        break;
+      case 1: {  // a sum over a range outside 1..n
+        const std::size_t j = std::size_t(rng.range(0, std::int64_t(in.queries.size())));
+        pa::Query z{3, 1, n};
+        const bool left = rng.chance(1, 2);
+        (left ? z.a : z.b) = rng.chance(1, 2) ? 0 : n + 1;
+        in.queries.insert(in.queries.begin() + std::ptrdiff_t(j), z);
+        break;
+      }
+      case 2:  // a negative query count
+        in.queries.clear();
+        q_written = -rng.range(1, 3);
+        break;
+      default:  // no elements at all
+        in.elements.clear();
+        in.queries.clear();
+    }
+  }
+  if (q_written == 0) return pa::render(in);
+  std::string text = pa::render(in);  // ends with the query count 0
+  text.resize(text.size() - 2);
+  return text + std::to_string(q_written) + "\n";
+}
+
+// ---- Hexagon
+
+std::string gen_hexagon(const GenOptions& o, Rng& rng) {
+  using namespace gen::extra;
+  const bool mixed = o.shape == "mixed";
+  const long long cases = opt(o, "cases", std::max(0LL, o.size));
+  const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(480, std::max(1LL, 10 * o.size))));
+  static const std::vector<std::string> kinds = {"regular", "regular", "regular", "degenerate", "degenerate", "far", "random"};
+  auto some_r = [&](std::int64_t most) {
+    return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12));
+  };
+  // Draws are named one by one: the order in which function arguments are
+  // evaluated is unspecified, and it must not decide the bytes.
+  std::vector<gen::Hexagon> hs;
+  for (long long c = 0; c < cases; ++c) {
+    const std::string shape = mixed ? pick(rng, kinds) : o.shape;
+    if (shape == "regular") {
+      const std::int64_t r = some_r(std::min<std::int64_t>(radius, 480));
+      const std::int64_t j = rng.range(0, r / 25);
+      const std::int64_t cx = rng.range(r + j, 1000 - r - j);
+      const std::int64_t cy = rng.range(r + j, 1000 - r - j);
+      hs.push_back(regular_exact(rng, cx, cy, r, j));
+    } else if (shape == "degenerate") {
+      const std::int64_t kind = rng.range(0, 7);
+      const std::int64_t r = kind == 6 ? rng.range(1, 3) : some_r(std::min<std::int64_t>(radius, 400));
+      const std::int64_t cx = rng.range(r, 1000 - r);
+      const std::int64_t cy = rng.range(r, 1000 - r);
+      const std::int64_t small = rng.chance(1, 2) ? 3 : r;
+      switch (kind) {
+        case 0: hs.push_back(gen::degenerate(rng, gen::Degenerate::point, cx, cy, small)); break;
+        case 1: hs.push_back(gen::degenerate(rng, gen::Degenerate::zigzag, cx, cy, small)); break;
+        case 2: hs.push_back(gen::degenerate(rng, gen::Degenerate::triangle, cx, cy, small)); break;
+        case 3: hs.push_back(gen::degenerate(rng, gen::Degenerate::collinear, cx, cy, small)); break;
+        case 4: hs.push_back(doubled_exact(rng, cx, cy, r)); break;
+        case 5: hs.push_back(swapped_exact(rng, cx, cy, r)); break;
+        case 6: {  // tiny: a radius of 1 to 3, where rounding decides everything
+          const std::int64_t j = rng.range(0, 1);
+          hs.push_back(regular_exact(rng, cx, cy, r, j));
+          break;
+        }
+        default: {  // no centre anywhere: the box search's whole box
+          const std::int64_t q = rng.range(112, 130);
+          hs.push_back(alternating_exact(rng, cx, cy, std::min<std::int64_t>(r, 380), q));
+        }
+      }
+    } else if (shape == "far") {
+      // Outside 0..1000 on one or both axes: beyond 1000, below 0, across an
+      // edge, or far out towards the programs' limit of 10^7.
+      const std::int64_t r = some_r(std::min<std::int64_t>(radius, 100));
+      auto coord = [&]() {
+        switch (rng.range(0, 4)) {
+          case 0: return 1000 + r + rng.range(0, 2000);
+          case 1: return -r - rng.range(0, 2000);
+          case 2: return rng.chance(1, 2) ? rng.range(-r, r) : 1000 + rng.range(-r, r);
+          case 3: return rng.chance(1, 8) ? (rng.chance(1, 2) ? 1 : -1) * rng.range(1000000, 9999000) : rng.range(r, 1000 - r);
+          default: return rng.range(r, 1000 - r);
+        }
+      };
+      std::int64_t cx = coord();
+      const std::int64_t cy = coord();
+      if (cx >= r && cx <= 1000 - r && cy >= r && cy <= 1000 - r) cx = 1000 + r + rng.range(0, 500);
+      const std::int64_t j = rng.range(0, r / 25);
+      hs.push_back(regular_exact(rng, cx, cy, r, j));
+    } else {
+      const std::int64_t lo = rng.chance(1, 2) ? 0 : rng.range(0, 980);
+      hs.push_back(random_points(rng, lo, lo == 0 ? 1000 : lo + 20));
+    }
+  }
+  if (rng.chance(o.bad, 100)) {
+    if (hs.empty() || rng.chance(1, 2)) return std::to_string(-rng.range(1, 3)) + "\n";
+    gen::Hexagon& h = hs[std::size_t(rng.range(0, std::int64_t(hs.size()) - 1))];
+    const bool on_x = rng.chance(1, 2);
+    const std::int64_t k = rng.range(0, 5);
+    const std::int64_t near = 10000001 + rng.range(0, 999999);
+    const std::int64_t c = pick(rng, std::vector<std::int64_t>{near, -near, -4000000000000000000LL, 3037000500LL});
+    (on_x ? h.x : h.y)[k] = c;
+  }
+  return gen::render(hs);
+}
+
+}  // namespace
+
+std::string gen_usage() {
+  std::string s =
+      "gen <task> [--seed S] [--size K] [--shape NAME] [--bad PERCENT] [task options]\n"
+      "  Prints one input of the task. The same arguments give the same bytes everywhere.\n"
+      "  --seed S      the random seed (default 1)\n"
+      "  --size K      the scale: vertices, elements or cases (default 10)\n"
+      "  --shape NAME  the shape (default mixed: a shape drawn per test case or input)\n"
+      "  --bad P       with P percent, plant one point the programs reject (default 0)\n";
+  for (const TaskShapes& t : shape_table()) {
+    s += "  " + t.task + ": shapes";
+    for (const std::string& sh : t.shapes) s += " " + sh;
+    s += "; options";
+    for (const std::string& op : t.options) s += " --" + op;
+    s += "\n";
+  }
+  s +=
+      "    peeling --cases C (test cases), --n N, --m M (per test case)\n"
+      "    tree_tour --n N, --queries Q, --deletes PCT (deletions among common-ground queries, default 30),\n"
+      "      --outside PCT (chance per query of stepping out of the common ground; 0 keeps to it,\n"
+      "      100 gives queries of any kind from the start)\n"
+      "    power_array --n N, --queries Q, --outside PCT (reversed ranges and unknown type codes),\n"
+      "      --edge PCT (power and root queries with x <= 0 or a huge x, which both refuse)\n"
+      "    hexagon --cases C, --radius R (largest circumradius)\n";
+  return s;
+}
+
+std::string parse_gen_args(const std::vector<std::string>& args, GenOptions& o) {
+  if (args.empty()) return "missing task (" + task_names() + ")";
+  o.task = args[0];
+  const TaskShapes* ts = shapes_of(o.task);
+  if (!ts) return "unknown task '" + o.task + "' (" + task_names() + ")";
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    if (name.rfind("--", 0) != 0) return "unexpected argument '" + name + "'";
+    name = name.substr(2);
+    const std::size_t eq = name.find('=');
+    if (eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    } else {
+      if (i + 1 >= args.size()) return "--" + name + " needs a value";
+      value = args[++i];
+    }
+    long long v = 0;
+    if (name == "shape") {
+      if (std::find(ts->shapes.begin(), ts->shapes.end(), value) == ts->shapes.end())
+        return "unknown shape '" + value + "' for " + o.task;
+      o.shape = value;
+      continue;
+    }
+    if (name == "seed") {
+      char* end = nullptr;
+      errno = 0;
+      o.seed = std::strtoull(value.c_str(), &end, 0);
+      if (value.empty() || *end != 0 || errno != 0 || value[0] == '-') return "--seed needs a non-negative integer";
+      continue;
+    }
+    if (!parse_number(value, v) || v < 0) return "--" + name + " needs a non-negative integer";
+    if (name == "size") o.size = v;
+    else if (name == "bad") o.bad = std::min(v, 100LL);
+    else if (std::find(ts->options.begin(), ts->options.end(), name) != ts->options.end()) {
+      bool found = false;
+      for (auto& kv : o.extra)
+        if (kv.first == name) kv.second = v, found = true;
+      if (!found) o.extra.push_back({name, v});
+    } else
+      return "unknown option --" + name + " for " + o.task;
+  }
+  return "";
+}
+
+std::string gen_args(const GenOptions& o) {
+  std::string s = o.task + fmt(" --seed %llu --size %lld --shape ", (unsigned long long)o.seed, o.size) + o.shape;
+  if (o.bad > 0) s += fmt(" --bad %lld", o.bad);
+  for (const auto& [k, v] : o.extra) s += fmt(" --%s %lld", k.c_str(), v);
+  return s;
+}
+
+std::string generate(const GenOptions& o) {
+  Rng rng(o.seed);
+  if (o.task == "peeling") return gen_peeling(o, rng);
+  if (o.task == "tree_tour") return gen_tree_tour(o, rng);
+  if (o.task == "power_array") return gen_power_array(o, rng);
+  return gen_hexagon(o, rng);
+}
+
+}  // namespace tk

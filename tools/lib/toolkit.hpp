@@ -1,0 +1,137 @@
+// The cross-check toolkit: which programs of a task must agree on an input
+// (classify), inputs to try (generate), running the programs and judging what
+// they print against that verdict (run_all, check), and smaller inputs for a
+// failing one (shrink_step). The four command-line tools are thin
+// drivers over this library.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tk {
+
+// ---- Tasks and their programs
+
+struct Task {
+  std::string name;
+  std::vector<std::string> programs;
+  // Hexagon answers are the characters of one line; the other tasks answer
+  // one line per test case or query.
+  bool char_rows = false;
+};
+
+const std::vector<Task>& tasks();
+const Task* find_task(const std::string& name);
+std::string task_names();  // "peeling, tree_tour, power_array, hexagon"
+int program_index(const Task& task, const std::string& program);  // -1 if none
+
+// ---- Verdicts
+
+enum Status { inside = 0, outside = 1, malformed = 2 };
+enum Exit { must_run = 0, must_reject = 1, may_reject = 2 };
+
+// A partition of the task's programs for one answer row: programs with the
+// same non-negative label must print the same row; -1 leaves a program free.
+using Groups = std::vector<int>;
+
+// Rows from `from` on, up to the next span, follow `groups`.
+struct Span {
+  long long from;
+  Groups groups;
+};
+
+struct Verdict {
+  int status = inside;
+  std::string first, second;  // the one or two lines of the validator
+  std::vector<Span> spans;    // sorted by `from`; the first starts at row 0
+  std::vector<int> exit;      // per program: Exit
+  // Per program that rejects: the most answer rows it may write before its
+  // message (the answers decided before the bad token), or -1 for no bound.
+  std::vector<long long> max_rows;
+  // Per program: the exact standard output, where the validator works it out.
+  std::vector<std::optional<std::string>> expect;
+};
+
+Verdict classify(const Task& task, const std::string& input);
+const Groups& groups_at(const Verdict& v, long long row);
+// The validator's message: `first`, then `second` if any, each with '\n'.
+std::string verdict_text(const Verdict& v);
+
+// ---- Generators
+
+struct GenOptions {
+  std::string task;
+  std::uint64_t seed = 1;
+  long long size = 10;
+  std::string shape = "mixed";
+  long long bad = 0;  // percent of inputs that get one point the programs reject
+  // Task options given as --name value (cases, n, m, queries, deletes,
+  // outside, radius); -1 when not given.
+  std::vector<std::pair<std::string, long long>> extra;
+};
+
+// Parses the arguments after the task name; returns "" or an error.
+std::string parse_gen_args(const std::vector<std::string>& args, GenOptions& o);
+std::string gen_usage();
+std::string generate(const GenOptions& o);
+// The arguments that make `gen` print the same input: "peeling --seed 5 ...".
+std::string gen_args(const GenOptions& o);
+
+// ---- Running programs
+
+struct RunResult {
+  std::string out, err;
+  int status = -1;  // exit status, -1 when the process did not exit by itself
+  int signal = 0;
+  bool timed_out = false;
+  double seconds = 0;
+};
+
+RunResult run_process(const std::vector<std::string>& argv, const std::string& input, int timeout_ms);
+// The folder this executable lives in (the build's bin folder).
+std::string self_dir();
+
+// Where each program of the task is: `bin_dir`/<program>, unless substituted
+// by a "name=path" entry. Returns "" or an error.
+std::string resolve_programs(const Task& task, const std::string& bin_dir,
+                             const std::vector<std::string>& substitutes, std::vector<std::string>& paths);
+
+std::vector<RunResult> run_all(const std::vector<std::string>& paths, const std::string& input, int timeout_ms);
+
+// ---- Judging
+
+// One answer row of each program: a line with its '\n' (a last line without
+// one as it stands), or, for char_rows, one character.
+std::vector<std::string> split_rows(const Task& task, const std::string& out);
+
+struct Violation {
+  std::string kind;            // "exit", "differ", "expect"
+  std::vector<int> programs;   // the programs blamed
+  long long row = -1;          // the answer row, when one is concerned
+  std::string text;            // one line for the user
+};
+
+// Every way the runs break the verdict (empty when all held).
+std::vector<Violation> check(const Task& task, const Verdict& v, const std::vector<RunResult>& runs);
+
+// ---- Shrinking
+
+// Offers `try_smaller` inputs smaller than `input` (fewer test cases, edges,
+// vertices, queries or elements; larger cuts first), each well-formed in the
+// task's grammar, until it returns true; returns that input, or nothing when
+// every offer was declined.
+std::optional<std::string> shrink_step(const Task& task, const std::string& input,
+                                       const std::function<bool(const std::string&)>& try_smaller);
+
+// ---- Small helpers shared by the tools
+
+std::string join_names(const std::vector<std::string>& names);  // "a", "a and b", "a, b and c"
+std::string shell_quote(const std::string& s);
+bool read_file(const std::string& path, std::string& out);
+bool read_stdin(std::string& out);
+
+}  // namespace tk

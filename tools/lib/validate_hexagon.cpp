@@ -1,0 +1,189 @@
+// Hexagon: the answer line has one character per case. The two programs run
+// the same side, diagonal and centre tests and differ only in where they look
+// for a centre, so whether they must agree on a case is decided here by
+// running both searches: a case is outside when passing centres exist in one
+// search region and not in the other. Both answers are worked out exactly, so
+// the verdict also names the line each program must print.
+#include <cstdlib>
+
+#include "tools/lib/judge.hpp"
+
+namespace tk {
+
+namespace {
+
+constexpr int box = 0, window = 1;
+constexpr std::int64_t sentinel = 3000000;
+// Both programs refuse a coordinate beyond this magnitude as they read it;
+// up to it every square and ratio product fits in signed 64 bits.
+constexpr std::int64_t coord_limit = 10000000;
+// Every squared distance from a passing centre to a vertex is at most this:
+// the largest is at most 1.2321 times the smallest, and the smallest is
+// counted as at most the sentinel.
+constexpr std::int64_t reach2 = sentinel * 12321 / 10000;
+
+struct Hex {
+  std::int64_t x[7], y[7];
+};
+
+std::int64_t len2(std::int64_t dx, std::int64_t dy) { return dx * dx + dy * dy; }
+bool within_ratio(std::int64_t lo, std::int64_t hi) { return hi * 10000 <= lo * 12321; }
+
+bool sides(const Hex& h) {
+  std::int64_t lo = sentinel, hi = 0;
+  for (int k = 1; k <= 6; ++k) {
+    const std::int64_t d = len2(h.x[k - 1] - h.x[k], h.y[k - 1] - h.y[k]);
+    if (d < lo) lo = d;
+    if (d > hi) hi = d;
+  }
+  return within_ratio(lo, hi);
+}
+
+bool diagonals(const Hex& h) {
+  std::int64_t lo = sentinel, hi = 0;
+  for (int k = 0; k < 3; ++k) {
+    const std::int64_t d = len2(h.x[k] - h.x[k + 3], h.y[k] - h.y[k + 3]);
+    if (d < lo) lo = d;
+    if (d > hi) hi = d;
+  }
+  return within_ratio(lo, hi);
+}
+
+bool centre(const Hex& h, std::int64_t x, std::int64_t y) {
+  std::int64_t lo = sentinel, hi = 0;
+  for (int k = 0; k < 6; ++k) {
+    const std::int64_t d = len2(h.x[k] - x, h.y[k] - y);
+    if (d < lo) lo = d;
+    if (d > hi) hi = d;
+  }
+  return within_ratio(lo, hi);
+}
+
+std::int64_t isqrt(std::int64_t v) {
+  std::int64_t s = std::int64_t(__builtin_sqrt(double(v)));
+  while (s * s > v) --s;
+  while ((s + 1) * (s + 1) <= v) ++s;
+  return s;
+}
+
+struct Rect {
+  std::int64_t x0, x1, y0, y1;
+};
+
+bool contains(const Rect& r, std::int64_t x, std::int64_t y) { return r.x0 <= x && x <= r.x1 && r.y0 <= y && y <= r.y1; }
+
+// Some passing centre in r, found by visiting only the columns and rows that
+// lie within reach of all six vertices.
+bool search(const Hex& h, const Rect& r, std::int64_t& px, std::int64_t& py) {
+  const std::int64_t reach = isqrt(reach2);
+  const std::int64_t xa = std::max(r.x0, h.x[0] - reach), xb = std::min(r.x1, h.x[0] + reach);
+  for (std::int64_t x = xa; x <= xb; ++x) {
+    std::int64_t ya = r.y0, yb = r.y1;
+    for (int k = 0; k < 6 && ya <= yb; ++k) {
+      const std::int64_t dx = x - h.x[k], rest = reach2 - dx * dx;
+      if (rest < 0) {
+        ya = 1, yb = 0;
+        break;
+      }
+      const std::int64_t s = isqrt(rest);
+      ya = std::max(ya, h.y[k] - s), yb = std::min(yb, h.y[k] + s);
+    }
+    for (std::int64_t y = ya; y <= yb; ++y)
+      if (centre(h, x, y)) return px = x, py = y, true;
+  }
+  return false;
+}
+
+Rect box_of(const Hex& h) {
+  Rect r{1000, 0, 1000, 0};
+  for (int k = 0; k < 6; ++k) {
+    if (h.x[k] < r.x0) r.x0 = h.x[k];
+    if (h.x[k] > r.x1) r.x1 = h.x[k];
+    if (h.y[k] < r.y0) r.y0 = h.y[k];
+    if (h.y[k] > r.y1) r.y1 = h.y[k];
+  }
+  return r;
+}
+
+Rect window_of(const Hex& h) {
+  std::int64_t sx = 0, sy = 0;
+  for (int k = 0; k < 6; ++k) sx += h.x[k], sy += h.y[k];
+  const std::int64_t cx = sx / 6, cy = sy / 6;
+  return {cx - 49, cx + 49, cy - 49, cy + 49};
+}
+
+std::string points(const Hex& h) {
+  std::string s;
+  for (int k = 0; k < 6; ++k) s += fmt("%s%lld %lld", k ? ", " : "", (long long)h.x[k], (long long)h.y[k]);
+  return s;
+}
+
+}  // namespace
+
+Verdict classify_hexagon(const Task& task, const std::string& in) {
+  Builder b = make_builder(task);
+  Reader rd = make_reader(in);
+  std::int64_t t;
+  if (!read_int(rd, t, 64, "the case count t")) return malformed_verdict(b, rd.error);
+  std::vector<Hex> cases;
+  for (std::int64_t i = 0; i < t; ++i) {
+    Hex h;
+    for (int k = 0; k < 6; ++k)
+      if (!read_int(rd, h.x[k], 64, fmt("x%d of case %lld", k, (long long)i + 1)) ||
+          !read_int(rd, h.y[k], 64, fmt("y%d of case %lld", k, (long long)i + 1)))
+        return malformed_verdict(b, rd.error);
+    h.x[6] = h.x[0], h.y[6] = h.y[0];
+    cases.push_back(h);
+  }
+  if (!at_end(rd, t > 0 ? "the last case" : "t")) return malformed_verdict(b, rd.error);
+  if (t < 0) {
+    reject(b, box, 0), reject(b, window, 0);
+    event(b, fmt("t = %lld is negative: both programs reject it with the bad-input error", (long long)t));
+    return finish(b);
+  }
+
+  std::string line_box, line_window;
+  span(b, 0, all_agree(b));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Hex& h = cases[i];
+    const long long K = (long long)i + 1;
+    std::int64_t far = 0;
+    for (int k = 0; k < 6 && far == 0; ++k)
+      for (std::int64_t c : {h.x[k], h.y[k]})
+        if (far == 0 && (c > coord_limit || c < -coord_limit)) far = c;
+    if (far != 0) {
+      reject(b, box, 0), reject(b, window, 0);
+      event(b, fmt("case %lld has the coordinate %lld, beyond the 10000000 in magnitude that the programs accept: both "
+                   "programs reject it with the bad-input error before writing anything",
+                   K, (long long)far));
+      return finish(b);
+    }
+    bool a = false, w = false;
+    std::int64_t ax = 0, ay = 0, wx = 0, wy = 0;
+    const Rect rb = box_of(h), rw = window_of(h);
+    if (sides(h) && diagonals(h)) {
+      w = search(h, rw, wx, wy);
+      a = w && contains(rb, wx, wy) ? true : search(h, rb, ax, ay);
+    }
+    line_box += a ? '1' : '0', line_window += w ? '1' : '0';
+    if (a == w) continue;
+    if (w)
+      event(b, fmt("case %lld (%s): hexagon_box_scan answers 0 and hexagon_window_scan 1: its passing centres, such as (%lld, "
+                   "%lld), lie only outside the box x %lld..%lld, y %lld..%lld that hexagon_box_scan searches",
+                   K, points(h).c_str(), (long long)wx, (long long)wy, (long long)rb.x0, (long long)rb.x1,
+                   (long long)rb.y0, (long long)rb.y1));
+    else
+      event(b, fmt("case %lld (%s): hexagon_box_scan answers 1 and hexagon_window_scan 0: its passing centres, such as (%lld, "
+                   "%lld), lie only outside the 99 by 99 window x %lld..%lld, y %lld..%lld around the centroid that "
+                   "hexagon_window_scan searches",
+                   K, points(h).c_str(), (long long)ax, (long long)ay, (long long)rw.x0, (long long)rw.x1,
+                   (long long)rw.y0, (long long)rw.y1));
+    span(b, (long long)i, Groups{-1, -1});
+    span(b, K, all_agree(b));
+  }
+  b.v.expect[box] = line_box + "\n";
+  b.v.expect[window] = line_window + "\n";
+  return finish(b);
+}
+
+}  // namespace tk
