@@ -11,6 +11,8 @@ mkdir -p "$(dirname "$md")"
 md_dir=$(cd "$(dirname "$md")" && pwd)
 rel=$(realpath --relative-to="$md_dir" "$data")
 tasks=(peeling tree_tour power_array hexagon)
+# PLOT_FORMAT=png draws PNG files instead (for a quick look without an SVG viewer).
+format=${PLOT_FORMAT:-svg}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -28,11 +30,12 @@ function t(s) {
   return sprintf("%.1f s", s)
 }
 function mem(kb) { return kb == "" ? "—" : sprintf("%.1f MiB", kb / 1024) }
+function ratio(a, b) { return a == "" || b == "" || b <= 0 ? "—" : sprintf("%.1f×", a / b) }
 '
 
 # The headline: per program, the workload closest to the one of the plain
 # build it is compared with (task, workload, sink, x, plain-build seconds,
-# target factor; a factor of 0 marks a program without a target).
+# target factor; "-" and 0 mark a program without a target).
 cat > "$tmp/headline.tsv" <<'EOF'
 peel_waves_set	peeling	random+stars	file	200000	3.5	3
 peel_waves_multiset	peeling	random+stars	file	200000	3.5	3
@@ -41,8 +44,8 @@ tree_tour_rebuild	tree_tour	path, 20 deletions	file	20000	15	2
 tree_tour_incremental	tree_tour	path, 20 deletions	file	500000	5	2
 tree_tour_offline	tree_tour	path, 20 deletions	file	500000	4.5	2
 power_array_direct	power_array	random	file	100100	8.5	3
-power_array_tracked	power_array	random	pipe	100100		0
-hexagon_box_scan	hexagon	1 in 10 without a centre	file	2000	1.2	3
+power_array_tracked	power_array	random	pipe	100100	-	0
+hexagon_box_scan	hexagon	regular	file	2000	1.2	3
 hexagon_window_scan	hexagon	1 in 10 without a centre	file	200000	2.8	3
 EOF
 
@@ -63,7 +66,7 @@ headline() {
         }
         sk = sink == "pipe" ? ", to a pipe" : ""
         printf "| `%s` | %s: %s%s | %s | %s | %s | %s | %s | %s |\n", prog, w, $5, sk, t($7),
-          ($9 == "" ? "—" : $9 "×"), mem($10), (plain == "" ? "—" : t(plain)), speed, target
+          ratio($7, $8), mem($10), (plain == "-" ? "—" : t(plain)), speed, target
         found = 1
       }
       END { if (!found) printf "| `%s` | %s (no row) | — | — | — | — | — | — |\n", prog, w }' "$data/$task.tsv"
@@ -78,7 +81,7 @@ task_table() {
     NR > 1 && $6 !~ /^floor/ {
       note = $12 == "" ? "" : " (" $12 ")"
       printf "| `%s` | %s | %s | %s | %s | %s | %s | %s | %s%s |\n", $6, $2, $5, $3, t($7), t($8),
-        ($9 == "" ? "—" : $9 "×"), mem($10), $11, note
+        ratio($7, $8), mem($10), $11, note
     }' "$f"
 }
 
@@ -93,6 +96,7 @@ plot_task() {
       panel = $2 ($3 == "pipe" ? ", to a pipe" : "")
       if (!(panel in pid)) { pid[panel] = ++np; pname[np] = panel; nc[np] = 0 }
       p = pid[panel]
+      if (!((p, $4) in seen)) { seen[p, $4] = 1; nx[p]++ }
       key = p SUBSEP $6
       if (!(key in cid)) { cid[key] = ++nc[p]; cname[p, nc[p]] = $6 }
       file = dir "/" task "_" p "_" cid[key] ".dat"
@@ -101,8 +105,10 @@ plot_task() {
     }
     END {
       out = dir "/" task ".panels"
+      # A workload of one size has no curve: its figures are in the table only.
       for (p = 1; p <= np; ++p) {
-        line = pname[p]
+        if (nx[p] < 2) continue
+        line = p "\t" pname[p]
         for (c = 1; c <= nc[p]; ++c) line = line "\t" cname[p, c]
         print line > out
       }
@@ -122,20 +128,24 @@ plot_task() {
     hexagon) xlabel="cases" ;;
   esac
   {
-    echo "set terminal svg size $((cols * 460)),$((rows * 360)) dynamic font 'sans,11' background '#ffffff'"
-    echo "set output '$data/$task.svg'"
+    if [ "$format" = png ]; then
+      echo "set terminal pngcairo size $((cols * 460)),$((rows * 400)) font 'sans,9' background '#ffffff'"
+    else
+      echo "set terminal svg size $((cols * 460)),$((rows * 400)) dynamic font 'sans,11' background '#ffffff'"
+    fi
+    echo "set output '$data/$task.$format'"
     echo "set logscale xy"
-    echo "set format x '10^{%L}'"
-    echo "set format y '10^{%L}'"
+    echo "set format x '%.0s%c'"
+    echo "set format y '%g'"
     echo "set xlabel '$xlabel'"
     echo "set ylabel 'median wall time (s)'"
-    echo "set key top left font ',9' spacing 1"
+    echo "set key below horizontal maxcols 2 font ',9' width 2"
     echo "set grid xtics ytics mxtics mytics lc rgb '#dddddd'"
-    echo "set offsets graph 0.05, graph 0.05, graph 0.05, graph 0.05"
-    echo "set multiplot layout $rows,$cols title '$task: time against size'"
-    local p=0 line
+    echo "set multiplot layout $rows,$cols title '${task//_/\\_}: time against size'"
+    local p line
     while IFS= read -r line; do
-      p=$((p + 1))
+      p=${line%%$'\t'*}
+      line=${line#*$'\t'}
       local title=${line%%$'\t'*} rest=${line#*$'\t'} c=0 plot="" name style
       echo "set title '$title' font ',11'"
       IFS=$'\t' read -r -a names <<< "$rest"
@@ -182,9 +192,10 @@ tests and a fuzzing campaign ran beside the benchmark, so single figures can be
 off by tens of per cent; the growth with size and the distance to the floor are
 the robust part.
 
-Each figure is hyperfine's median wall time after warm-up runs (10 runs for
-runs under 0.3 s, 5 under 3 s, 3 above; a run over 30 s is timed once and ends
-its series). Standard input is a file; standard output is a file (or a pipe,
+Each figure is hyperfine's median wall time: 10 runs after 3 warm-up runs for
+programs under 0.3 s, 5 runs after one warm-up under 1 s, 3 runs above (a first
+untimed run, which also checks the output and records peak memory, has filled
+the page cache); a run over 20 s is timed once and ends its series. Standard input is a file; standard output is a file (or a pipe,
 \`| cat > /dev/null\`, where marked). Peak memory is GNU time's maximum resident
 set size. The floor is \`parse_only\` on the same input: it reads the same tokens
 with the shared reader and writes as many answer lines, with a flush after each
@@ -230,7 +241,7 @@ EOF
       peeling) title="Degree peeling"
         text="random: a simple graph with m = 5n. waves: disjoint stars of 1, 2, 3, … leaves on half the vertices and long paths on the rest (m about n), one wave per star. random+stars: two test cases, a random graph with m = 2n and stars on n vertices." ;;
       tree_tour) title="Tree tour"
-        text="n initial vertices (a path, or a random recursive tree under a random numbering), then n queries in the common ground of the three programs: attach only no deletion, mixed 30 % and delete 70 % deletions of leaves; path, 20 deletions: attachments with about 20 leaf deletions among them (bench_gen). Every deletion costs each program a full remeasure, so the mixed and deletion-heavy series stop at 10000 and the rebuild program at 20000 (about 15 s on a path; 40000 would take about a minute per run)." ;;
+        text="n initial vertices (a path, or a random recursive tree under a random numbering), then n queries in the common ground of the three programs: attach only no deletion, mixed 30 % and delete 70 % deletions of leaves; path, 20 deletions: attachments with about 20 leaf deletions among them (bench_gen). Every deletion costs each program a full remeasure, so the mixed and deletion-heavy series stop at 10000. The rebuild program is quadratic in any case: it stops at 10000, except on the attachment-only path, where it goes on to 40000 (about a minute, timed once)." ;;
       power_array) title="Power array"
         text="random: elements all over 1 … 100000, so power and root queries are almost always refused and the sums dominate. roots: common powers of small roots, so power and root queries are often accepted and the direct program runs its root searches. A third of the queries are sums. Output to a file and to a pipe." ;;
       hexagon) title="Hexagon"
@@ -241,7 +252,7 @@ EOF
     echo
     echo "$text"
     echo
-    echo "![$task: time against size]($rel/$task.svg)"
+    echo "![$task: time against size]($rel/$task.$format)"
     echo
     task_table "$task"
   done

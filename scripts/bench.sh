@@ -56,7 +56,7 @@ out=$work/out.txt
 
 # A run longer than this is timed once (the probe) and ends its series: the
 # larger sizes of that program on that workload are skipped.
-cap=30
+cap=20
 failures=0
 declare -A floor_cache capped
 
@@ -86,10 +86,11 @@ command_for() {
 time_median() {
   local cmd=$1 probe=$2 warm runs
   if awk -v t="$probe" 'BEGIN { exit !(t < 0.3) }'; then warm=3 runs=10
-  elif awk -v t="$probe" 'BEGIN { exit !(t < 3) }'; then warm=1 runs=5
+  elif awk -v t="$probe" 'BEGIN { exit !(t < 1) }'; then warm=1 runs=5
   else warm=0 runs=3  # the probe has already brought the input into the page cache
   fi
-  hyperfine --style none --shell sh --warmup $warm --runs $runs --export-csv "$work/h.csv" "$cmd" >/dev/null
+  hyperfine --style none --shell sh --warmup $warm --runs $runs --export-csv "$work/h.csv" "$cmd" \
+    > /dev/null 2>> "$work/hyperfine.log"
   echo "$(awk -F, 'NR == 2 { printf "%.6f", $4 }' "$work/h.csv") $runs"
 }
 
@@ -180,7 +181,7 @@ bench_input() {
         fi
       fi
       row "$task" "$workload" "$sink" "$x" "$size" "$prog" "$median" "$floor" \
-        "$(awk -v a="$median" -v b="$floor" 'BEGIN { printf "%.1f", b > 0 ? a / b : 0 }')" "$probe_kb" "$runs" "$note"
+        "$(awk -v a="$median" -v b="$floor" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')" "$probe_kb" "$runs" "$note"
     done
   done
   rm -f "$in"
@@ -232,7 +233,7 @@ run_peeling() {
 
 run_tree_tour() {
   task=tree_tour
-  local big=(1000 2000 5000 10000 20000 50000 100000 200000 500000) small=(1000 2000 5000 10000) s in shape mix pct
+  local big=(1000 2000 5000 10000 20000 40000 100000 200000 500000) small=(1000 2000 5000 10000) s in shape mix pct limit
   [ "$mode" = quick ] && big=(1000) small=(1000)
   in=$work/in/t.txt
   for shape in path random; do
@@ -241,10 +242,14 @@ run_tree_tour() {
       workload="$shape, $mix"
       local sizes=("${big[@]}")
       [ $mix = attach ] || sizes=("${small[@]}")
+      # The rebuild program is quadratic: on the attachment-only path it goes
+      # on to about a minute per run (timed once), elsewhere to a few seconds.
+      limit=10000
+      [ "$workload" = "path, attach" ] && limit=40000
       for s in "${sizes[@]}"; do
         gen tree_tour --seed 21 --shape $shape --size $s --deletes $pct > "$in"
         x=$s size="n=$s q=$s ($(grep -c -- '^-' "$in" || true) deletions)"
-        bench_input "$in" file tree_tour_rebuild@20000 tree_tour_incremental tree_tour_offline
+        bench_input "$in" file tree_tour_rebuild@$limit tree_tour_incremental tree_tour_offline
       done
     done
   done
@@ -254,7 +259,7 @@ run_tree_tour() {
   local rare=(20000 500000)
   [ "$mode" = quick ] && rare=(1000)
   for s in "${rare[@]}"; do
-    "$bin/bench_gen" tour path $s $s 20 22 > "$in"
+    "$bin/bench_gen" tour path $s $s 20 3 > "$in"
     x=$s size="n=$s q=$s ($(grep -c -- '^-' "$in" || true) deletions)"
     bench_input "$in" file tree_tour_rebuild@20000 tree_tour_incremental tree_tour_offline
   done
