@@ -22,13 +22,17 @@ constexpr std::int64_t min_start = 3000000;
 // its squared distance is at least 1923^2 = 3697929, and
 // 3697929 * 10000 > 3000000 * 12321 >= lo * 12321 whatever the other distances.
 constexpr std::int64_t reach = 1922;
-constexpr int row_cap = 2 * reach + 1;
+constexpr int lanes = 16;  // rows are padded to whole vectors of 32-bit lanes
+constexpr int row_cap = (2 * reach + 1 + lanes - 1) / lanes * lanes;
+// A padding row's squared distance: far above any real one, so the row fails
+// both the screen and the exact test, and small enough to add without overflow.
+constexpr std::int32_t pad_row = 1 << 28;
 
 // Squared y distances of the prepared rows, one array per vertex. After the
 // clip every coordinate difference is at most `reach`, so a squared distance is
 // below 2^22 and a sum of two below 2^23: 32-bit lanes hold them exactly.
 alignas(64) std::int32_t rows[6][row_cap];
-int n_rows = 0;
+int n_rows = 0;  // prepared rows, padding included
 
 std::int64_t read_coord() {
   const std::int64_t v = io::read_i64();
@@ -87,9 +91,12 @@ bool clip_cols(std::int64_t& x0, std::int64_t& x1) { return clip(x0, x1, vx); }
 bool clip_rows(std::int64_t& y0, std::int64_t& y1) { return clip(y0, y1, vy); }
 
 void set_rows(std::int64_t y0, std::int64_t y1) {
-  n_rows = int(y1 - y0 + 1);
-  for (int k = 0; k < 6; ++k)
-    for (int j = 0; j < n_rows; ++j) rows[k][j] = std::int32_t(sqr(vy[k] - (y0 + j)));
+  const int n = int(y1 - y0 + 1);
+  n_rows = (n + lanes - 1) / lanes * lanes;
+  for (int k = 0; k < 6; ++k) {
+    for (int j = 0; j < n; ++j) rows[k][j] = std::int32_t(sqr(vy[k] - (y0 + j)));
+    for (int j = n; j < n_rows; ++j) rows[k][j] = pad_row;
+  }
 }
 
 // The six squared distances of prepared row j at column x (its squared x

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/io.hpp"
+#include "peeling/link.hpp"
 
 #ifdef PEEL_MULTISET
 using nbrs = std::pmr::multiset<std::int64_t>;
@@ -23,9 +24,11 @@ using nbrs = std::pmr::set<std::int64_t>;
 static const char* const name = "peel_waves_set";
 #endif
 
-// No test case can hold this many vertices (each costs well over 100 bytes);
-// refusing them up front keeps absurd sizes away from the allocator.
-constexpr std::int64_t max_n = std::int64_t(1) << 32;
+// Each vertex costs about 150 bytes before any edge, so a larger test case
+// would need more than 15 GB. Refusing it up front gives the error line on
+// every build (a sanitizer's allocator aborts where the plain one throws);
+// below the limit, running out of memory is reported as well.
+constexpr std::int64_t max_n = 100000000;
 
 std::int64_t n, m;
 std::vector<std::int64_t> deg;
@@ -42,37 +45,18 @@ std::int64_t vertex() {
   return x - 1;
 }
 
-// Puts both endpoints of every edge into the containers, vertex by vertex
-// and each vertex's neighbours in ascending order, so that a container's
-// nodes lie side by side in the pool and every insertion lands at its end.
-// The containers end up as inserting edge by edge would leave them.
-void link(std::pmr::vector<nbrs>& adj, std::vector<std::int64_t> ends) {
-  // at[v] is first the end of v's run of neighbours, then its start.
-  std::vector<std::int64_t> at(std::size_t(n) + 1, 0), nb(ends.size());
-  for (std::int64_t v = 0; v < n; ++v) at[v + 1] = at[v] + deg[v];
-  for (std::int64_t v = 0; v < n; ++v) at[v] = at[v + 1];
-  for (std::size_t k = 0; k < ends.size(); k += 2) {
-    nb[--at[ends[k]]] = ends[k + 1];
-    nb[--at[ends[k + 1]]] = ends[k];
-  }
-  ends = {};
-  for (std::int64_t v = 0; v < n; ++v) {
-    const auto first = nb.begin() + at[v], last = first + deg[v];
-    std::sort(first, last);
-    adj[v].insert(first, last);
-  }
-}
-
 std::int64_t solve() {
   n = io::read_i64();
-  if (n < 0 || n > max_n) io::fail_value("a vertex count in 0..4294967296");
+  if (n < 0 || n > max_n) io::fail_value("a vertex count in 0..100000000");
   m = io::read_i64();
-  deg.assign(n, 0);
-  alive.assign(n, 1);
 
-  // Every node of this test case comes from one arena, released at once at the end.
+  // Every node of this test case comes from one arena, released at once at
+  // the end. The containers, the largest per-vertex storage, are made first,
+  // so that a test case too large for memory fails before filling the rest.
   std::pmr::monotonic_buffer_resource pool;
   std::pmr::vector<nbrs> adj(n, &pool);
+  deg.assign(n, 0);
+  alive.assign(n, 1);
   {
     std::vector<std::int64_t> ends;  // a, b of every edge, as read
     ends.reserve(2 * std::size_t(m > 0 ? std::min(m, std::int64_t(1) << 22) : 0));
@@ -84,7 +68,7 @@ std::int64_t solve() {
       ends.push_back(b);
       ++deg[b];
     }
-    link(adj, std::move(ends));
+    link_sorted(n, deg.data(), std::move(ends), [&](std::int64_t v, auto first, auto last) { adj[v].insert(first, last); });
   }
 
   // Built in ascending order, each pair goes in at the end; slot[i] is i's pair.
@@ -98,6 +82,7 @@ std::int64_t solve() {
     for (const auto& p : order) slot[p.second] = by_deg.insert(by_deg.end(), p);
   }
 
+  std::vector<std::pair<std::int64_t, std::int64_t>> lowered;
   std::int64_t waves = 0;
   while (!by_deg.empty()) {
     ++waves;
@@ -112,15 +97,25 @@ std::int64_t solve() {
       alive[v] = 0;
     } while (!by_deg.empty() && std::prev(by_deg.end())->first == wave_deg);
 
+    // The walk collects one lowering (u, v) per visit of a present u in a
+    // member's container. No erasure touches a member's container and by_deg
+    // is not read before the wave ends, so applying the lowerings afterwards,
+    // sorted by the pair each one moves, leaves the same state while
+    // consecutive updates touch neighbouring nodes.
+    lowered.clear();
     for (const std::int64_t v : group)
-      for (const std::int64_t u : adj[v]) {
-        if (!alive[u]) continue;  // v itself, a member of this wave, or gone earlier
-        adj[u].erase(v);
-        // The pair (deg[u], u) leaves by_deg and its node goes back in re-keyed.
-        auto node = by_deg.extract(slot[u]);
-        node.value().first = --deg[u];
-        slot[u] = by_deg.insert(std::move(node)).position;
-      }
+      for (const std::int64_t u : adj[v])
+        if (alive[u]) lowered.push_back({u, v});  // skips v itself, this wave's members and earlier ones
+    std::sort(lowered.begin(), lowered.end(), [](const auto& a, const auto& b) {
+      return deg[a.first] < deg[b.first] || (deg[a.first] == deg[b.first] && a < b);
+    });
+    for (const auto& [u, v] : lowered) adj[u].erase(v);
+    for (const auto& [u, v] : lowered) {
+      // The pair (deg[u], u) leaves by_deg and its node goes back in re-keyed.
+      auto node = by_deg.extract(slot[u]);
+      node.value().first = --deg[u];
+      slot[u] = by_deg.insert(std::move(node)).position;
+    }
   }
   return waves;
 }

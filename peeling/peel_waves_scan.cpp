@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/io.hpp"
+#include "peeling/link.hpp"
 
 constexpr std::int32_t max_n = 200200;
 
@@ -46,28 +47,6 @@ std::int32_t vertex() {
     io::fail_value(n > 0 ? what : "no edge: the test case has no vertices");
   }
   return x - 1;
-}
-
-// Puts both endpoints of every edge into the table, entry by entry and each
-// entry's elements in ascending order, so that an entry's nodes are allocated
-// together and every insertion lands at its end. The entries end up as
-// inserting edge by edge would leave them.
-void link(std::vector<std::int32_t> ends) {
-  // at[v] is first the end of v's run of elements, then its start.
-  std::vector<std::uint32_t> at(std::size_t(n) + 1, 0);
-  std::vector<std::int32_t> nb(ends.size());
-  for (std::int32_t v = 0; v < n; ++v) at[v + 1] = at[v] + sz[v];
-  for (std::int32_t v = 0; v < n; ++v) at[v] = at[v + 1];
-  for (std::size_t k = 0; k < ends.size(); k += 2) {
-    nb[--at[ends[k]]] = ends[k + 1];
-    nb[--at[ends[k + 1]]] = ends[k];
-  }
-  ends = {};
-  for (std::int32_t v = 0; v < n; ++v) {
-    const auto first = nb.begin() + at[v], last = first + sz[v];
-    std::sort(first, last);
-    gr[v].insert(first, last);
-  }
 }
 
 std::int32_t solve() {
@@ -125,7 +104,8 @@ int body() {
       ends.push_back(b);
       ++sz[b];
     }
-    if (!ends.empty()) link(std::move(ends));
+    if (!ends.empty())
+      link_sorted(n, sz, std::move(ends), [](std::int32_t v, auto first, auto last) { gr[v].insert(first, last); });
     io::put_line(solve());
     io::flush_out();
   }

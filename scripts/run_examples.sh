@@ -1,23 +1,12 @@
 #!/usr/bin/env bash
-# Runs every built program on its task's bundled example and prints the answers
-# under the program's name, so that the programs of one task can be compared.
+# The main job: every program of each task on the task's bundled example,
+# shown side by side with the validator's verdict on where they may differ.
 set -u
 bin=$1 examples=$2
 status=0
 for task in peeling tree_tour power_array hexagon; do
-  case $task in
-    peeling) progs="peel_waves_set peel_waves_multiset peel_waves_scan" ;;
-    tree_tour) progs="tree_tour_rebuild tree_tour_incremental tree_tour_offline" ;;
-    power_array) progs="power_array_direct power_array_tracked" ;;
-    hexagon) progs="hexagon_box_scan hexagon_window_scan" ;;
-  esac
-  input=$examples/$task.txt
-  [ -f "$input" ] || continue
-  echo "=== $task ($input)"
-  for p in $progs; do
-    [ -x "$bin/$p" ] || continue
-    echo "--- $p"
-    "$bin/$p" < "$input" || { echo "($p exited with status $?)"; status=1; }
-  done
+  echo "=== $task: $examples/$task.txt"
+  "$bin/side_by_side" "$task" "$examples/$task.txt" || status=1
+  echo
 done
 exit $status

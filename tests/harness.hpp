@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/toolkit.hpp"
+
 namespace harness {
 
-struct Result {
-  std::string out, err;
-  int status = -1;    // exit status, or -1 when the process did not exit normally
-  int signal = 0;     // the terminating signal, if any
-  bool timed_out = false;
-};
+// out, err, status (-1 when the process did not exit by itself), signal, timed_out.
+using Result = tk::RunResult;
 
 // Path of a program or tool in the build's bin folder.
 std::string bin(const std::string& program);

@@ -101,13 +101,15 @@ int main(int argc, char** argv) {
   for (std::size_t p = 0; p < np; ++p) width[p] = task->programs[p].size();
   const char* unit = task->char_rows ? "case" : "answer";
   std::vector<std::size_t> shown;
-  std::size_t differing = 0;
+  std::size_t differing = 0, hidden_newline = 0;
   for (std::size_t i = 0; i < longest; ++i) {
     bool same = true;
     for (std::size_t p = 1; p < np; ++p) same = same && cell(rows[p], i) == cell(rows[0], i);
     differing += !same;
-    const bool newline_row = task->char_rows && cell(rows[0], i) == "\\n" && same;
-    if (newline_row) continue;
+    if (task->char_rows && cell(rows[0], i) == "\\n" && same) {
+      ++hidden_newline;
+      continue;
+    }
     if (all || longest <= 60 || (!same && differing <= 60)) shown.push_back(i);
   }
   for (std::size_t i : shown)
@@ -131,13 +133,16 @@ int main(int argc, char** argv) {
       std::vector<std::string> free;
       for (std::size_t p = 0; p < np; ++p)
         if (g[p] < 0) free.push_back(task->programs[p]);
-      note = "  <-- differs, allowed" + (free.empty() ? std::string() : " (" + tk::join_names(free) + " free here)");
+      note = "  <-- differs, allowed";
+      if (free.size() == np) note += " (all free here)";
+      else if (!free.empty()) note += " (" + tk::join_names(free) + " free here)";
     }
     std::printf("%s\n", note.c_str());
   }
-  if (shown.size() < longest)
-    std::printf("(%zu of %zu rows shown, %zu differ; --all shows every row)\n", shown.size(), longest, differing);
-  if (longest == 0) std::printf("(no answers)\n");
+  if (shown.size() + hidden_newline < longest)
+    std::printf("(%zu of %zu rows shown, %zu differ; --all shows every row)\n", shown.size(), longest - hidden_newline,
+                differing);
+  if (shown.empty() && differing == 0) std::printf("(no answers)\n");
 
   std::printf("%-8s", "exit");
   for (std::size_t p = 0; p < np; ++p) {

@@ -45,17 +45,6 @@ bool same_failure(const Failure& f, const std::vector<tk::Violation>& found) {
   return false;
 }
 
-long long count_tokens(const std::string& s) {
-  long long n = 0;
-  bool in = false;
-  for (char c : s) {
-    const bool sp = c == ' ' || (c >= '\t' && c <= '\r');
-    n += !sp && !in;
-    in = !sp;
-  }
-  return n;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,7 +171,7 @@ int main(int argc, char** argv) {
     const tk::Verdict sv = tk::classify(task, smallest);
     const std::vector<tk::Violation> left = tk::check(task, sv, tk::run_all(paths, smallest, timeout_ms));
     std::printf("shrunk in %lld trial runs: %zu bytes, %lld tokens (the case had %zu bytes, %lld tokens)\n", runs,
-                smallest.size(), count_tokens(smallest), input.size(), count_tokens(input));
+                smallest.size(), tk::count_tokens(smallest), input.size(), tk::count_tokens(input));
     if (smaller_size) std::printf("  smallest generated size: %s/gen %s\n", tool_dir.c_str(), tk::gen_args(best).c_str());
     std::printf("  verdict: %s\n", sv.first.c_str());
     for (const tk::Violation& x : left) std::printf("  found:   %s\n", x.text.c_str());

@@ -4,7 +4,8 @@
 #include "tree_tour/walk.hpp"
 
 // Distances to the second end (depth) and to the first end (depth_a) of the
-// diameter, exact for the measured part; other entries keep their last value.
+// diameter, by position, exact for the measured part; other entries keep
+// their last value.
 static std::vector<std::int32_t> depth, depth_a;
 
 // The first pass finds the first end a; the second, from a, records into

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/io.hpp"
+#include "tree_tour/tree_check.hpp"
 
 constexpr std::int32_t N = 1000005;  // vertices the tables hold
 constexpr int LOG = 30;              // 2^30 > any depth below N
@@ -36,7 +37,9 @@ static void dfs(std::int32_t v, std::int32_t p, std::int32_t d) {
   dist[v] = d;
   up[v][0] = p;
   tin[v] = timer++;
-  for (int i = 0; i + 1 < LOG; ++i) up[v][i + 1] = up[up[v][i]][i];
+  // Once a jump reaches the root every longer one stays there: those entries
+  // are the root's number 0, which the zero-filled table already holds.
+  for (int i = 0; i + 1 < LOG && up[v][i] != 0; ++i) up[v][i + 1] = up[up[v][i]][i];
   for (std::int32_t e = g_begin[v]; e < g_begin[v + 1]; ++e) dfs(g[e], v, d + 1);
   tout[v] = timer++;
 }
@@ -54,9 +57,11 @@ static std::int32_t lca(std::int32_t a, std::int32_t b) {
 static std::int32_t get_ans(std::int32_t a, std::int32_t b) { return dist[a] + dist[b] - 2 * dist[lca(a, b)]; }
 
 // The diameter after leaf c joins a tree whose diameter runs from a to b: the
-// largest (length, first end, second end) of the three candidates.
-static std::tuple<std::int32_t, std::int32_t, std::int32_t> upd_ans(std::int32_t a, std::int32_t b, std::int32_t c) {
-  std::tuple<std::int32_t, std::int32_t, std::int32_t> best{get_ans(a, b), a, b};
+// largest (length, first end, second end) of the three candidates. ab is
+// get_ans(a, b), already known from the step that chose a and b.
+static std::tuple<std::int32_t, std::int32_t, std::int32_t> upd_ans(std::int32_t a, std::int32_t b, std::int32_t c,
+                                                                    std::int32_t ab) {
+  std::tuple<std::int32_t, std::int32_t, std::int32_t> best{ab, a, b};
   const std::tuple<std::int32_t, std::int32_t, std::int32_t> via_b{get_ans(b, c), b, c}, via_a{get_ans(a, c), a, c};
   if (via_b > best) best = via_b;
   if (via_a > best) best = via_a;
@@ -104,28 +109,6 @@ static void fail_vertex(std::int32_t count) {
   char what[48];
   std::snprintf(what, sizeof what, "a vertex in 1..%d", int(count));
   io::fail_value(what);
-}
-
-// Ends the run unless the initial edges form a tree (an edge joining two
-// vertices already connected closes a cycle).
-static void check_tree(std::int32_t n, const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
-  std::vector<std::int32_t> root(std::size_t(n), -1);  // parent, or -(size) at a root
-  auto find = [&](std::int32_t x) {
-    while (root[x] >= 0) {
-      if (root[root[x]] >= 0) root[x] = root[root[x]];
-      x = root[x];
-    }
-    return x;
-  };
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    std::int32_t a = find(edges[i].first), b = find(edges[i].second);
-    if (a == b)
-      io::fail("edge %zu (tokens %zu and %zu): %d %d closes a cycle, expected the edges of a tree", i + 1, 2 * i + 2,
-               2 * i + 3, int(edges[i].first) + 1, int(edges[i].second) + 1);
-    if (root[a] > root[b]) std::swap(a, b);
-    root[a] += root[b];
-    root[b] = a;
-  }
 }
 
 static int body() {
@@ -195,8 +178,11 @@ static int body() {
   bfs_queue.assign(std::size_t(vtotal), 0);
   auto [end_a, end_b] = diam(cur);
   dfs(0, 0, 0);
+  std::int32_t end_len = get_ans(end_a, end_b);
 
-  // Replay.
+  // Replay. Answers are signed 32-bit values; they are formed in 64 bits and
+  // narrowed, so that 2 × alive_cnt stays defined however far repeated
+  // deletions drive the counter below 0.
   std::int32_t alive_cnt = n;
   for (const auto& [first, second] : queries) {
     if (second > 0) {
@@ -207,10 +193,11 @@ static int body() {
       cur[mirror[e]] = c;
       ++cur_cnt[c];
       ++cur_cnt[p];
-      const auto [len, x, y] = upd_ans(end_a, end_b, c);
+      const auto [len, x, y] = upd_ans(end_a, end_b, c, end_len);
       io::put_line(std::int32_t(2 * std::int64_t(alive_cnt) - len));
       end_a = x;
       end_b = y;
+      end_len = len;
       ++alive_cnt;
     } else {
       const std::int32_t v = -second;
@@ -225,7 +212,8 @@ static int body() {
         cur[e_min] = -1;
       }
       std::tie(end_a, end_b) = diam(cur);
-      io::put_line(std::int32_t(2 * std::int64_t(alive_cnt) - 4 - get_ans(end_a, end_b)));
+      end_len = get_ans(end_a, end_b);
+      io::put_line(std::int32_t(2 * std::int64_t(alive_cnt) - 4 - end_len));
       --alive_cnt;
     }
   }

@@ -5,6 +5,14 @@
 // neighbours are kept in the order their edges arrived (input edges in input
 // order, then attachments in query order), because the walk's tie-break for
 // the far vertex depends on that order.
+//
+// The per-vertex tables are indexed by storage position, not by vertex
+// number: the initial vertices are stored in the preorder of a depth-first
+// pass from vertex 0 that takes neighbours in edge order, as the first walk
+// does, so that a walk finds a subtree's entries side by side rather than
+// scattered by the input's numbering. An attached vertex is stored at its own
+// number. The walks visit the same vertices in the same order either way;
+// only `live` holds vertex numbers, since its smallest element is the start.
 #pragma once
 
 #include <climits>
@@ -15,6 +23,7 @@
 #include <vector>
 
 #include "common/io.hpp"
+#include "tree_tour/tree_check.hpp"
 
 // Slot indices into nbrs; there are fewer than 2^32 - 1 slots while n + q fits
 // in 31 bits, so the all-ones value is free to end a list.
@@ -25,19 +34,28 @@ inline std::int32_t qcnt;  // queries still to be read
 
 // One pool for every adjacency list: (neighbour, next slot of the same vertex).
 // The input edges are laid out vertex by vertex, so a list starts contiguous
-// and attachments are linked on at its tail.
+// and attachments are linked on at its tail. A list's first slot never
+// changes once it exists, so nbr_list[e] keeps the first slot of the list of
+// the neighbour at e: the walk hands it down instead of looking it up.
 inline std::vector<std::pair<std::int32_t, std::uint32_t>> nbrs;
+inline std::vector<std::uint32_t> nbr_list;
 inline std::vector<std::uint32_t> nbr_head, nbr_tail;
 
 // 1 for a deleted vertex, and for an alive one while the walk is inside it.
 inline std::vector<std::uint8_t> blocked;
-inline std::set<std::int32_t> live;
-inline std::int32_t far_depth, far_vertex;
+inline std::set<std::int32_t> live;           // vertex numbers
+inline std::int32_t far_depth, far_vertex;  // far_vertex is a position
 
-// The depth walk. `record` names the array that receives each vertex's depth,
-// or is nullptr when the pass records nothing.
+// at[v]: position of initial vertex v; who[p]: the initial vertex at p.
+inline std::vector<std::int32_t> at, who;
+inline std::int32_t position(std::int32_t v) { return v < std::int32_t(at.size()) ? at[v] : v; }
+inline std::int32_t vertex_at(std::int32_t p) { return p < std::int32_t(who.size()) ? who[p] : p; }
+
+// The depth walk from v at depth d; `first` is nbr_head[v]. `record` names the
+// array that receives each vertex's depth, or is nullptr when the pass
+// records nothing.
 template <std::vector<std::int32_t>* record>
-void walk(std::int32_t v, std::int32_t d) {
+void walk(std::int32_t v, std::int32_t d, std::uint32_t first) {
   blocked[v] = 1;
   if constexpr (record != nullptr) (*record)[v] = d;
   // >= : the last vertex reached at the largest depth takes over.
@@ -45,11 +63,16 @@ void walk(std::int32_t v, std::int32_t d) {
     far_vertex = v;
     far_depth = d;
   }
-  for (std::uint32_t e = nbr_head[v]; e != no_slot; e = nbrs[e].second) {
+  for (std::uint32_t e = first; e != no_slot; e = nbrs[e].second) {
     const std::int32_t u = nbrs[e].first;
-    if (!blocked[u]) walk<record>(u, d + 1);
+    if (!blocked[u]) walk<record>(u, d + 1, nbr_list[e]);
   }
   blocked[v] = 0;
+}
+
+template <std::vector<std::int32_t>* record>
+void walk(std::int32_t v, std::int32_t d) {
+  walk<record>(v, d, nbr_head[v]);
 }
 
 // The double sweep from the smallest alive vertex: far_depth becomes the
@@ -59,7 +82,7 @@ template <std::vector<std::int32_t>* record>
 bool sweep() {
   far_depth = 0;
   if (live.empty()) return false;
-  walk<nullptr>(*live.begin(), 0);
+  walk<nullptr>(position(*live.begin()), 0);
   walk<record>(far_vertex, 0);
   return true;
 }
@@ -75,7 +98,7 @@ inline void append_nbr(std::int32_t v, std::int32_t u) {
 }
 
 // A 1-based vertex number of a vertex created so far, returned 0-based.
-inline std::int32_t read_vertex() {
+inline std::int32_t read_number() {
   const std::int32_t v = io::read_i32();
   if (v < 1 || v > vcnt) {
     char what[48];
@@ -85,46 +108,12 @@ inline std::int32_t read_vertex() {
   return v - 1;
 }
 
-// Ends the run unless the edges (0-based, all ends below n) form a tree; an
-// edge joining two vertices already connected closes a cycle, which would send
-// the walk round it along every simple path.
-inline void check_tree(std::int32_t n, const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
-  std::vector<std::int32_t> root(std::size_t(n), -1);  // parent, or -(size) at a root
-  auto find = [&](std::int32_t x) {
-    while (root[x] >= 0) {
-      if (root[root[x]] >= 0) root[x] = root[root[x]];
-      x = root[x];
-    }
-    return x;
-  };
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    std::int32_t a = find(edges[i].first), b = find(edges[i].second);
-    if (a == b)
-      io::fail("edge %zu (tokens %zu and %zu): %d %d closes a cycle, expected the edges of a tree", i + 1, 2 * i + 2,
-               2 * i + 3, int(edges[i].first) + 1, int(edges[i].second) + 1);
-    if (root[a] > root[b]) std::swap(a, b);
-    root[a] += root[b];
-    root[b] = a;
-  }
-}
+// The vertex of a query, as a position.
+inline std::int32_t read_vertex() { return position(read_number()); }
 
-// Reads n and the n - 1 edges. The vertex tables grow with the vertices
-// actually created, so a count that the input does not back up ends at the
-// missing token rather than in a huge allocation.
-inline void read_tree() {
-  vcnt = io::read_i32();
-  if (vcnt < 0) io::fail_value("a vertex count of at least 0");
-  std::vector<std::pair<std::int32_t, std::int32_t>> edges;
-  for (std::int32_t i = 1; i < vcnt; ++i) {
-    const std::int32_t a = read_vertex();
-    const std::int32_t b = read_vertex();
-    edges.push_back({a, b});
-  }
-  check_tree(vcnt, edges);
-
-  // Lay the lists out vertex by vertex, each in edge order: b joins a's list,
-  // then a joins b's.
-  const auto n = std::size_t(vcnt);
+// Lays out the lists of the n vertices, each in edge order (b joins a's list,
+// then a joins b's), one vertex after another.
+inline void lay_out(std::size_t n, const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
   nbr_head.assign(n, no_slot);
   nbr_tail.assign(n, no_slot);
   std::vector<std::uint32_t> fill(n + 1, 0);
@@ -137,6 +126,49 @@ inline void read_tree() {
   for (std::size_t v = 0; v < n; ++v)
     if (nbr_head[v] != no_slot)
       for (std::uint32_t e = nbr_head[v]; e < nbr_tail[v]; ++e) nbrs[e].second = e + 1;
+  nbr_list.resize(nbrs.size());
+  for (std::size_t e = 0; e < nbrs.size(); ++e) nbr_list[e] = nbr_head[nbrs[e].first];
+}
+
+// Reads n and the n - 1 edges. The vertex tables grow with the vertices
+// actually created, so a count that the input does not back up ends at the
+// missing token rather than in a huge allocation.
+inline void read_tree() {
+  vcnt = io::read_i32();
+  if (vcnt < 0) io::fail_value("a vertex count of at least 0");
+  std::vector<std::pair<std::int32_t, std::int32_t>> edges;
+  for (std::int32_t i = 1; i < vcnt; ++i) {
+    const std::int32_t a = read_number();
+    const std::int32_t b = read_number();
+    edges.push_back({a, b});
+  }
+  check_tree(vcnt, edges);
+
+  // The preorder, on the lists by number; then the lists again, by position.
+  const auto n = std::size_t(vcnt);
+  lay_out(n, edges);
+  at.assign(n, -1);
+  who.assign(n, 0);
+  if (n > 0) {
+    std::int32_t next = 0;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> stack{{0, nbr_head[0]}};  // vertex, its next slot
+    at[0] = next, who[std::size_t(next++)] = 0;
+    while (!stack.empty()) {
+      const std::uint32_t e = stack.back().second;
+      if (e == no_slot) {
+        stack.pop_back();
+        continue;
+      }
+      stack.back().second = nbrs[e].second;
+      const std::int32_t y = nbrs[e].first;
+      if (at[y] < 0) {
+        at[y] = next, who[std::size_t(next++)] = y;
+        stack.push_back({y, nbr_head[y]});
+      }
+    }
+  }
+  for (auto& [a, b] : edges) a = at[a], b = at[b];
+  lay_out(n, edges);
 
   blocked.assign(n, 0);
   for (std::int32_t v = 0; v < vcnt; ++v) live.insert(live.end(), v);
@@ -149,7 +181,8 @@ inline void read_query_count() {
   if (std::int64_t(vcnt) + qcnt > INT32_MAX) io::fail_value("a query count with n + q at most 2147483647");
 }
 
-// Attaches a new leaf under v; returns it.
+// Attaches a new leaf under the vertex at position v; returns the new vertex,
+// whose number is also its position.
 inline std::int32_t attach(std::int32_t v) {
   const std::int32_t w = vcnt++;
   nbr_head.push_back(no_slot);
@@ -157,14 +190,17 @@ inline std::int32_t attach(std::int32_t v) {
   blocked.push_back(0);
   append_nbr(v, w);
   append_nbr(w, v);
+  nbr_list.push_back(nbr_head[w]);
+  nbr_list.push_back(nbr_head[v]);
   live.insert(live.end(), w);
   return w;
 }
 
-// Deletes v for good; its edges stay, but the walk never crosses it again.
+// Deletes the vertex at position v for good; its edges stay, but the walk
+// never crosses it again.
 inline void erase_vertex(std::int32_t v) {
   blocked[v] = 1;
-  live.erase(v);
+  live.erase(vertex_at(v));
 }
 
 // 2·V − 2 − D, in the unsigned 32-bit width of the alive count. With nothing

@@ -124,28 +124,36 @@ TEST(HexagonCases, NoCasesGiveALoneNewline) {
 }
 
 struct Bad {
-  std::string name, input, message;  // message: a regex for standard error after "<program>: "
+  std::string name, input;
+  int token;         // the token the error line names
+  std::string tail;  // the error line after "(byte B): "
 };
 
 TEST(HexagonCases, BadInputFailsWithOneLineAndNoAnswers) {
   const std::string good = gen::render_case(example);
+  const std::string i64 = "expected a signed 64-bit integer";
+  const std::string coord = "expected a coordinate of magnitude at most 10000000";
   const Bad bad[] = {
-      {"negative count", "-1\n", "token 1 \\(byte 0\\): -1, expected a case count of at least 0"},
-      {"missing coordinate", "1\n600 500 550", "token 5 .*expected a signed 64-bit integer, found end of input"},
-      {"non-numeric coordinate", "1\n600 500 abc", "token 4 .*found 'a'"},
-      {"second case cut short", std::string("2\n").append(good).append("600 500"), "token 16 .*found end of input"},
-      {"count beyond the input", std::string("1000000000000000000\n").append(good), "token 14 .*found end of input"},
-      {"coordinate above the limit", "1\n10000001 0 0 0 0 0 0 0 0 0 0 0", "token 2 .*10000001, expected a coordinate of magnitude at most 10000000"},
-      {"coordinate below the limit", "1\n0 0 0 0 0 0 0 0 0 0 0 -10000001", "token 13 .*-10000001, expected a coordinate of magnitude at most 10000000"},
-      {"coordinate beyond 64 bits", "1\n0 99999999999999999999", "token 3 .*value out of range"},
-      {"huge coordinate that would overflow a square", "1\n3037000500 0 0 0 0 0 0 0 0 0 0 0", "token 2 .*3037000500, expected a coordinate of magnitude at most 10000000"},
+      {"negative count", "-1\n", 1, "-1, expected a case count of at least 0"},
+      {"missing coordinate", "1\n600 500 550", 5, i64 + ", found end of input"},
+      {"non-numeric coordinate", "1\n600 500 abc", 4, i64 + ", found 'a'"},
+      {"second case cut short", std::string("2\n").append(good).append("600 500"), 16, i64 + ", found end of input"},
+      {"count beyond the input", std::string("1000000000000000000\n").append(good), 14, i64 + ", found end of input"},
+      {"coordinate above the limit", "1\n10000001 0 0 0 0 0 0 0 0 0 0 0", 2, "10000001, " + coord},
+      {"coordinate below the limit", "1\n0 0 0 0 0 0 0 0 0 0 0 -10000001", 13, "-10000001, " + coord},
+      {"coordinate beyond 64 bits", "1\n0 99999999999999999999", 3, i64 + ", found a value out of range"},
+      {"coordinate whose square overflows", "1\n3037000500 0 0 0 0 0 0 0 0 0 0 0", 2, "3037000500, " + coord},
   };
   for (const auto& b : bad)
     for (const char* p : programs) {
       const auto r = harness::run(p, b.input);
       EXPECT_EQ(r.status, 1) << p << ", " << b.name;
       EXPECT_EQ(r.out, "") << p << ", " << b.name;
-      EXPECT_TRUE(testing::internal::RE::PartialMatch(r.err, testing::internal::RE("^" + std::string(p) + ": " + b.message + "\n$")))
+      const std::string head = std::string(p).append(": token ").append(std::to_string(b.token)).append(" (byte ");
+      const std::string end = std::string("): ").append(b.tail).append("\n");
+      const bool one_line = r.err.find('\n') == r.err.size() - 1;
+      EXPECT_TRUE(one_line && r.err.starts_with(head) && r.err.ends_with(end) &&
+                  r.err.find_first_not_of("0123456789", head.size()) == r.err.size() - end.size())
           << p << ", " << b.name << ": " << r.err;
     }
 }

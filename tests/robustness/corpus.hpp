@@ -2,6 +2,7 @@
 // generated instances of every task.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct Program {
 };
 
 extern const std::vector<Program> programs;
+
+inline void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
 // Valid inputs of the task, small enough for the sanitizer build.
 std::vector<std::string> seeds(const std::string& task);

@@ -4,6 +4,8 @@
 // fails, and the input is saved under FAILURE_DIR.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,8 +64,9 @@ std::string mutate(std::string input, gen::Rng& rng) {
       case 2: {  // nudge a number
         auto& t = ps[pick()].token;
         char* end = nullptr;
+        errno = 0;
         long long v = std::strtoll(t.c_str(), &end, 10);
-        if (end && *end == 0) t = std::to_string(v + rng.range(-2, 2));
+        if (end && *end == 0 && errno == 0 && v > LLONG_MIN + 2 && v < LLONG_MAX - 2) t = std::to_string(v + rng.range(-2, 2));
         break;
       }
       case 3:  // a NUL byte inside or instead of a token
@@ -98,24 +101,6 @@ std::string mutate(std::string input, gen::Rng& rng) {
   return input;
 }
 
-// Inputs that are valid but slow by design, which mutation must not produce:
-// the box scan over a box far larger than coordinates 0..1000 give.
-bool slow_by_design(const std::string& program, const std::string& input) {
-  if (program != "hexagon_box_scan") return false;
-  auto ps = split(input);
-  double area = 0;
-  for (std::size_t c = 1; c + 12 <= ps.size(); c += 12) {
-    long long lx = 1000, hx = 0, ly = 1000, hy = 0;
-    for (int k = 0; k < 6; ++k) {
-      long long x = std::strtoll(ps[c + 2 * k].token.c_str(), nullptr, 10);
-      long long y = std::strtoll(ps[c + 2 * k + 1].token.c_str(), nullptr, 10);
-      lx = std::min(lx, x), hx = std::max(hx, x), ly = std::min(ly, y), hy = std::max(hy, y);
-    }
-    area += double(hx - lx + 1) * double(hy - ly + 1);
-  }
-  return area > 4e6;
-}
-
 harness::Limits limits() {
   harness::Limits l;
   l.timeout_ms = 20000;
@@ -143,14 +128,10 @@ TEST_P(Mutation, EndsCleanlyOrWithOneErrorLine) {
   const char* env = std::getenv("ROBUSTNESS_COUNT");
   const int count = env ? std::atoi(env) : 2000;
   gen::Rng rng(0x5eed0000 + std::hash<std::string>{}(prog.name) % 1000);
-  int skipped = 0, failures = 0;
+  int failures = 0;
   const auto lim = limits();
   for (int i = 0; i < count && failures < 3; ++i) {
     std::string input = mutate(seeds[std::size_t(i) % seeds.size()], rng);
-    if (slow_by_design(prog.name, input)) {
-      ++skipped;
-      continue;
-    }
     auto r = harness::run_argv({harness::bin(prog.name)}, input, lim);
     const std::string prefix = std::string(prog.name) + ": ";
     const bool one_line = r.err.size() > prefix.size() && r.err.compare(0, prefix.size(), prefix) == 0 &&
@@ -164,7 +145,7 @@ TEST_P(Mutation, EndsCleanlyOrWithOneErrorLine) {
                     << r.err.substr(0, 2000);
     }
   }
-  std::printf("%s: %d mutated inputs, %d skipped as slow by design\n", prog.name, count, skipped);
+  std::printf("%s: %d mutated inputs\n", prog.name, count);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Mutation, testing::ValuesIn(corpus::programs),

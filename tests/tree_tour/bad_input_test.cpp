@@ -3,7 +3,6 @@
 // naming the token, and exit status 1.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "tests/harness.hpp"
@@ -18,41 +17,39 @@ struct Bad {
   std::string input;
   const char* walked_out;   // what rebuild and incremental write first
   const char* offline_out;  // the offline program reads everything before answering
-  const char* message;      // regex for the error line after "<program>: "
+  const char* message;      // the error line, after "<program>: "
 };
 
 const Bad bad[] = {
-    {"negative vertex count", "-1\n", "", "", "^token 1 \\(byte 0\\): -1, expected a vertex count of at least 0$"},
-    {"edge end above n", "3\n1 2\n2 4\n0\n", "", "", "^token 5 \\(byte 8\\): 4, expected a vertex in 1\\.\\.3$"},
-    {"edge end 0", "3\n0 2\n2 3\n0\n", "", "", "^token 2 \\(byte 2\\): 0, expected a vertex in 1\\.\\.3$"},
+    {"negative vertex count", "-1\n", "", "", "token 1 (byte 0): -1, expected a vertex count of at least 0"},
+    {"edge end above n", "3\n1 2\n2 4\n0\n", "", "", "token 5 (byte 8): 4, expected a vertex in 1..3"},
+    {"edge end 0", "3\n0 2\n2 3\n0\n", "", "", "token 2 (byte 2): 0, expected a vertex in 1..3"},
     {"cycle", "4\n1 2\n2 3\n3 1\n1\n+1\n", "", "",
-     "^edge 3 \\(tokens 6 and 7\\): 3 1 closes a cycle, expected the edges of a tree$"},
-    {"self-loop", "3\n1 2\n3 3\n1\n-1\n", "", "", "^edge 2 \\(tokens 4 and 5\\): 3 3 closes a cycle"},
-    {"repeated edge", "3\n1 2\n2 1\n1\n-1\n", "", "", "^edge 2 \\(tokens 4 and 5\\): 2 1 closes a cycle"},
-    {"negative query count", "2\n1 2\n-1\n", "", "", "^token 4 \\(byte 6\\): -1, expected a query count of at least 0$"},
-    {"n + q past 32 bits", "2\n1 2\n2147483646\n", "", "", "expected a query count with n \\+ q at most 2147483647$"},
+     "edge 3 (tokens 6 and 7): 3 1 closes a cycle, expected the edges of a tree"},
+    {"self-loop", "3\n1 2\n3 3\n1\n-1\n", "", "",
+     "edge 2 (tokens 4 and 5): 3 3 closes a cycle, expected the edges of a tree"},
+    {"repeated edge", "3\n1 2\n2 1\n1\n-1\n", "", "",
+     "edge 2 (tokens 4 and 5): 2 1 closes a cycle, expected the edges of a tree"},
+    {"negative query count", "2\n1 2\n-1\n", "", "", "token 4 (byte 6): -1, expected a query count of at least 0"},
+    {"n + q past 32 bits", "2\n1 2\n2147483646\n", "", "",
+     "token 4 (byte 6): 2147483646, expected a query count with n + q at most 2147483647"},
     {"deleting a vertex never created", "3\n1 2\n2 3\n2\n-1\n-4\n", "1\n", "",
-     "^token 10 \\(byte 16\\): 4, expected a vertex in 1\\.\\.3$"},
+     "token 10 (byte 16): 4, expected a vertex in 1..3"},
     {"attaching below a vertex not yet created", "3\n1 2\n2 3\n3\n+3\n+5\n-1\n", "3\n", "",
-     "^token 10 \\(byte 16\\): 5, expected a vertex in 1\\.\\.4$"},
-    {"vertex 0 in a query", "2\n1 2\n1\n-0\n", "", "", "^token 6 \\(byte 9\\): 0, expected a vertex in 1\\.\\.2$"},
-    {"no vertex to name", "0\n1\n+1\n", "", "", "^token 4 \\(byte 5\\): 1, expected a vertex in 1\\.\\.0$"},
-    {"fewer queries than counted", "3\n1 2\n2 3\n2\n-1\n", "1\n", "", "^token 9 \\(byte 15\\): expected a character, found end of input$"},
+     "token 10 (byte 16): 5, expected a vertex in 1..4"},
+    {"vertex 0 in a query", "2\n1 2\n1\n-0\n", "", "", "token 6 (byte 9): 0, expected a vertex in 1..2"},
+    {"no vertex to name", "0\n1\n+1\n", "", "", "token 4 (byte 5): 1, expected a vertex in 1..0"},
+    {"fewer queries than counted", "3\n1 2\n2 3\n2\n-1\n", "1\n", "",
+     "token 9 (byte 15): expected a character, found end of input"},
 };
 
 TEST(TreeTourBadInput, AnswersSoFarThenOneLineAndStatusOne) {
   for (const Bad& b : bad) {
     for (const std::string p : programs) {
       const auto r = harness::run(p, b.input);
-      const bool offline = p == "tree_tour_offline";
       EXPECT_EQ(r.status, 1) << p << ", " << b.name;
-      EXPECT_EQ(r.out, offline ? b.offline_out : b.walked_out) << p << ", " << b.name;
-      const std::string prefix = p + ": ";
-      ASSERT_EQ(r.err.compare(0, prefix.size(), prefix), 0) << p << ", " << b.name << ": " << r.err;
-      ASSERT_FALSE(r.err.empty()) << p << ", " << b.name;
-      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << p << ", " << b.name << ": " << r.err;
-      const std::string line = r.err.substr(prefix.size(), r.err.size() - prefix.size() - 1);
-      EXPECT_TRUE(std::regex_search(line, std::regex(b.message))) << p << ", " << b.name << ": " << r.err;
+      EXPECT_EQ(r.out, p == "tree_tour_offline" ? b.offline_out : b.walked_out) << p << ", " << b.name;
+      EXPECT_EQ(r.err, p + ": " + b.message + "\n") << p << ", " << b.name;
     }
   }
 }

@@ -46,8 +46,8 @@ inline Hexagon near_regular(Rng& rng, double r_lo, double r_hi, double c_lo, dou
 }
 
 // A near-regular hexagon that lies inside the square lo..hi by lo..hi:
-// radius in [1, r_max] (at most half the square), centre placed so that the
-// rounded and jittered vertices stay inside.
+// circumradius in [1, r_max] (capped so that it fits), jitter_pct at most 20,
+// centre placed so that the rounded and jittered vertices stay inside.
 inline Hexagon inside(Rng& rng, std::int64_t lo, std::int64_t hi, double r_max, int jitter_pct) {
   const double half = double(hi - lo) / 2;
   const double r = 1 + (std::min(r_max, half / 1.2 - 1) - 1) * rng.unit();

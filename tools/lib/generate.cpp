@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "tools/gen/extra_hexagon.hpp"
-#include "tools/gen/extra_peeling.hpp"
 #include "tools/gen/extra_power_array.hpp"
 #include "tools/gen/extra_tree_tour.hpp"
 #include "tools/gen/hexagon.hpp"
+#include "tools/gen/peeling.hpp"
 #include "tools/gen/power_array.hpp"
 #include "tools/gen/tree_tour.hpp"
 #include "tools/lib/judge.hpp"
@@ -63,48 +63,99 @@ const T& pick(Rng& rng, const std::vector<T>& v) {
 
 // ---- Degree peeling
 
+// k + k(k+1)/2 <= n: the most distinct stars that fit in n vertices.
+std::int64_t stars_fitting(std::int64_t n) {
+  std::int64_t k = 0;
+  while ((k + 1) + (k + 1) * (k + 2) / 2 <= n) ++k;
+  return k;
+}
+
+// `count` paths of about equal length through all n vertices.
+gen::peeling::Graph paths(std::int64_t n, std::int64_t count) {
+  gen::peeling::Graph g;
+  const std::int64_t len = n / std::max<std::int64_t>(1, count);
+  for (std::int64_t i = 0; i < count; ++i) g = gen::peeling::join(g, gen::peeling::path(i + 1 == count ? n - g.n : len));
+  return g;
+}
+
 std::string gen_peeling(const GenOptions& o, Rng& rng) {
-  using namespace gen::extra;
+  namespace pe = gen::peeling;
   const bool mixed = o.shape == "mixed";
   const long long cases = opt(o, "cases", mixed ? 3 : 1);
   const long long size = std::max(1LL, o.size);
   static const std::vector<std::string> kinds = {"random", "multigraph", "loops", "stars", "paths", "waves"};
-  PeelInput in;
+  std::vector<pe::Graph> gs;
   for (long long c = 0; c < cases; ++c) {
     const std::string shape = mixed ? pick(rng, kinds) : o.shape;
     const std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
     const std::int64_t m = opt(o, "m", mixed ? rng.range(0, 3 * n) : 2 * n);
-    if (shape == "random") in.cases.push_back(peel_random(rng, n, m));
-    else if (shape == "multigraph") in.cases.push_back(peel_multigraph(rng, n, m));
-    else if (shape == "loops") in.cases.push_back(peel_loops(rng, n, m));
-    else if (shape == "stars") in.cases.push_back(peel_stars(rng, n));
-    else if (shape == "paths") in.cases.push_back(peel_paths(rng, n, rng.range(1, 3)));
-    else in.cases.push_back(peel_waves(rng, n));
+    pe::Graph g;
+    if (shape == "random") {
+      g = pe::random_graph(rng, n, m);
+    } else if (shape == "multigraph") {
+      g = pe::random_multigraph(rng, n, (m + 1) / 2, 2);
+    } else if (shape == "loops") {
+      g = pe::random_graph(rng, n, m - m / 5);
+      pe::add_self_loops(rng, g, m / 5 + 1);
+      pe::scramble(rng, g);
+    } else if (shape == "stars") {
+      // Distinct stars on as many vertices as they fit, the rest isolated.
+      g = pe::distinct_stars(stars_fitting(n));
+      g.n = n;
+      pe::scramble(rng, g);
+    } else if (shape == "paths") {
+      g = paths(n, rng.range(1, 3));
+      pe::scramble(rng, g);
+    } else {
+      // Many waves: a staircase or distinct stars on half of the vertices,
+      // long paths on the rest.
+      const std::int64_t half = n / 2;
+      if (rng.chance(1, 2)) {
+        g = pe::distinct_stars(stars_fitting(half));
+        g.n = half;
+      } else {
+        const std::int64_t k = std::max<std::int64_t>(1, half / 3);
+        g = half >= 2 ? pe::staircase(k, std::max<std::int64_t>(1, half - k)) : pe::Graph{half, {}};
+      }
+      g = pe::join(g, paths(n - g.n, 1 + (n - g.n) / 1000));
+      pe::scramble(rng, g);
+    }
+    gs.push_back(g);
   }
-  if (rng.chance(o.bad, 100) && !in.cases.empty()) {
-    PeelCase& c = in.cases[std::size_t(rng.range(0, std::int64_t(in.cases.size()) - 1))];
+  // An edge count beyond 32 bits, written instead of the case's own.
+  std::int64_t raw_m = 0;
+  std::size_t raw_case = gs.size();
+  if (rng.chance(o.bad, 100) && !gs.empty()) {
+    raw_case = std::size_t(rng.range(0, std::int64_t(gs.size()) - 1));
+    pe::Graph& g = gs[raw_case];
     switch (rng.range(0, 3)) {
-      case 0:  // an endpoint outside 1..n
-        if (c.edges.empty()) c.edges.push_back({1, 1});
-        {
-          auto& e = c.edges[std::size_t(rng.range(0, std::int64_t(c.edges.size()) - 1))];
-          const bool first = rng.chance(1, 2);
-          (first ? e.first : e.second) = rng.chance(1, 2) ? 0 : c.n + 1;
-        }
+      case 0: {  // an endpoint outside 1..n
+        if (g.edges.empty()) g.edges.push_back({1, 1});
+        auto& e = g.edges[std::size_t(rng.range(0, std::int64_t(g.edges.size()) - 1))];
+        const bool first = rng.chance(1, 2);
+        (first ? e.first : e.second) = rng.chance(1, 2) ? 0 : g.n + 1;
         break;
+      }
       case 1:  // a negative n, with or without edges
-        c.n = -rng.range(1, 3);
-        if (rng.chance(1, 2)) c.edges.clear(), c.m = -1;
+        g.n = -rng.range(1, 3);
+        if (rng.chance(1, 2)) g.edges.clear();
         break;
       case 2:  // more vertices than peel_waves_scan's table holds
-        c.n = 200201 + rng.range(0, 9);
+        g.n = 200201 + rng.range(0, 9);
         break;
-      default:  // an edge count beyond 32 bits (no edges follow)
-        c.edges.clear();
-        c.m = -((std::int64_t(1) << 32) + rng.range(0, 9));
+      default:  // no edges and an edge count beyond 32 bits
+        g.edges.clear();
+        raw_m = -((std::int64_t(1) << 32) + rng.range(0, 9));
     }
   }
-  return render_peeling(in);
+  std::string out = std::to_string(gs.size()) + "\n";
+  for (std::size_t c = 0; c < gs.size(); ++c) {
+    if (c == raw_case && raw_m != 0)
+      out += std::to_string(gs[c].n) + " " + std::to_string(raw_m) + "\n";
+    else
+      pe::render_case(out, gs[c]);
+  }
+  return out;
 }
 
 // ---- Tree tour
@@ -235,8 +286,8 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
   auto some_r = [&](std::int64_t most) {
     return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12));
   };
-  // Draws are named one by one: the order in which function arguments are
-  // evaluated is unspecified, and it must not decide the bytes.
+  // Draws are named one by one: the compiler chooses the order in which
+  // function arguments are evaluated, and that must not decide the bytes.
   std::vector<gen::Hexagon> hs;
   for (long long c = 0; c < cases; ++c) {
     const std::string shape = mixed ? pick(rng, kinds) : o.shape;

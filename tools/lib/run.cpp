@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,22 +16,22 @@
 
 namespace tk {
 
-RunResult run_process(const std::vector<std::string>& argv, const std::string& input, int timeout_ms) {
-  using clock = std::chrono::steady_clock;
-  RunResult r;
+pid_t start_process(const std::vector<std::string>& argv, int& in, int& out, int& err, long memory_mb,
+                    const std::vector<std::string>& env) {
   int pin[2], pout[2], perr[2];
-  if (pipe(pin) || pipe(pout) || pipe(perr)) {
-    r.err = "cannot create pipes";
-    return r;
-  }
+  if (pipe(pin) || pipe(pout) || pipe(perr)) return -1;
   ::signal(SIGPIPE, SIG_IGN);
-  const auto start = clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pin[0], 0);
     dup2(pout[1], 1);
     dup2(perr[1], 2);
     for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]}) close(fd);
+    if (memory_mb > 0) {
+      const rlimit lim{rlim_t(memory_mb) << 20, rlim_t(memory_mb) << 20};
+      setrlimit(RLIMIT_AS, &lim);
+    }
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -39,10 +40,23 @@ RunResult run_process(const std::vector<std::string>& argv, const std::string& i
     _exit(127);
   }
   close(pin[0]), close(pout[1]), close(perr[1]);
-  int in = pin[1], out = pout[0], err = perr[0];
+  in = pin[1], out = pout[0], err = perr[0];
   if (pid < 0) {
     for (int fd : {in, out, err}) close(fd);
-    r.err = "cannot fork";
+    return -1;
+  }
+  return pid;
+}
+
+RunResult run_process(const std::vector<std::string>& argv, const std::string& input, int timeout_ms, long memory_mb,
+                      const std::vector<std::string>& env) {
+  using clock = std::chrono::steady_clock;
+  RunResult r;
+  int in, out, err;
+  const auto start = clock::now();
+  const pid_t pid = start_process(argv, in, out, err, memory_mb, env);
+  if (pid < 0) {
+    r.err = "cannot start the process";
     return r;
   }
   fcntl(in, F_SETFL, O_NONBLOCK);
@@ -125,6 +139,17 @@ std::vector<RunResult> run_all(const std::vector<std::string>& paths, const std:
   std::vector<RunResult> runs;
   for (const std::string& p : paths) runs.push_back(run_process({p}, input, timeout_ms));
   return runs;
+}
+
+long long count_tokens(const std::string& s) {
+  long long n = 0;
+  bool in = false;
+  for (char c : s) {
+    const bool sp = c == ' ' || (c >= '\t' && c <= '\r');
+    n += !sp && !in;
+    in = !sp;
+  }
+  return n;
 }
 
 }  // namespace tk

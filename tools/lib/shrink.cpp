@@ -373,7 +373,9 @@ bool shrink_hexagon(const std::string& input, const Offer& offer) {
 std::optional<std::string> shrink_step(const Task& task, const std::string& input, const Offer& try_smaller) {
   std::optional<std::string> taken;
   const Offer offer = [&](const std::string& s) {
-    if (s.size() >= input.size() && s == input) return false;
+    // Cuts in the tokens after an unknown type code can leave too few of
+    // them; such offers are not made.
+    if (s == input || classify(task, s).status == malformed) return false;
     if (!try_smaller(s)) return false;
     taken = s;
     return true;

@@ -5,6 +5,8 @@
 // drivers over this library.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -91,7 +93,13 @@ struct RunResult {
   double seconds = 0;
 };
 
-RunResult run_process(const std::vector<std::string>& argv, const std::string& input, int timeout_ms);
+// Starts argv with its standard streams on pipes (`in` to write, `out` and
+// `err` to read), under an address-space limit (0: none) and with extra
+// NAME=value environment entries; returns the pid, or -1.
+pid_t start_process(const std::vector<std::string>& argv, int& in, int& out, int& err, long memory_mb = 0,
+                    const std::vector<std::string>& env = {});
+RunResult run_process(const std::vector<std::string>& argv, const std::string& input, int timeout_ms,
+                      long memory_mb = 0, const std::vector<std::string>& env = {});
 // The folder this executable lives in (the build's bin folder).
 std::string self_dir();
 
@@ -131,6 +139,7 @@ std::optional<std::string> shrink_step(const Task& task, const std::string& inpu
 
 std::string join_names(const std::vector<std::string>& names);  // "a", "a and b", "a, b and c"
 std::string shell_quote(const std::string& s);
+long long count_tokens(const std::string& s);  // runs of non-whitespace
 bool read_file(const std::string& path, std::string& out);
 bool read_stdin(std::string& out);
 

@@ -5,6 +5,7 @@
 // search region and not in the other. Both answers are worked out exactly, so
 // the verdict also names the line each program must print.
 #include <cstdlib>
+#include <utility>
 
 #include "tools/lib/judge.hpp"
 
@@ -94,6 +95,18 @@ bool search(const Hex& h, const Rect& r, std::int64_t& px, std::int64_t& py) {
   return false;
 }
 
+// The first passing candidate of hexagon_window_scan, in its own order.
+bool window_search(const Hex& h, std::int64_t& px, std::int64_t& py) {
+  std::int64_t sx = 0, sy = 0;
+  for (int k = 0; k < 6; ++k) sx += h.x[k], sy += h.y[k];
+  const std::int64_t cx = sx / 6, cy = sy / 6;
+  for (std::int64_t i = 0; i <= 49; ++i)
+    for (std::int64_t j = 0; j <= 49; ++j)
+      for (const auto& [x, y] : {std::pair{cx + i, cy + j}, {cx + i, cy - j}, {cx - i, cy + j}, {cx - i, cy - j}})
+        if (centre(h, x, y)) return px = x, py = y, true;
+  return false;
+}
+
 Rect box_of(const Hex& h) {
   Rect r{1000, 0, 1000, 0};
   for (int k = 0; k < 6; ++k) {
@@ -162,7 +175,7 @@ Verdict classify_hexagon(const Task& task, const std::string& in) {
     std::int64_t ax = 0, ay = 0, wx = 0, wy = 0;
     const Rect rb = box_of(h), rw = window_of(h);
     if (sides(h) && diagonals(h)) {
-      w = search(h, rw, wx, wy);
+      w = window_search(h, wx, wy);
       a = w && contains(rb, wx, wy) ? true : search(h, rb, ax, ay);
     }
     line_box += a ? '1' : '0', line_window += w ? '1' : '0';

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int set = 0, multiset = 1, scan = 2;
 constexpr std::int64_t scan_table = 200200;
+// peel_waves_set and peel_waves_multiset refuse more vertices than this, and
+// may run out of memory well before (over 100 bytes per vertex).
+constexpr std::int64_t ordered_most = std::int64_t(1) << 32, ordered_roomy = 10000000;
 
 bool fits32(std::int64_t x) { return x >= INT32_MIN && x <= INT32_MAX; }
 
@@ -85,6 +88,10 @@ Verdict classify_peeling(const Task& task, const std::string& in) {
     if (b.reading[set] || b.reading[multiset]) {
       if (n < 0)
         ordered_why = fmt("test case %lld has n = %lld", K, (long long)n);
+      else if (n > ordered_most)
+        ordered_why = fmt("test case %lld has n = %lld, above the 4294967296 vertices that peel_waves_set and "
+                          "peel_waves_multiset accept",
+                          K, (long long)n);
       else if (bad_edge >= 0)
         ordered_why = bad_text;
     }
@@ -103,7 +110,15 @@ Verdict classify_peeling(const Task& task, const std::string& in) {
       }
       if (!scan_why.empty()) {
         reject(b, scan, k);
-        event(b, scan_why + ": peel_waves_scan rejects it with the bad-input error" + after_cases(k) + still(b));
+        std::string text = scan_why + ": peel_waves_scan rejects it with the bad-input error" + after_cases(k) + still(b);
+        if (ordered_why.empty() && n > ordered_roomy) {
+          // As far as memory allows: either may refuse this much with the
+          // bad-input error, and what both print must still agree.
+          for (int p : {set, multiset})
+            if (b.reading[std::size_t(p)]) b.v.exit[std::size_t(p)] = may_reject, b.v.max_rows[std::size_t(p)] = k;
+          text += " where memory allows (either may reject it for memory)";
+        }
+        event(b, text);
       }
     }
 

@@ -37,15 +37,15 @@ std::string follow(int p, std::int64_t code, const std::vector<std::int64_t>& ta
     const bool one = p == direct ? t == 1 || t == 2 : !as_sum;
     std::int64_t l, r, x;
     if (as_sum) {
-      if (!take(l) || !take(r)) return fmt("%s then runs out of input in a sum query", name);
+      if (!take(l) || !take(r)) return fmt("%s, reading on, runs out of input in a sum query", name);
       if (l < 1 || l > n || r < 1 || r > n)
-        return fmt("%s then reads the sum range %lld..%lld, outside 1..%lld", name, (long long)l, (long long)r,
+        return fmt("%s, reading on, reads the sum range %lld..%lld, outside 1..%lld", name, (long long)l, (long long)r,
                    (long long)n);
     } else if (one && !take(x)) {
-      return fmt("%s then runs out of input before its last query", name);
+      return fmt("%s, reading on, runs out of input before its last query", name);
     }
     if (k == queries_left) return "";
-    if (!take(t)) return fmt("%s then runs out of input before its last query", name);
+    if (!take(t)) return fmt("%s, reading on, runs out of input before its last query", name);
   }
 }
 
@@ -142,7 +142,7 @@ Verdict classify_power_array(const Task& task, const std::string& in) {
       const std::string why = follow(p, t, tail, q - j - 1, n, all_ones);
       if (!why.empty()) {
         reject(b, p, -1);
-        event(b, why + ", and rejects it with the bad-input error");
+        event(b, why + " and rejects the input with the bad-input error");
       }
     }
     return finish(b);

@@ -122,7 +122,9 @@ Verdict classify_tree_tour(const Task& task, const std::string& in) {
     const long long J = (long long)j + 1;
     const Query z = queries[j];
     if (z.v < 1 || z.v > vcnt) {
-      reject_all(fmt("query %lld names vertex %lld, but only vertices 1 to %lld exist", J, (long long)z.v, (long long)vcnt),
+      reject_all(vcnt <= 0 ? fmt("query %lld names vertex %lld, but there is no vertex", J, (long long)z.v)
+                           : fmt("query %lld names vertex %lld, but only vertices 1 to %lld exist", J, (long long)z.v,
+                                 (long long)vcnt),
                  (long long)j, false);
       break;
     }

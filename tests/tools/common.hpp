@@ -1,0 +1,34 @@
+// What the toolkit's tests share: running a tool and asking whether a task's
+// programs are built.
+#pragma once
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/harness.hpp"
+#include "tools/lib/toolkit.hpp"
+
+namespace tools_test {
+
+inline harness::Result tool(const std::string& name, std::vector<std::string> args, const std::string& input = "",
+                            int timeout_ms = 600000) {
+  args.insert(args.begin(), harness::bin(name));
+  return harness::run_argv(args, input, timeout_ms);
+}
+
+// The programs of a task land with their rooms; until then their tests wait.
+inline bool built(const tk::Task& task) {
+  for (const std::string& p : task.programs)
+    if (access(harness::bin(p).c_str(), X_OK) != 0) return false;
+  return true;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool sanitized = true;
+#else
+inline constexpr bool sanitized = false;
+#endif
+
+}  // namespace tools_test

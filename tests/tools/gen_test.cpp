@@ -1,0 +1,99 @@
+// The generator: the same arguments give the same bytes, every shape gives a
+// well-formed input, and a small fixed case matches the bytes stored when it
+// was written (a change of generator or platform shows up here).
+#include <gtest/gtest.h>
+
+#include "tests/tools/common.hpp"
+#include "tools/gen/rng.hpp"
+
+namespace {
+
+// Published splitmix64 outputs for the state 0: the stream every generator
+// draws from, fixed independently of this code.
+TEST(Gen, RngIsSplitmix64) {
+  gen::Rng rng(0);
+  EXPECT_EQ(rng.next(), 0xe220a8397b1dcdafULL);
+  EXPECT_EQ(rng.next(), 0x6e789e6aa1b965f4ULL);
+  EXPECT_EQ(rng.next(), 0x06c45d188009454fULL);
+}
+
+const std::vector<std::pair<std::string, std::vector<std::string>>> shapes = {
+    {"peeling", {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed"}},
+    {"tree_tour", {"random", "path", "star", "caterpillar", "mixed"}},
+    {"power_array", {"roots", "ones", "random", "mixed"}},
+    {"hexagon", {"regular", "degenerate", "far", "random", "mixed"}},
+};
+
+TEST(Gen, SameArgumentsSameBytesAndWellFormed) {
+  for (const auto& [task, list] : shapes)
+    for (const std::string& shape : list)
+      for (const char* bad : {"0", "100"}) {
+        const std::vector<std::string> args = {task, "--seed", "12345", "--size", "7", "--shape", shape, "--bad", bad};
+        const harness::Result a = tools_test::tool("gen", args), b = tools_test::tool("gen", args);
+        ASSERT_EQ(a.status, 0) << task << " " << shape << ": " << a.err;
+        EXPECT_FALSE(a.out.empty());
+        EXPECT_EQ(a.out, b.out) << task << " " << shape;
+        const harness::Result v = tools_test::tool("validate", {task}, a.out);
+        EXPECT_NE(v.status, 2) << task << " " << shape << " --bad " << bad << ": " << v.out << a.out;
+      }
+}
+
+TEST(Gen, ToolAndLibraryGiveTheSameBytes) {
+  for (const auto& [task, list] : shapes) {
+    tk::GenOptions o;
+    ASSERT_EQ(tk::parse_gen_args({task, "--seed", "99", "--size", "12", "--bad", "50"}, o), "");
+    EXPECT_EQ(tools_test::tool("gen", {task, "--seed", "99", "--size", "12", "--bad", "50"}).out, tk::generate(o));
+    // gen_args recreates the same input.
+    tk::GenOptions again;
+    std::vector<std::string> words;
+    std::string w, args = tk::gen_args(o);
+    for (char c : args + " ")
+      if (c == ' ') {
+        if (!w.empty()) words.push_back(w);
+        w.clear();
+      } else {
+        w += c;
+      }
+    ASSERT_EQ(tk::parse_gen_args(words, again), "") << args;
+    EXPECT_EQ(tk::generate(again), tk::generate(o)) << args;
+  }
+}
+
+TEST(Gen, SeedsAndSizesMatter) {
+  for (const auto& [task, list] : shapes) {
+    const std::string a = tools_test::tool("gen", {task, "--seed", "1", "--size", "20"}).out;
+    EXPECT_NE(a, tools_test::tool("gen", {task, "--seed", "2", "--size", "20"}).out) << task;
+    EXPECT_NE(a, tools_test::tool("gen", {task, "--seed", "1", "--size", "21"}).out) << task;
+  }
+}
+
+TEST(Gen, FixedCasesMatchTheStoredBytes) {
+  for (const auto& [task, list] : shapes) {
+    std::string expected;
+    ASSERT_TRUE(tk::read_file(std::string(EXPECTED_DIR) + "/" + task + ".txt", expected)) << task;
+    EXPECT_EQ(tools_test::tool("gen", {task, "--seed", "42", "--size", "5"}).out, expected) << task;
+  }
+}
+
+TEST(Gen, TaskOptionsAreHonoured) {
+  // One test case of n = 6 and m = 4, exactly as asked.
+  const std::string peel = tools_test::tool("gen", {"peeling", "--shape", "random", "--cases", "1", "--n", "6", "--m", "4"}).out;
+  EXPECT_EQ(peel.substr(0, peel.find('\n', 2) + 1), "1\n6 4\n");
+  // A path of 4 vertices, in order, and three queries.
+  const std::string tree = tools_test::tool("gen", {"tree_tour", "--shape", "path", "--n", "4", "--queries", "3"}).out;
+  EXPECT_EQ(tree.substr(0, 14), "4\n1 2\n2 3\n3 4\n");
+  EXPECT_EQ(tree.substr(14, 2), "3\n");
+  // Every element 1.
+  EXPECT_EQ(tools_test::tool("gen", {"power_array", "--shape", "ones", "--n", "3", "--queries", "0"}).out, "3\n1 1 1\n0\n");
+  EXPECT_EQ(tools_test::tool("gen", {"hexagon", "--cases", "0"}).out, "0\n");
+}
+
+TEST(Gen, UsageErrors) {
+  EXPECT_EQ(tools_test::tool("gen", {}).status, 3);
+  EXPECT_EQ(tools_test::tool("gen", {"peeling", "--shape", "square"}).status, 3);
+  EXPECT_EQ(tools_test::tool("gen", {"peeling", "--radius", "3"}).status, 3);
+  EXPECT_EQ(tools_test::tool("gen", {"hexagon", "--size", "-1"}).status, 3);
+  EXPECT_EQ(tools_test::tool("gen", {"--help"}).status, 0);
+}
+
+}  // namespace

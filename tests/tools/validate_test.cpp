@@ -1,0 +1,162 @@
+// The validators as users run them: one input on standard input, one or two
+// lines on standard output, exit status 0 inside, 1 outside, 2 malformed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/tools/common.hpp"
+
+namespace {
+
+struct Case {
+  const char* task;
+  const char* name;
+  std::string input;
+  int status;
+  std::string out;
+};
+
+const Case cases[] = {
+    // Degree peeling.
+    {"peeling", "self-loops are inside", "1\n2 2\n1 2\n2 2\n", 0, "inside: all three programs must print the same bytes\n"},
+    {"peeling", "no test case", "0\n", 0, "inside: all three programs must print the same bytes\n"},
+    {"peeling", "repeated edge", "1\n3 3\n1 2\n2 1\n2 3\n", 1,
+     "outside: test case 1 gives the edge 1-2 again as edge 2 (2-1): peel_waves_set holds a repeated edge once and "
+     "lowers the other end's degree by 1, so it may differ from peel_waves_multiset and peel_waves_scan, which still "
+     "agree (answer 1 only)\n"},
+    {"peeling", "endpoint outside 1..n", "2\n1 0\n3 1\n1 4\n", 1,
+     "outside: edge 1 of test case 2 names vertex 4, outside 1..3: all three programs reject it with the bad-input "
+     "error after the answer of test case 1\n"},
+    {"peeling", "n above the scan table", "1\n200201 0\n", 1,
+     "outside: test case 1 has n = 200201, above the 200200 entries of peel_waves_scan's table: peel_waves_scan "
+     "rejects it with the bad-input error; peel_waves_set and peel_waves_multiset still agree\n"},
+    {"peeling", "negative n", "2\n2 0\n-1 0\n", 1,
+     "outside: test case 2 has n = -1: peel_waves_set and peel_waves_multiset reject it with the bad-input error after "
+     "the answer of test case 1; peel_waves_scan reads no vertex there and answers 0\n"},
+    {"peeling", "m beyond 32 bits", "1\n0 -5000000000\n", 1,
+     "outside: test case 1 has m = -5000000000, beyond signed 32 bits: peel_waves_scan rejects it with the bad-input "
+     "error; peel_waves_set and peel_waves_multiset still agree\n"},
+    {"peeling", "a second point on line two", "2\n3 3\n1 2\n2 1\n2 3\n200201 0\n", 1,
+     "outside: test case 1 gives the edge 1-2 again as edge 2 (2-1): peel_waves_set holds a repeated edge once and "
+     "lowers the other end's degree by 1, so it may differ from peel_waves_multiset and peel_waves_scan, which still "
+     "agree (answer 1 only)\n"
+     "then: test case 2 has n = 200201, above the 200200 entries of peel_waves_scan's table: peel_waves_scan rejects "
+     "it with the bad-input error after the answer of test case 1; peel_waves_set and peel_waves_multiset still agree\n"},
+    {"peeling", "not an integer", "1\n3 2\n1 2\n2 x\n", 2,
+     "malformed: token 7 at byte 12 ('x'): expected the second endpoint of edge 2 of test case 1, an integer\n"},
+    {"peeling", "missing test case", "2\n2 1\n1 2\n", 2, "malformed: the input ends before token 6: expected n of test case 2\n"},
+    {"peeling", "trailing token", "1\n2 1 1 2 7\n", 2, "malformed: token 6 at byte 10 ('7'): nothing may follow the last test case\n"},
+    {"peeling", "beyond 64 bits", "1\n99999999999999999999 0\n", 2,
+     "malformed: token 2 at byte 2 ('99999999999999999999'): n of test case 1 is beyond signed 64 bits\n"},
+
+    // Tree tour.
+    {"tree_tour", "one vertex, then a leaf", "1\n1\n+ 1\n", 0, "inside: all three programs must print the same bytes\n"},
+    {"tree_tour", "inner deletion", "3\n1 2\n2 3\n1\n- 2\n", 1,
+     "outside: query 1 deletes vertex 2, which has 2 neighbours: tree_tour_offline removes only one edge here and may "
+     "differ from tree_tour_rebuild and tree_tour_incremental, which still agree\n"},
+    {"tree_tour", "attaching to a deleted vertex", "3\n1 2\n2 3\n2\n- 3\n+ 3\n", 1,
+     "outside: query 2 attaches vertex 4 to vertex 3, which is deleted: tree_tour_offline joins the new vertex through "
+     "the deleted vertex's former edges and may differ from tree_tour_rebuild and tree_tour_incremental, which still "
+     "agree\n"},
+    {"tree_tour", "repeated deletion, glued operations", "3\n1 2\n2 3\n2\n-3\n-3\n", 1,
+     "outside: query 2 deletes vertex 3 again: tree_tour_offline counts every deletion in its alive counter and may "
+     "differ from tree_tour_rebuild and tree_tour_incremental, which still agree\n"},
+    {"tree_tour", "a single vertex left, then a query", "2\n1 2\n2\n- 1\n+ 2\n", 1,
+     "outside: query 1 deletes vertex 1 and leaves vertex 2 alone: all three programs answer 0 there, but "
+     "tree_tour_offline measures no diameter then, so from query 2 on it may differ from tree_tour_rebuild and "
+     "tree_tour_incremental, which still agree\n"},
+    {"tree_tour", "the last vertex deleted", "1\n1\n- 1\n", 1,
+     "outside: query 1 deletes vertex 1, the last vertex alive: tree_tour_offline counts its alive vertices down to 0 "
+     "and may differ from tree_tour_rebuild and tree_tour_incremental, which still agree\n"},
+    {"tree_tour", "cycle", "3\n1 2\n2 1\n1\n+ 1\n", 1,
+     "outside: edge 2 (2-1) closes a cycle, so the edge list is not a tree: all three programs reject it with the "
+     "bad-input error before the first query\n"},
+    {"tree_tour", "vertex not created yet", "2\n1 2\n2\n+ 1\n- 5\n", 1,
+     "outside: query 2 names vertex 5, but only vertices 1 to 3 exist: all three programs reject it with the "
+     "bad-input error (tree_tour_rebuild and tree_tour_incremental after the answer of query 1)\n"},
+    {"tree_tour", "number glued to garbage", "2\n1 2\n1\n+1x\n", 2,
+     "malformed: token 6 at byte 9 ('1x'): expected the vertex of query 1, an integer\n"},
+    {"tree_tour", "beyond 32 bits", "2\n1 2\n1\n+ 3000000000\n", 2,
+     "malformed: token 6 at byte 10 ('3000000000'): the vertex of query 1 is beyond signed 32 bits\n"},
+
+    // Power array.
+    {"power_array", "x = 0 is refused by both", "2\n1 2\n1\n2 0\n", 0,
+     "inside: both programs must print the same bytes\n"
+     "note: query 1 has x = 0, outside the task's limits: both programs refuse it and still agree\n"},
+    {"power_array", "reversed range", "4\n2 3 5 7\n1\n3 4 1\n", 1,
+     "outside: query 1 sums the reversed range 4..1: power_array_direct writes 0 and power_array_tracked the prefix "
+     "difference, so answer 1 may differ; the other answers must still agree\n"},
+    {"power_array", "unknown type code", "1\n5\n1\n9\n", 1,
+     "outside: query 1 has the type code 9: power_array_direct reads nothing more for it and power_array_tracked reads "
+     "two more numbers as a sum range, so from here on the two read different queries and may differ\n"
+     "then: power_array_tracked, reading on, runs out of input in a sum query and rejects the input with the bad-input "
+     "error\n"},
+    {"power_array", "element 0", "1\n0\n0\n", 1,
+     "outside: element 1 is 0, outside 1..100000: both programs reject it with the bad-input error\n"},
+    {"power_array", "range past n", "2\n1 2\n1\n3 1 3\n", 1,
+     "outside: query 1 sums the range 1..3, outside 1..2: both programs reject it with the bad-input error\n"},
+    {"power_array", "negative q", "2\n1 2\n-1\n", 1, "outside: q = -1 is negative: both programs reject it with the bad-input error\n"},
+    {"power_array", "not an integer", "1\n5\n1\n3 1 1.5\n", 2, "malformed: token 6 at byte 10 ('1.5'): expected r of query 1, an integer\n"},
+
+    // Hexagon.
+    {"hexagon", "the regular example", "1\n600 500 550 587 450 587 400 500 450 413 550 413\n", 0,
+     "inside: both programs must print the same bytes\n"},
+    {"hexagon", "zig-zag", "1\n0 0 1 0 0 0 1 0 0 0 1 0\n", 1,
+     "outside: case 1 (0 0, 1 0, 0 0, 1 0, 0 0, 1 0): hexagon_box_scan answers 0 and hexagon_window_scan 1: its passing "
+     "centres, such as (0, 3), lie only outside the box x 0..1, y 0..0 that hexagon_box_scan searches\n"},
+    {"hexagon", "below 0, centres far off", "1\n96 -677 81 -657 58 -664 49 -686 64 -704 89 -700\n", 1,
+     "outside: case 1 (96 -677, 81 -657, 58 -664, 49 -686, 64 -704, 89 -700): hexagon_box_scan answers 1 and "
+     "hexagon_window_scan 0: its passing centres, such as (49, -239), lie only outside the 99 by 99 window x 23..121, "
+     "y -730..-632 around the centroid that hexagon_window_scan searches\n"},
+    {"hexagon", "negative t", "-2\n", 1, "outside: t = -2 is negative: both programs reject it with the bad-input error\n"},
+    {"hexagon", "coordinate beyond 10^7", "2\n600 500 550 587 450 587 400 500 450 413 550 413\n20000000 0 0 0 0 0 0 0 0 0 0 0\n",
+     1,
+     "outside: case 2 has the coordinate 20000000, beyond the 10000000 in magnitude that the programs accept: both "
+     "programs reject it with the bad-input error before writing anything\n"},
+    {"hexagon", "trailing token", "1\n600 500 550 587 450 587 400 500 450 413 550 413 7\n", 2,
+     "malformed: token 14 at byte 50 ('7'): nothing may follow the last case\n"},
+    {"hexagon", "empty input", "", 2, "malformed: the input ends before token 1: expected the case count t\n"},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.task << ": " << c.name; }
+
+class Validate : public testing::TestWithParam<Case> {};
+
+TEST_P(Validate, MessageAndStatus) {
+  const Case& c = GetParam();
+  const harness::Result r = tools_test::tool("validate", {c.task}, c.input);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Validate, testing::ValuesIn(cases), [](const auto& p) {
+  std::string n = std::string(p.param.task) + "_" + p.param.name;
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
+TEST(Validate, AcceptsEveryExample) {
+  int seen = 0;
+  for (const tk::Task& task : tk::tasks()) {
+    const std::string path = std::string(EXAMPLES_DIR) + "/" + task.name + ".txt";
+    if (!std::filesystem::exists(path)) continue;
+    ++seen;
+    const harness::Result r = tools_test::tool("validate", {task.name, path});
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << task.name << ": " << r.out;
+    EXPECT_EQ(r.out.rfind(r.status == 0 ? "inside: " : "outside: ", 0), 0u) << r.out;
+  }
+  EXPECT_GT(seen, 0);
+}
+
+TEST(Validate, UsageErrors) {
+  EXPECT_EQ(tools_test::tool("validate", {}).status, 3);
+  EXPECT_EQ(tools_test::tool("validate", {"no_such_task"}).status, 3);
+  EXPECT_EQ(tools_test::tool("validate", {"peeling", "/no/such/file"}).status, 3);
+  const harness::Result help = tools_test::tool("validate", {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+}
+
+}  // namespace
