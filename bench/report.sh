@@ -37,9 +37,9 @@ function ratio(a, b) { return a == "" || b == "" || b <= 0 ? "—" : sprintf("%.
 # build it is compared with (task, workload, sink, x, plain-build seconds,
 # target factor; "-" and 0 mark a program without a target).
 cat > "$tmp/headline.tsv" <<'EOF'
-peel_waves_set	peeling	random+stars	file	200000	3.5	3
-peel_waves_multiset	peeling	random+stars	file	200000	3.5	3
-peel_waves_scan	peeling	random+stars	file	200000	2	3
+peel_waves_set	peeling	random+staircase	file	200000	3.5	3
+peel_waves_multiset	peeling	random+staircase	file	200000	3.5	3
+peel_waves_scan	peeling	random+staircase	file	200000	2	3
 tree_tour_rebuild	tree_tour	path, 20 deletions	file	20000	15	2
 tree_tour_incremental	tree_tour	path, 20 deletions	file	500000	5	2
 tree_tour_offline	tree_tour	path, 20 deletions	file	500000	4.5	2
@@ -239,7 +239,7 @@ EOF
     [ -f "$data/$task.tsv" ] || continue
     case $task in
       peeling) title="Degree peeling"
-        text="random: a simple graph with m = 5n. waves: disjoint stars of 1, 2, 3, … leaves on half the vertices and long paths on the rest (m about n), one wave per star. random+stars: two test cases, a random graph with m = 2n and stars on n vertices." ;;
+        text="random: a simple graph with m = 5n. staircase: k hubs, hub s joined to s leaves taken in turn from a shared pool of n − k vertices, k(k + 1)/2 = m = 5n (bench_gen), one wave per hub. stars: disjoint stars of 1, 2, 3, … leaves (m about n), one wave per star. random+staircase: two test cases, a random graph with m = 2n and a staircase with m = 2n (894 waves at n = 200000)." ;;
       tree_tour) title="Tree tour"
         text="n initial vertices (a path, or a random recursive tree under a random numbering), then n queries in the common ground of the three programs: attach only no deletion, mixed 30 % and delete 70 % deletions of leaves; path, 20 deletions: attachments with about 20 leaf deletions among them (bench_gen). Every deletion costs each program a full remeasure, so the mixed and deletion-heavy series stop at 10000. The rebuild program is quadratic in any case: it stops at 10000, except on the attachment-only path, where it goes on to 40000 (about a minute, timed once)." ;;
       power_array) title="Power array"

@@ -211,23 +211,32 @@ run_peeling() {
     x=$n size=$(peel_size "$in")
     bench_input "$in" file "${progs[@]}"
   done
-  workload=waves
+  # Many waves: a staircase of k hubs with 1, 2, ..., k leaves from a shared
+  # pool (m = 5n, one wave per hub), and disjoint stars of 1, 2, 3, ... leaves
+  # (m about n, one wave per star).
+  workload=staircase
   for n in "${sizes[@]}"; do
     in=$work/in/p.txt
-    gen peeling --seed 12 --shape waves --size $n > "$in"
+    "$bin/bench_gen" staircase $n $((5 * n)) 12 > "$in"
     x=$n size="$(peel_size "$in") ($("$bin/peel_waves_multiset" < "$in") waves)"
     bench_input "$in" file "${progs[@]}"
   done
-  # Two test cases: a random graph with m = 2n and disjoint stars of 1, 2, 3, ...
-  # leaves (one wave per star).
-  workload=random+stars
+  workload=stars
+  for n in "${sizes[@]}"; do
+    in=$work/in/p.txt
+    gen peeling --seed 12 --shape stars --size $n > "$in"
+    x=$n size="$(peel_size "$in") ($("$bin/peel_waves_multiset" < "$in") waves)"
+    bench_input "$in" file "${progs[@]}"
+  done
+  # Two test cases: a random graph with m = 2n and a staircase with m = 2n.
+  workload=random+staircase
   n=200000
   [ "$mode" = quick ] && n=2000
   gen peeling --seed 13 --shape random --size $n --m $((2 * n)) > "$work/in/a.txt"
-  gen peeling --seed 14 --shape stars --size $n > "$work/in/b.txt"
+  "$bin/bench_gen" staircase $n $((2 * n)) 14 > "$work/in/b.txt"
   in=$work/in/p.txt
   peel_join "$work/in/a.txt" "$work/in/b.txt" > "$in"
-  x=$n size="n=$n m=$((2 * n)) + stars n=$n ($("$bin/peel_waves_multiset" < "$work/in/b.txt") waves)"
+  x=$n size="n=$n m=$((2 * n)) + staircase $(peel_size "$work/in/b.txt") ($("$bin/peel_waves_multiset" < "$work/in/b.txt") waves)"
   bench_input "$in" file "${progs[@]}"
 }
 
