@@ -50,7 +50,7 @@ hexagon_window_scan	hexagon	1 in 10 without a centre	file	200000	2.8	3
 EOF
 
 headline() {
-  echo "| Program | Workload | Median | × floor | Peak memory | Plain build | Speed-up | Target |"
+  echo "| Program | Workload | Median | × floor | Peak memory | Plain build | Plain ÷ median | Target |"
   echo "|---|---|---:|---:|---:|---:|---:|---|"
   local prog task workload sink x plain factor
   while IFS=$'\t' read -r prog task workload sink x plain factor; do
@@ -205,10 +205,17 @@ the floor.
 
 ## Headline
 
-The programs against a plain build of the same algorithms (\`std::cin\` and
-\`std::cout\` unsynchronised, default allocators, \`-O2\`) on comparable
-workloads; the target is 2× the plain build's speed, 3× where the work is a
-scan the compiler can vectorise or a container the allocator dominates.
+Each program on the workload closest to the one on which a plain build of the
+same algorithms (\`std::cin\` and \`std::cout\` unsynchronised, default
+allocators, \`-O2\`) was timed on this machine's kind; the plain-build figures
+are those given for the comparison, not measured here. The target is 2× the
+plain build's speed, 3× where the work is a scan the compiler can vectorise or
+a container the allocator dominates: 3× for the peeling programs (ordered
+containers of nodes; the rescan's passes over the sizes), the direct power
+array (sums and maxima over the array) and both hexagon searches (centre
+tests), 2× for the tree-tour programs (recursive walks, breadth-first searches
+and ancestor tables). \`power_array_tracked\` is bound by its one write per
+answer and has no target.
 
 EOF
   headline
@@ -222,6 +229,7 @@ EOF
 | Compiler | $(machine compiler), \`$(machine flags)\` |
 | Kernel | $(machine kernel) |
 | Timing | $(machine hyperfine), GNU time |
+| Run | started $(machine date), $(machine duration) |
 
 ## The shared reader against \`std::cin >>\`
 

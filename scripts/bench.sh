@@ -351,6 +351,7 @@ for task in "${tasks[@]}"; do
   "run_$task"
 done
 log "benchmark took $((SECONDS - start)) s"
+printf 'duration\t%s\n' "$(IFS=' '; echo "${tasks[*]}") in $(((SECONDS - start + 30) / 60)) min" >> "$data/machine.tsv"
 
 if [ "$mode" = quick ]; then
   bash "$root/bench/report.sh" "$data" "$work/benchmarks.md"
