@@ -4,7 +4,7 @@
 # GNU time, each beside the parse-only floor of the same input (the cost of
 # reading it and writing as many answer lines with the same flushes).
 #
-#   bash scripts/bench.sh                 full run (about 20 minutes on 2 cores):
+#   bash scripts/bench.sh                 full run (about 10 minutes on 2 cores):
 #                                         docs/plots/<task>.tsv, docs/plots/<task>.svg
 #                                         and docs/benchmarks.md
 #   bash scripts/bench.sh --quick         every program once on small workloads,
@@ -89,8 +89,9 @@ time_median() {
   elif awk -v t="$probe" 'BEGIN { exit !(t < 1) }'; then warm=1 runs=5
   else warm=0 runs=3  # the probe has already brought the input into the page cache
   fi
+  rm -f "$work/h.csv"
   hyperfine --style none --shell sh --warmup $warm --runs $runs --export-csv "$work/h.csv" "$cmd" \
-    > /dev/null 2>> "$work/hyperfine.log"
+    > /dev/null 2>> "$work/hyperfine.log" || return 0
   echo "$(awk -F, 'NR == 2 { printf "%.6f", $4 }' "$work/h.csv") $runs"
 }
 
@@ -124,7 +125,13 @@ floor_of() {
     probe "$cmd" "$in" "$sink" || status=$?
     [ $status -eq 0 ] || fail "parse_only $task $flag on $workload $size exited with status $status"
     local median=$probe_s runs=1
-    if [ "$mode" = full ]; then read -r median runs < <(time_median "$(command_for "$cmd" "$in" "$sink")" "$probe_s"); fi
+    if [ "$mode" = full ]; then
+      read -r median runs < <(time_median "$(command_for "$cmd" "$in" "$sink")" "$probe_s") || true
+      if [ -z "$median" ]; then
+        fail "hyperfine could not time parse_only $task $flag on $workload $size"
+        median=$probe_s runs=1
+      fi
+    fi
     floor_cache[$key]=$median
     row "$task" "$workload" "$sink" "$x" "$size" "floor${flag:+ $flag}" "$median" "$median" 1 "$probe_kb" "$runs" ""
   fi
@@ -173,7 +180,7 @@ bench_input() {
           # The pipe adds nothing to a run this long: skip it.
           capped["$task|$workload|pipe|$prog"]="the file run took $probe_s s"
         else
-          read -r median runs < <(time_median "$(command_for "$bin/$prog" "$in" "$sink")" "$probe_s")
+          read -r median runs < <(time_median "$(command_for "$bin/$prog" "$in" "$sink")" "$probe_s") || true
           if [ -z "$median" ]; then
             fail "hyperfine could not time $prog on $workload $size"
             median=$probe_s runs=1
