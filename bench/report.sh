@@ -1,0 +1,267 @@
+#!/usr/bin/env bash
+# Writes the benchmark report and its plots from the rows scripts/bench.sh
+# records: report.sh <data dir> <markdown file>. The data dir holds
+# machine.tsv, reader.tsv and one <task>.tsv per task; the plots land in it as
+# <task>.svg, linked from the report by a path relative to the report.
+set -euo pipefail
+
+data=$(cd "$1" && pwd)
+md=$2
+mkdir -p "$(dirname "$md")"
+md_dir=$(cd "$(dirname "$md")" && pwd)
+rel=$(realpath --relative-to="$md_dir" "$data")
+tasks=(peeling tree_tour power_array hexagon)
+# PLOT_FORMAT=png draws PNG files instead (for a quick look without an SVG viewer).
+format=${PLOT_FORMAT:-svg}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+machine() { awk -F'\t' -v k="$1" '$1 == k { print $2 }' "$data/machine.tsv"; }
+
+# Seconds as milliseconds or seconds, three significant digits.
+fmt_awk='
+function t(s) {
+  if (s == "") return "—"
+  if (s < 0.001) return sprintf("%.2f ms", s * 1000)
+  if (s < 0.01) return sprintf("%.2f ms", s * 1000)
+  if (s < 0.1) return sprintf("%.1f ms", s * 1000)
+  if (s < 1) return sprintf("%.0f ms", s * 1000)
+  if (s < 10) return sprintf("%.2f s", s)
+  return sprintf("%.1f s", s)
+}
+function mem(kb) { return kb == "" ? "—" : sprintf("%.1f MiB", kb / 1024) }
+function ratio(a, b) { return a == "" || b == "" || b <= 0 ? "—" : sprintf("%.1f×", a / b) }
+'
+
+# The headline: per program, the workload closest to the one of the plain
+# build it is compared with (task, workload, sink, x, plain-build seconds,
+# target factor; "-" and 0 mark a program without a target).
+cat > "$tmp/headline.tsv" <<'EOF'
+peel_waves_set	peeling	random+staircase	file	200000	3.5	3
+peel_waves_multiset	peeling	random+staircase	file	200000	3.5	3
+peel_waves_scan	peeling	random+staircase	file	200000	2	3
+tree_tour_rebuild	tree_tour	path, 20 deletions	file	20000	15	2
+tree_tour_incremental	tree_tour	path, 20 deletions	file	500000	5	2
+tree_tour_offline	tree_tour	path, 20 deletions	file	500000	4.5	2
+power_array_direct	power_array	random	file	100100	8.5	3
+power_array_tracked	power_array	random	pipe	100100	-	0
+hexagon_box_scan	hexagon	regular	file	2000	1.2	3
+hexagon_window_scan	hexagon	1 in 10 without a centre	file	200000	2.8	3
+EOF
+
+headline() {
+  echo "| Program | Workload | Median | × floor | Peak memory | Plain build | Plain ÷ median | Target |"
+  echo "|---|---|---:|---:|---:|---:|---:|---|"
+  local prog task workload sink x plain factor
+  while IFS=$'\t' read -r prog task workload sink x plain factor; do
+    [ -f "$data/$task.tsv" ] || continue
+    awk -F'\t' -v prog="$prog" -v w="$workload" -v sink="$sink" -v x="$x" -v plain="$plain" -v f="$factor" \
+      "$fmt_awk"'
+      $6 == prog && $2 == w && $3 == sink && $4 == x {
+        if (f == 0) { target = "exempt (one write per answer)"; speed = "—" }
+        else if ($7 == "") { target = "not measured"; speed = "—" }
+        else {
+          speed = sprintf("%.1f×", plain / $7)
+          target = sprintf("%d× %s", f, plain / $7 >= f ? "met" : "missed")
+        }
+        sk = sink == "pipe" ? ", to a pipe" : ""
+        printf "| `%s` | %s: %s%s | %s | %s | %s | %s | %s | %s |\n", prog, w, $5, sk, t($7),
+          ratio($7, $8), mem($10), (plain == "-" ? "—" : t(plain)), speed, target
+        found = 1
+      }
+      END { if (!found) printf "| `%s` | %s (no row) | — | — | — | — | — | — |\n", prog, w }' "$data/$task.tsv"
+  done < "$tmp/headline.tsv"
+}
+
+task_table() {
+  local f=$data/$1.tsv
+  echo "| Program | Workload | Size | Output | Median | Floor | × floor | Peak memory | Runs |"
+  echo "|---|---|---|---|---:|---:|---:|---:|---:|"
+  awk -F'\t' "$fmt_awk"'
+    NR > 1 && $6 !~ /^floor/ {
+      note = $12 == "" ? "" : " (" $12 ")"
+      printf "| `%s` | %s | %s | %s | %s | %s | %s | %s | %s%s |\n", $6, $2, $5, $3, t($7), t($8),
+        ratio($7, $8), mem($10), $11, note
+    }' "$f"
+}
+
+# One SVG per task: a panel per workload and output, one curve per program and
+# one per parse-only floor, time against size on log-log axes.
+plot_task() {
+  local task=$1 f=$data/$1.tsv
+  awk -F'\t' -v dir="$tmp" -v task="$task" '
+    NR == 1 { next }
+    $7 == "" || $7 <= 0 { next }
+    {
+      panel = $2 ($3 == "pipe" ? ", to a pipe" : "")
+      if (!(panel in pid)) { pid[panel] = ++np; pname[np] = panel; nc[np] = 0 }
+      p = pid[panel]
+      if (!((p, $4) in seen)) { seen[p, $4] = 1; nx[p]++ }
+      key = p SUBSEP $6
+      if (!(key in cid)) { cid[key] = ++nc[p]; cname[p, nc[p]] = $6 }
+      file = dir "/" task "_" p "_" cid[key] ".dat"
+      print $4, $7 >> file
+      close(file)
+    }
+    END {
+      out = dir "/" task ".panels"
+      # A workload of one size has no curve: its figures are in the table only.
+      for (p = 1; p <= np; ++p) {
+        if (nx[p] < 2) continue
+        line = p "\t" pname[p]
+        for (c = 1; c <= nc[p]; ++c) line = line "\t" cname[p, c]
+        print line > out
+      }
+    }' "$f"
+  [ -f "$tmp/$task.panels" ] || return 0
+  local panels cols rows
+  panels=$(wc -l < "$tmp/$task.panels")
+  cols=$((panels < 2 ? 1 : 2))
+  [ "$panels" -gt 4 ] && cols=3
+  [ "$panels" -gt 6 ] && cols=4
+  rows=$(((panels + cols - 1) / cols))
+  local xlabel
+  case $task in
+    peeling) xlabel="vertices n" ;;
+    tree_tour) xlabel="initial vertices n (= queries)" ;;
+    power_array) xlabel="elements n (queries about 2n)" ;;
+    hexagon) xlabel="cases" ;;
+  esac
+  {
+    if [ "$format" = png ]; then
+      echo "set terminal pngcairo size $((cols * 460)),$((rows * 400)) font 'sans,9' background '#ffffff'"
+    else
+      echo "set terminal svg size $((cols * 460)),$((rows * 400)) dynamic font 'sans,11' background '#ffffff'"
+    fi
+    echo "set output '$data/$task.$format'"
+    echo "set logscale xy"
+    echo "set format x '%.0s%c'"
+    echo "set format y '%g'"
+    echo "set xlabel '$xlabel'"
+    echo "set ylabel 'median wall time (s)'"
+    echo "set key below horizontal maxcols 2 font ',9' width 2"
+    echo "set grid xtics ytics mxtics mytics lc rgb '#dddddd'"
+    echo "set multiplot layout $rows,$cols title '${task//_/\\_}: time against size'"
+    local p line
+    while IFS= read -r line; do
+      p=${line%%$'\t'*}
+      line=${line#*$'\t'}
+      local title=${line%%$'\t'*} rest=${line#*$'\t'} c=0 plot="" name style
+      echo "set title '$title' font ',11'"
+      IFS=$'\t' read -r -a names <<< "$rest"
+      for name in "${names[@]}"; do
+        c=$((c + 1))
+        case $name in
+          floor) style="lw 1.5 dt 2 lc rgb '#777777' pt 0" ;;
+          "floor --flush") style="lw 1.5 dt 3 lc rgb '#444444' pt 0" ;;
+          *) style="lw 2 pt 7 ps 0.6 lc $(prog_colour "$name")" ;;
+        esac
+        local label=$name
+        [ "$name" = floor ] && label="parse-only floor"
+        [ "$name" = "floor --flush" ] && label="parse-only floor, flushing"
+        plot+="${plot:+, }'$tmp/${task}_${p}_${c}.dat' using 1:2 with linespoints $style title '${label//_/\\_}'"
+      done
+      echo "plot $plot"
+    done < "$tmp/$task.panels"
+    echo "unset multiplot"
+  } > "$tmp/$task.gp"
+  gnuplot "$tmp/$task.gp" 2> "$tmp/$task.log" || { cat "$tmp/$task.log" >&2; return 1; }
+}
+
+prog_colour() {
+  case $1 in
+    peel_waves_set | tree_tour_rebuild | power_array_direct | hexagon_box_scan) echo "rgb '#d62728'" ;;
+    peel_waves_multiset | tree_tour_incremental | power_array_tracked | hexagon_window_scan) echo "rgb '#1f77b4'" ;;
+    *) echo "rgb '#2ca02c'" ;;
+  esac
+}
+
+for task in "${tasks[@]}"; do
+  [ -f "$data/$task.tsv" ] && plot_task "$task"
+done
+
+{
+  cat <<EOF
+# Benchmarks
+
+Generated by \`bash scripts/bench.sh\` (the full run; \`--quick\` checks every
+program once and writes nothing here, \`--report\` rebuilds this page and the
+plots from the recorded rows in \`docs/plots/*.tsv\`). Taken $(machine date) on a
+**shared machine**: 2 cores were the team's share of it, other engineers' builds,
+tests and a fuzzing campaign ran beside the benchmark, so single figures can be
+off by tens of per cent; the growth with size and the distance to the floor are
+the robust part.
+
+Each figure is hyperfine's median wall time: 10 runs after 3 warm-up runs for
+programs under 0.3 s, 5 runs after one warm-up under 1 s, 3 runs above (a first
+untimed run, which also checks the output and records peak memory, has filled
+the page cache); a run over 20 s is timed once and ends its series. Standard input is a file; standard output is a file (or a pipe,
+\`| cat > /dev/null\`, where marked). Peak memory is GNU time's maximum resident
+set size. The floor is \`parse_only\` on the same input: it reads the same tokens
+with the shared reader and writes as many answer lines, with a flush after each
+for the programs that flush per answer (\`peel_waves_scan\`,
+\`power_array_tracked\`, both hexagon programs). "× floor" is the median over
+the floor.
+
+## Headline
+
+Each program on the workload closest to the one on which a plain build of the
+same algorithms (\`std::cin\` and \`std::cout\` unsynchronised, default
+allocators, \`-O2\`) was timed on this machine's kind; the plain-build figures
+are those given for the comparison, not measured here. The target is 2× the
+plain build's speed, 3× where the work is a scan the compiler can vectorise or
+a container the allocator dominates: 3× for the peeling programs (ordered
+containers of nodes; the rescan's passes over the sizes), the direct power
+array (sums and maxima over the array) and both hexagon searches (centre
+tests), 2× for the tree-tour programs (recursive walks, breadth-first searches
+and ancestor tables). \`power_array_tracked\` is bound by its one write per
+answer and has no target.
+
+EOF
+  headline
+  cat <<EOF
+
+## Machine
+
+| | |
+|---|---|
+| CPU | $(machine cpu) ($(machine cpus) CPUs visible, 2 cores shared by the team) |
+| Compiler | $(machine compiler), \`$(machine flags)\` |
+| Kernel | $(machine kernel) |
+| Timing | $(machine hyperfine), GNU time |
+| Run | started $(machine date), $(machine duration) |
+
+## The shared reader against \`std::cin >>\`
+
+\`reader_bench\` (Google Benchmark, in-process): 2^21 integer tokens of mixed
+widths and signs from a file on standard input, median of the repetitions.
+
+| Reader | Time | Throughput |
+|---|---:|---:|
+EOF
+  awk -F'\t' '{ name = $1 == "BM_shared_reader" ? "`io::read_i32`" : ($1 == "BM_cin" ? "`std::cin >> int` (unsynchronised)" : $1)
+                printf "| %s | %.1f ms | %d MB/s |\n", name, $2, $3; t[$1] = $2 }
+              END { if (t["BM_shared_reader"] > 0) printf "\nThe shared reader is %.1f× as fast as `std::cin >>`.\n", t["BM_cin"] / t["BM_shared_reader"] }' \
+    "$data/reader.tsv"
+  for task in "${tasks[@]}"; do
+    [ -f "$data/$task.tsv" ] || continue
+    case $task in
+      peeling) title="Degree peeling"
+        text="random: a simple graph with m = 5n. staircase: k hubs, hub s joined to s leaves taken in turn from a shared pool of n − k vertices, k(k + 1)/2 = m = 5n (bench_gen), one wave per hub. stars: disjoint stars of 1, 2, 3, … leaves (m about n), one wave per star. random+staircase: two test cases, a random graph with m = 2n and a staircase with m = 2n (894 waves at n = 200000)." ;;
+      tree_tour) title="Tree tour"
+        text="n initial vertices (a path, or a random recursive tree under a random numbering), then n queries in the common ground of the three programs: attach only no deletion, mixed 30 % and delete 70 % deletions of leaves; path, 20 deletions: attachments with about 20 leaf deletions among them (bench_gen). Every deletion costs each program a full remeasure, so the mixed and deletion-heavy series stop at 10000. The rebuild program is quadratic in any case: it stops at 10000, except on the attachment-only path, where it goes on to 40000 (about a minute, timed once)." ;;
+      power_array) title="Power array"
+        text="random: elements all over 1 … 100000, so power and root queries are almost always refused and the sums dominate. roots: common powers of small roots, so power and root queries are often accepted and the direct program runs its root searches. A third of the queries are sums. Output to a file and to a pipe." ;;
+      hexagon) title="Hexagon"
+        text="regular: near-regular hexagons of circumradius up to 480 (half of them 12 or less), centre found early. 1 in 10 without a centre: four degenerate cases (one in eight with no centre anywhere, so the search runs to its end) to one regular case." ;;
+    esac
+    echo
+    echo "## $title"
+    echo
+    echo "$text"
+    echo
+    echo "![$task: time against size]($rel/$task.$format)"
+    echo
+    task_table "$task"
+  done
+} > "$md"

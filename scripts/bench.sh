@@ -1,0 +1,372 @@
+#!/usr/bin/env bash
+# The benchmark: every program of every task on deterministic workloads at
+# several sizes, timed with hyperfine (median after warm-up), peak memory from
+# GNU time, each beside the parse-only floor of the same input (the cost of
+# reading it and writing as many answer lines with the same flushes).
+#
+#   bash scripts/bench.sh                 full run (about 10 minutes on 2 cores):
+#                                         docs/plots/<task>.tsv, docs/plots/<task>.svg
+#                                         and docs/benchmarks.md
+#   bash scripts/bench.sh --quick         every program once on small workloads,
+#                                         checking exit status 0 and the number
+#                                         of answer lines; asserts no timing;
+#                                         writes only under build/bench/quick
+#   bash scripts/bench.sh --task T        the full run of one task (peeling,
+#                                         tree_tour, power_array, hexagon); the
+#                                         report keeps the other tasks' rows
+#   bash scripts/bench.sh --report        rebuilds docs/benchmarks.md and the
+#                                         plots from docs/plots/*.tsv
+#
+# Every full-run row is also checked as in --quick; the command exits non-zero
+# when any run fails a check.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mode=full
+tasks=(peeling tree_tour power_array hexagon)
+while [ $# -gt 0 ]; do
+  case $1 in
+    --quick) mode=quick ;;
+    --report) mode=report ;;
+    --task)
+      shift
+      case ${1:-} in peeling | tree_tour | power_array | hexagon) tasks=("$1") ;;
+        *) echo "bench.sh: --task needs peeling, tree_tour, power_array or hexagon" >&2; exit 2 ;; esac ;;
+    -h | --help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "bench.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+bash "$root/scripts/install-deps.sh" bench
+if [ "$mode" = report ]; then
+  exec bash "$root/bench/report.sh" "$root/docs/plots" "$root/docs/benchmarks.md"
+fi
+
+cd "$root"
+cmake --preset release >/dev/null
+cmake --build --preset release
+bin=$root/build/release/bin
+work=$root/build/bench/$mode
+data=$root/docs/plots
+[ "$mode" = quick ] && data=$work/plots
+rm -rf "$work"
+mkdir -p "$work/in" "$data"
+out=$work/out.txt
+
+# A run longer than this is timed once (the probe) and ends its series: the
+# larger sizes of that program on that workload are skipped.
+cap=20
+failures=0
+declare -A floor_cache capped
+
+log() { printf '%s\n' "$*" >&2; }
+
+fail() {
+  log "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Programs that flush after every answer, and so get the flushing floor.
+floor_flag() {
+  case $1 in peel_waves_scan | power_array_tracked | hexagon_*) echo --flush ;; *) echo "" ;; esac
+}
+
+# The shell command that runs `prog args` on the input into the sink.
+command_for() {
+  local cmd=$1 in=$2 sink=$3
+  if [ "$sink" = pipe ]; then
+    echo "$cmd < $in | cat > /dev/null"
+  else
+    echo "$cmd < $in > $out"
+  fi
+}
+
+# hyperfine's median in seconds; runs and warm-up follow the probe's time.
+time_median() {
+  local cmd=$1 probe=$2 warm runs
+  if awk -v t="$probe" 'BEGIN { exit !(t < 0.3) }'; then warm=3 runs=10
+  elif awk -v t="$probe" 'BEGIN { exit !(t < 1) }'; then warm=1 runs=5
+  else warm=0 runs=3  # the probe has already brought the input into the page cache
+  fi
+  rm -f "$work/h.csv"
+  hyperfine --style none --shell sh --warmup $warm --runs $runs --export-csv "$work/h.csv" "$cmd" \
+    > /dev/null 2>> "$work/hyperfine.log" || return 0
+  echo "$(awk -F, 'NR == 2 { printf "%.6f", $4 }' "$work/h.csv") $runs"
+}
+
+# Runs once under GNU time into the sink (a pipe ends in the file too): sets
+# probe_s, probe_kb, probe_lines, probe_bytes and returns the program's exit
+# status.
+probe() {
+  local cmd=$1 in=$2 sink=${3:-file} status
+  set +e
+  if [ "$sink" = pipe ]; then
+    /usr/bin/time -f '%e %M' -o "$work/time.txt" $cmd < "$in" 2> "$work/err.txt" | cat > "$out"
+    status=${PIPESTATUS[0]}
+  else
+    /usr/bin/time -f '%e %M' -o "$work/time.txt" $cmd < "$in" > "$out" 2> "$work/err.txt"
+    status=$?
+  fi
+  set -e
+  read -r probe_s probe_kb < <(tail -n 1 "$work/time.txt")
+  read -r probe_lines probe_bytes < <(wc -lc < "$out")
+  return $status
+}
+
+row() { printf '%s\n' "$(IFS=$'\t'; echo "$*")" >> "$data/$task.tsv"; }
+
+# Sets floor to the floor of one input: parse_only with or without --flush,
+# into the sink; measured once per input, flag and sink.
+floor_of() {
+  local in=$1 flag=$2 sink=$3 key="$workload|$x|$2|$3"
+  if [ -z "${floor_cache[$key]:-}" ]; then
+    local cmd="$bin/parse_only $task${flag:+ $flag}" status=0
+    probe "$cmd" "$in" "$sink" || status=$?
+    [ $status -eq 0 ] || fail "parse_only $task $flag on $workload $size exited with status $status"
+    local median=$probe_s runs=1
+    if [ "$mode" = full ]; then
+      read -r median runs < <(time_median "$(command_for "$cmd" "$in" "$sink")" "$probe_s") || true
+      if [ -z "$median" ]; then
+        fail "hyperfine could not time parse_only $task $flag on $workload $size"
+        median=$probe_s runs=1
+      fi
+    fi
+    floor_cache[$key]=$median
+    row "$task" "$workload" "$sink" "$x" "$size" "floor${flag:+ $flag}" "$median" "$median" 1 "$probe_kb" "$runs" ""
+  fi
+  floor=${floor_cache[$key]}
+}
+
+# bench_input <input> <sinks> <program>...: every program on one input.
+# Uses the globals task, workload, x (the size on the plot's axis) and size
+# (its description in the tables). A program named prog@N runs only up to x = N.
+bench_input() {
+  local in=$1 sinks=$2 expect_lines expect_bytes
+  shift 2
+  read -r expect_lines expect_bytes < <("$bin/parse_only" "$task" < "$in" | wc -lc)
+  local spec prog limit sink
+  for spec in "$@"; do
+    prog=${spec%@*}
+    limit=${spec#*@}
+    [ "$limit" = "$spec" ] && limit=""
+    [ -n "$limit" ] && [ "$x" -gt "$limit" ] && continue
+    for sink in $sinks; do
+      local key="$task|$workload|$sink|$prog" flag
+      flag=$(floor_flag "$prog")
+      if [ -n "${capped[$key]:-}" ]; then
+        row "$task" "$workload" "$sink" "$x" "$size" "$prog" "" "" "" "" 0 "skipped: ${capped[$key]}"
+        continue
+      fi
+      floor_of "$in" "$flag" "$sink"
+      log "  $prog ($sink) on $workload $size"
+      local status=0
+      probe "$bin/$prog" "$in" "$sink" || status=$?
+      if [ $status -ne 0 ]; then
+        fail "$prog on $workload $size exited with status $status: $(head -c 300 "$work/err.txt")"
+        row "$task" "$workload" "$sink" "$x" "$size" "$prog" "" "" "" "" 0 "failed: status $status"
+        continue
+      fi
+      if [ "$probe_lines" -ne "$expect_lines" ] || { [ "$task" = hexagon ] && [ "$probe_bytes" -ne "$expect_bytes" ]; }; then
+        fail "$prog on $workload $size wrote $probe_lines lines ($probe_bytes bytes), expected $expect_lines ($expect_bytes)"
+        row "$task" "$workload" "$sink" "$x" "$size" "$prog" "" "" "" "" 0 "failed: $probe_lines lines, expected $expect_lines"
+        continue
+      fi
+      local median=$probe_s runs=1 note=""
+      if [ "$mode" = full ]; then
+        if awk -v t="$probe_s" -v c=$cap 'BEGIN { exit !(t > c) }'; then
+          capped[$key]="$size took $probe_s s"
+          note="one run"
+          # The pipe adds nothing to a run this long: skip it.
+          capped["$task|$workload|pipe|$prog"]="the file run took $probe_s s"
+        else
+          read -r median runs < <(time_median "$(command_for "$bin/$prog" "$in" "$sink")" "$probe_s") || true
+          if [ -z "$median" ]; then
+            fail "hyperfine could not time $prog on $workload $size"
+            median=$probe_s runs=1
+          fi
+        fi
+      fi
+      row "$task" "$workload" "$sink" "$x" "$size" "$prog" "$median" "$floor" \
+        "$(awk -v a="$median" -v b="$floor" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')" "$probe_kb" "$runs" "$note"
+    done
+  done
+  rm -f "$in"
+}
+
+gen() { "$bin/gen" "$@"; }
+
+# Test cases of several peeling inputs as one input.
+peel_join() {
+  local total=0 f
+  for f in "$@"; do total=$((total + $(head -n 1 "$f"))); done
+  echo $total
+  for f in "$@"; do tail -n +2 "$f"; done
+}
+
+# The peeling label: n and m of the first test case.
+peel_size() { awk 'NR == 2 { printf "n=%d m=%d", $1, $2; exit }' "$1"; }
+
+run_peeling() {
+  task=peeling
+  local progs=(peel_waves_set peel_waves_multiset peel_waves_scan) sizes=(2000 6000 20000 60000 200000) n in
+  [ "$mode" = quick ] && sizes=(2000)
+  workload=random
+  for n in "${sizes[@]}"; do
+    in=$work/in/p.txt
+    gen peeling --seed 11 --shape random --size $n --m $((5 * n)) > "$in"
+    x=$n size=$(peel_size "$in")
+    bench_input "$in" file "${progs[@]}"
+  done
+  # Many waves: a staircase of k hubs with 1, 2, ..., k leaves from a shared
+  # pool (m = 5n, one wave per hub), and disjoint stars of 1, 2, 3, ... leaves
+  # (m about n, one wave per star).
+  workload=staircase
+  for n in "${sizes[@]}"; do
+    in=$work/in/p.txt
+    "$bin/bench_gen" staircase $n $((5 * n)) 12 > "$in"
+    x=$n size="$(peel_size "$in") ($("$bin/peel_waves_multiset" < "$in") waves)"
+    bench_input "$in" file "${progs[@]}"
+  done
+  workload=stars
+  for n in "${sizes[@]}"; do
+    in=$work/in/p.txt
+    gen peeling --seed 12 --shape stars --size $n > "$in"
+    x=$n size="$(peel_size "$in") ($("$bin/peel_waves_multiset" < "$in") waves)"
+    bench_input "$in" file "${progs[@]}"
+  done
+  # Two test cases: a random graph with m = 2n and a staircase with m = 2n.
+  workload=random+staircase
+  n=200000
+  [ "$mode" = quick ] && n=2000
+  gen peeling --seed 13 --shape random --size $n --m $((2 * n)) > "$work/in/a.txt"
+  "$bin/bench_gen" staircase $n $((2 * n)) 14 > "$work/in/b.txt"
+  in=$work/in/p.txt
+  peel_join "$work/in/a.txt" "$work/in/b.txt" > "$in"
+  x=$n size="n=$n m=$((2 * n)) + staircase $(peel_size "$work/in/b.txt") ($("$bin/peel_waves_multiset" < "$work/in/b.txt") waves)"
+  bench_input "$in" file "${progs[@]}"
+}
+
+run_tree_tour() {
+  task=tree_tour
+  local big=(1000 2000 5000 10000 20000 40000 100000 200000 500000) small=(1000 2000 5000 10000) s in shape mix pct limit
+  [ "$mode" = quick ] && big=(1000) small=(1000)
+  in=$work/in/t.txt
+  for shape in path random; do
+    for mix in attach mixed delete; do
+      case $mix in attach) pct=0 ;; mixed) pct=30 ;; delete) pct=70 ;; esac
+      workload="$shape, $mix"
+      local sizes=("${big[@]}")
+      [ $mix = attach ] || sizes=("${small[@]}")
+      # The rebuild program is quadratic: on the attachment-only path it goes
+      # on to about a minute per run (timed once), elsewhere to a few seconds.
+      limit=10000
+      [ "$workload" = "path, attach" ] && limit=40000
+      for s in "${sizes[@]}"; do
+        gen tree_tour --seed 21 --shape $shape --size $s --deletes $pct > "$in"
+        x=$s size="n=$s q=$s ($(grep -c -- '^-' "$in" || true) deletions)"
+        bench_input "$in" file tree_tour_rebuild@$limit tree_tour_incremental tree_tour_offline
+      done
+    done
+  done
+  # Attachments with about 20 leaf deletions among them: each deletion costs
+  # all three programs a full remeasure.
+  workload="path, 20 deletions"
+  local rare=(20000 500000)
+  [ "$mode" = quick ] && rare=(1000)
+  for s in "${rare[@]}"; do
+    "$bin/bench_gen" tour path $s $s 20 3 > "$in"
+    x=$s size="n=$s q=$s ($(grep -c -- '^-' "$in" || true) deletions)"
+    bench_input "$in" file tree_tour_rebuild@20000 tree_tour_incremental tree_tour_offline
+  done
+}
+
+run_power_array() {
+  task=power_array
+  local sizes=(1001 3000 10000 30000 100100) n q in shape
+  [ "$mode" = quick ] && sizes=(1001)
+  in=$work/in/a.txt
+  # random: elements all over 1..100000, so power and root queries are almost
+  # always refused and the sums dominate; roots: common powers of small roots,
+  # so queries are accepted and the direct program searches roots.
+  for shape in random roots; do
+    workload=$shape
+    for n in "${sizes[@]}"; do
+      q=$((2 * n))
+      [ $n -eq 100100 ] && q=200000
+      gen power_array --seed 31 --shape $shape --size $n --queries $q --outside 0 > "$in"
+      x=$n size="n=$n q=$q"
+      bench_input "$in" "file pipe" power_array_direct power_array_tracked
+    done
+  done
+}
+
+run_hexagon() {
+  task=hexagon
+  local sizes=(200 2000 20000 200000) c in
+  [ "$mode" = quick ] && sizes=(200)
+  in=$work/in/h.txt
+  workload=regular
+  for c in "${sizes[@]}"; do
+    gen hexagon --seed 41 --shape regular --size $c > "$in"
+    x=$c size="$c cases"
+    bench_input "$in" file hexagon_box_scan hexagon_window_scan
+  done
+  # Four degenerate cases (one in eight of them without any centre) to one
+  # regular case: one case in ten without a centre.
+  workload="1 in 10 without a centre"
+  for c in "${sizes[@]}"; do
+    gen hexagon --seed 42 --shape degenerate --size $((c / 5 * 4)) > "$work/in/d.txt"
+    gen hexagon --seed 43 --shape regular --size $((c / 5)) > "$work/in/r.txt"
+    awk 'NR == FNR { if (FNR > 1) reg[++nr] = $0; next }
+         FNR == 1 { print $1 + nr; next }
+         { print; if ((FNR - 1) % 4 == 0 && k < nr) print reg[++k] }' "$work/in/r.txt" "$work/in/d.txt" > "$in"
+    x=$c size="$c cases"
+    bench_input "$in" file hexagon_box_scan hexagon_window_scan
+  done
+}
+
+# The reader's in-process micro-benchmark against std::cin >>.
+run_reader() {
+  local reps=5
+  [ "$mode" = quick ] && reps=1
+  "$bin/reader_bench" --benchmark_format=csv --benchmark_repetitions=$reps \
+    --benchmark_report_aggregates_only=true 2>/dev/null |
+    awk -F, '$1 ~ /_median"$/ || ($1 ~ /^"BM_/ && $1 !~ /_(mean|stddev|cv)"$/) {
+      name = $1; gsub(/"|_median/, "", name); printf "%s\t%.2f\t%.0f\n", name, $3, $6 / 1e6 }' > "$data/reader.tsv"
+}
+
+describe_machine() {
+  {
+    printf 'cpu\t%s\n' "$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)"
+    printf 'cpus\t%s\n' "$(nproc)"
+    printf 'compiler\t%s\n' "$(c++ --version | head -n 1)"
+    printf 'flags\t%s\n' "$(sed -n 's/^CMAKE_CXX_FLAGS_RELEASE:STRING=//p' build/release/CMakeCache.txt)"
+    printf 'kernel\t%s\n' "$(uname -sr)"
+    printf 'date\t%s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')"
+    printf 'hyperfine\t%s\n' "$(hyperfine --version)"
+  } > "$data/machine.tsv"
+}
+
+header=$'task\tworkload\tsink\tx\tsize\tprogram\tmedian_s\tfloor_s\tratio\tpeak_kb\truns\tnote'
+start=$SECONDS
+describe_machine
+run_reader
+for task in "${tasks[@]}"; do
+  log "== $task"
+  echo "$header" > "$data/$task.tsv"
+  "run_$task"
+done
+log "benchmark took $((SECONDS - start)) s"
+printf 'duration\t%s\n' "$(IFS=' '; echo "${tasks[*]}") in $(((SECONDS - start + 30) / 60)) min" >> "$data/machine.tsv"
+
+if [ "$mode" = quick ]; then
+  bash "$root/bench/report.sh" "$data" "$work/benchmarks.md"
+else
+  bash "$root/bench/report.sh" "$data" "$root/docs/benchmarks.md"
+fi
+if [ $failures -ne 0 ]; then
+  log "bench.sh: $failures run(s) failed"
+  exit 1
+fi
+log "bench.sh: every run exited 0 with the expected number of answer lines"
