@@ -50,6 +50,18 @@ std::int64_t solve() {
   if (n < 0 || n > max_n) io::fail_value("a vertex count in 0..100000000");
   m = io::read_i64();
 
+  // The edges are read before anything is sized from n, so that an input
+  // that breaks off or goes wrong after a huge n ends at once, not after
+  // filling tables for n vertices.
+  std::vector<std::int64_t> ends;  // a, b of every edge, as read
+  ends.reserve(2 * std::size_t(m > 0 ? std::min(m, std::int64_t(1) << 22) : 0));
+  for (std::int64_t e = 0; e < m; ++e) {
+    const std::int64_t a = vertex();
+    const std::int64_t b = vertex();
+    ends.push_back(a);
+    ends.push_back(b);
+  }
+
   // Every node of this test case comes from one arena, released at once at
   // the end. The containers, the largest per-vertex storage, are made first,
   // so that a test case too large for memory fails before filling the rest.
@@ -57,19 +69,8 @@ std::int64_t solve() {
   std::pmr::vector<nbrs> adj(n, &pool);
   deg.assign(n, 0);
   alive.assign(n, 1);
-  {
-    std::vector<std::int64_t> ends;  // a, b of every edge, as read
-    ends.reserve(2 * std::size_t(m > 0 ? std::min(m, std::int64_t(1) << 22) : 0));
-    for (std::int64_t e = 0; e < m; ++e) {
-      const std::int64_t a = vertex();
-      const std::int64_t b = vertex();
-      ends.push_back(a);
-      ++deg[a];
-      ends.push_back(b);
-      ++deg[b];
-    }
-    link_sorted(n, deg.data(), std::move(ends), [&](std::int64_t v, auto first, auto last) { adj[v].insert(first, last); });
-  }
+  for (const std::int64_t v : ends) ++deg[v];
+  link_sorted(n, deg.data(), std::move(ends), [&](std::int64_t v, auto first, auto last) { adj[v].insert(first, last); });
 
   // Built in ascending order, each pair goes in at the end; slot[i] is i's pair.
   using pairs = std::pmr::set<std::pair<std::int64_t, std::int64_t>>;

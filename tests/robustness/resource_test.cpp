@@ -18,6 +18,8 @@ struct Case {
 const Case cases[] = {
     {"peel_waves_set", "1000000000000 1 0", "1\n"},                  // t = 10^12
     {"peel_waves_multiset", "1 5 1000000000000000000 1 2", ""},       // m = 10^18
+    {"peel_waves_set", "1 99000000 2 1 2", ""},                       // n near the limit, then cut short
+    {"peel_waves_multiset", "2 1 0 99000000 3 1 2 2", "1\n"},
     {"peel_waves_scan", "2000000000 0 0", "0\n"},                     // t = 2*10^9
     {"peel_waves_scan", "1 200200 2000000000 1 2", ""},               // the full table, m = 2*10^9
     {"tree_tour_rebuild", "2 1 2 2000000000 + 1", "2\n"},             // q = 2*10^9
