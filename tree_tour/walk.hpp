@@ -41,7 +41,7 @@ inline std::vector<std::pair<std::int32_t, std::uint32_t>> nbrs;
 inline std::vector<std::uint32_t> nbr_list;
 inline std::vector<std::uint32_t> nbr_head, nbr_tail;
 
-// 1 for a deleted vertex, and for an alive one while the walk is inside it.
+// 1 for a deleted vertex.
 inline std::vector<std::uint8_t> blocked;
 inline std::set<std::int32_t> live;           // vertex numbers
 inline std::int32_t far_depth, far_vertex;  // far_vertex is a position
@@ -51,12 +51,14 @@ inline std::vector<std::int32_t> at, who;
 inline std::int32_t position(std::int32_t v) { return v < std::int32_t(at.size()) ? at[v] : v; }
 inline std::int32_t vertex_at(std::int32_t p) { return p < std::int32_t(who.size()) ? who[p] : p; }
 
-// The depth walk from v at depth d; `first` is nbr_head[v]. `record` names the
-// array that receives each vertex's depth, or is nullptr when the pass
-// records nothing.
+// The depth walk from v at depth d, entered from `parent` (-1 at the start);
+// `first` is nbr_head[v]. `record` names the array that receives each
+// vertex's depth, or is nullptr when the pass records nothing. The recorded
+// edges form a tree, so the only neighbour the walk could go back to is the
+// one it came from: skipping it does what marking every vertex on the way
+// down would, and `blocked` need only hold the deleted vertices.
 template <std::vector<std::int32_t>* record>
-void walk(std::int32_t v, std::int32_t d, std::uint32_t first) {
-  blocked[v] = 1;
+void walk(std::int32_t v, std::int32_t d, std::uint32_t first, std::int32_t parent) {
   if constexpr (record != nullptr) (*record)[v] = d;
   // >= : the last vertex reached at the largest depth takes over.
   if (d >= far_depth) {
@@ -65,14 +67,13 @@ void walk(std::int32_t v, std::int32_t d, std::uint32_t first) {
   }
   for (std::uint32_t e = first; e != no_slot; e = nbrs[e].second) {
     const std::int32_t u = nbrs[e].first;
-    if (!blocked[u]) walk<record>(u, d + 1, nbr_list[e]);
+    if (u != parent && !blocked[u]) walk<record>(u, d + 1, nbr_list[e], v);
   }
-  blocked[v] = 0;
 }
 
 template <std::vector<std::int32_t>* record>
 void walk(std::int32_t v, std::int32_t d) {
-  walk<record>(v, d, nbr_head[v]);
+  walk<record>(v, d, nbr_head[v], -1);
 }
 
 // The double sweep from the smallest alive vertex: far_depth becomes the
