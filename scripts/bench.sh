@@ -145,11 +145,11 @@ bench_input() {
   local in=$1 sinks=$2 expect_lines expect_bytes
   shift 2
   read -r expect_lines expect_bytes < <("$bin/parse_only" "$task" < "$in" | wc -lc)
-  local spec prog limit sink
-  for spec in "$@"; do
-    prog=${spec%@*}
-    limit=${spec#*@}
-    [ "$limit" = "$spec" ] && limit=""
+  local entry prog limit sink
+  for entry in "$@"; do
+    prog=${entry%@*}
+    limit=${entry#*@}
+    [ "$limit" = "$entry" ] && limit=""
     [ -n "$limit" ] && [ "$x" -gt "$limit" ] && continue
     for sink in $sinks; do
       local key="$task|$workload|$sink|$prog" flag
