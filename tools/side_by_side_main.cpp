@@ -64,20 +64,9 @@ int main(int argc, char** argv) {
       pos.push_back(a);
     }
   }
-  if (pos.empty() || pos.size() > 2) {
-    std::fprintf(stderr, "side_by_side: expected a task and at most one file\n%s", usage);
-    return 3;
-  }
-  const tk::Task* task = tk::find_task(pos[0]);
-  if (!task) {
-    std::fprintf(stderr, "side_by_side: unknown task '%s' (%s)\n", pos[0].c_str(), tk::task_names().c_str());
-    return 3;
-  }
   std::string input;
-  if (pos.size() == 2 ? !tk::read_file(pos[1], input) : !tk::read_stdin(input)) {
-    std::fprintf(stderr, "side_by_side: cannot read %s\n", pos.size() == 2 ? pos[1].c_str() : "standard input");
-    return 3;
-  }
+  const tk::Task* task = tk::task_and_input("side_by_side", pos, usage, input);
+  if (!task) return 3;
   std::vector<std::string> paths;
   const std::string missing = tk::resolve_programs(*task, bin, subs, paths);
   if (!missing.empty()) {

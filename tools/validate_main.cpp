@@ -25,20 +25,9 @@ int main(int argc, char** argv) {
       std::printf("%s  tasks: %s\n", usage, tk::task_names().c_str());
       return 0;
     }
-  if (args.empty() || args.size() > 2) {
-    std::fprintf(stderr, "validate: expected a task and at most one file\n%s", usage);
-    return 3;
-  }
-  const tk::Task* task = tk::find_task(args[0]);
-  if (!task) {
-    std::fprintf(stderr, "validate: unknown task '%s' (%s)\n", args[0].c_str(), tk::task_names().c_str());
-    return 3;
-  }
   std::string input;
-  if (args.size() == 2 ? !tk::read_file(args[1], input) : !tk::read_stdin(input)) {
-    std::fprintf(stderr, "validate: cannot read %s\n", args.size() == 2 ? args[1].c_str() : "standard input");
-    return 3;
-  }
+  const tk::Task* task = tk::task_and_input("validate", args, usage, input);
+  if (!task) return 3;
   const tk::Verdict v = tk::classify(*task, input);
   std::fputs(tk::verdict_text(v).c_str(), stdout);
   return v.status;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 
 #include "tools/lib/toolkit.hpp"
 
@@ -150,6 +151,24 @@ long long count_tokens(const std::string& s) {
     in = !sp;
   }
   return n;
+}
+
+const Task* task_and_input(const char* tool, const std::vector<std::string>& args, const char* usage,
+                           std::string& input) {
+  if (args.empty() || args.size() > 2) {
+    std::fprintf(stderr, "%s: expected a task and at most one file\n%s", tool, usage);
+    return nullptr;
+  }
+  const Task* task = find_task(args[0]);
+  if (!task) {
+    std::fprintf(stderr, "%s: unknown task '%s' (%s)\n", tool, args[0].c_str(), task_names().c_str());
+    return nullptr;
+  }
+  if (args.size() == 2 ? !read_file(args[1], input) : !read_stdin(input)) {
+    std::fprintf(stderr, "%s: cannot read %s\n", tool, args.size() == 2 ? args[1].c_str() : "standard input");
+    return nullptr;
+  }
+  return task;
 }
 
 }  // namespace tk

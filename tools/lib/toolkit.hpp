@@ -142,5 +142,10 @@ std::string shell_quote(const std::string& s);
 long long count_tokens(const std::string& s);  // runs of non-whitespace
 bool read_file(const std::string& path, std::string& out);
 bool read_stdin(std::string& out);
+// The task named by args[0] and the input from args[1] or standard input, for
+// the tools that take "<task> [file]". On a usage error or an unreadable file
+// it writes "<tool>: ..." (and `usage`) on standard error and returns nullptr.
+const Task* task_and_input(const char* tool, const std::vector<std::string>& args, const char* usage,
+                           std::string& input);
 
 }  // namespace tk
