@@ -65,6 +65,17 @@ void fail_value(const char* what) {
        (unsigned long long)tok_start, (long long)tok_value, what);
 }
 
+void fail_range(const char* what, std::int64_t lo, std::int64_t hi) {
+  char range[600];
+  if (hi == no_max)
+    std::snprintf(range, sizeof range, "%s of at least %lld", what, (long long)lo);
+  else if (lo == no_min)
+    std::snprintf(range, sizeof range, "%s of at most %lld", what, (long long)hi);
+  else
+    std::snprintf(range, sizeof range, "%s in %lld..%lld", what, (long long)lo, (long long)hi);
+  fail_value(range);
+}
+
 void fail_token(const char* expected, const char* found) {
   char seen[32];
   if (!found) {

@@ -164,6 +164,24 @@ inline std::int32_t read_i32() {
 }
 inline std::int64_t read_i64() { return read_int(INT64_MIN, INT64_MAX, "a signed 64-bit integer"); }
 
+// Bounded reads. A token outside the width fails as above; a value inside the
+// width but outside lo..hi fails naming it and the bounds:
+// "token N (byte B): V, expected <what> in lo..hi", or "of at least lo" when
+// hi is no_max, "of at most hi" when lo is no_min.
+inline constexpr std::int64_t no_min = INT64_MIN, no_max = INT64_MAX;
+[[noreturn]] void fail_range(const char* what, std::int64_t lo, std::int64_t hi);
+
+inline std::int64_t read_i64_in(std::int64_t lo, std::int64_t hi, const char* what) {
+  const std::int64_t v = read_i64();
+  if (v < lo || v > hi) fail_range(what, lo, hi);
+  return v;
+}
+inline std::int32_t read_i32_in(std::int64_t lo, std::int64_t hi, const char* what) {
+  const std::int32_t v = read_i32();
+  if (v < lo || v > hi) fail_range(what, lo, hi);
+  return v;
+}
+
 // The next non-whitespace character, consumed.
 inline char read_char() {
   int c = skip_space();
