@@ -1,5 +1,6 @@
 #include "common/io.hpp"
 
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@ void refill() {
   in_consumed += in_len;
   in_pos = in_len = 0;
   in_buf[0] = 0;
+  if (flush_before_wait && out_len > 0 && !in_eof) {
+    pollfd p{0, POLLIN, 0};
+    if (::poll(&p, 1, 0) == 0) flush_out();
+  }
   while (!in_eof) {
     ssize_t got = ::read(0, in_buf, in_cap);
     if (got < 0 && errno == EINTR) continue;

@@ -32,6 +32,10 @@ inline char out_buf[out_cap];
 inline std::size_t out_len = 0;
 
 inline const char* program_name = "program";
+// When set, pending answers are written before a read that would wait for
+// input, so a pipe gets each answer before the program blocks, without a write
+// per answer while the input is already there.
+inline bool flush_before_wait = false;
 
 void refill();       // reads more input; sets in_eof when none comes
 void reset_input();  // forgets all buffered input (tests and benchmarks reuse descriptor 0)
