@@ -2,7 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -145,6 +147,60 @@ TEST(Writer, AnswersSoFarPrecedeTheErrorExit) {
   got.resize(std::fread(got.data(), 1, got.size(), f));
   std::fclose(f);
   EXPECT_EQ(got, expect);
+}
+
+// Numbers of every width from 1 to 20 characters (sign included), as lines and
+// bare, in an order that lands each width at every distance from the end of
+// the output buffer over many fills.
+TEST(Writer, NumbersOfEveryWidthAcrossBufferFills) {
+  FILE* f = std::tmpfile();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(fileno(f), 1);
+    std::uint64_t state = 1;
+    for (int i = 0; i < 200000; ++i) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      const int width = int(state >> 59) % 20 + 1;
+      // The widest value of that width: 9...9, or -9...9 for odd widths of at
+      // least 2; 20 characters come from UINT64_MAX and INT64_MIN.
+      if (width == 20) {
+        if (state & 1) io::put_line(std::uint64_t(UINT64_MAX)); else io::put_int(std::int64_t(INT64_MIN));
+      } else {
+        std::int64_t v = 0;
+        const bool neg = width % 2 == 1 && width > 1;
+        for (int d = 0; d < width - neg; ++d) v = v * 10 + 9;
+        if (neg) v = -v;
+        if (state >> 58 & 1) io::put_line(v); else io::put_int(v), io::put_char(' ');
+      }
+    }
+    io::flush_out();
+    std::_Exit(0);
+  }
+  int ws = 0;
+  waitpid(child, &ws, 0);
+  ASSERT_TRUE(WIFEXITED(ws));
+  EXPECT_EQ(WEXITSTATUS(ws), 0);
+  std::string expect;
+  std::uint64_t state = 1;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int width = int(state >> 59) % 20 + 1;
+    if (width == 20) {
+      expect += state & 1 ? "18446744073709551615\n" : "-9223372036854775808";
+    } else {
+      const bool neg = width % 2 == 1 && width > 1;
+      if (neg) expect += '-';
+      expect.append(std::size_t(width - neg), '9');
+      expect += state >> 58 & 1 ? '\n' : ' ';
+    }
+  }
+  ASSERT_GT(expect.size(), 20 * io::out_cap);
+  std::string got(expect.size() + 10, '\0');
+  std::rewind(f);
+  got.resize(std::fread(got.data(), 1, got.size(), f));
+  std::fclose(f);
+  ASSERT_EQ(got.size(), expect.size());
+  EXPECT_TRUE(got == expect) << "first difference at byte " << std::mismatch(got.begin(), got.end(), expect.begin()).first - got.begin();
 }
 
 }  // namespace

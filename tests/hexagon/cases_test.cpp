@@ -69,6 +69,14 @@ std::vector<Case> table() {
       // Centroid 416 113. Within 50 of it only (366, 101) passes (squared
       // distances 2609 to 3209), one column beyond the 99 by 99 window.
       {"passing only 50 from the centroid", hex({417, 106, 419, 121, 417, 106, 416, 121, 417, 106, 413, 121}), '0', '0'},
+      // Centroid 501 504. Within the window only (550, 500) and (550, 501)
+      // pass, in its last column, 49 right of the centroid.
+      {"passing only 49 from the centroid", hex({500, 500, 506, 524, 500, 500, 502, 477, 499, 500, 500, 524}), '0',
+       '1'},
+      // Sums 3011 and 3027: the centroid is 501 504, truncated. The nearest
+      // passing column is x = 551, which a rounded centroid (502) would reach.
+      {"centroid sum not a multiple of 6", hex({502, 500, 502, 526, 499, 500, 506, 475, 502, 500, 500, 526}), '0',
+       '0'},
       // Every side and long diagonal 3694084 = 1922^2: above 3000000, so the
       // minimum stays at 3000000, and 3694084 * 10000 <= 3000000 * 12321.
       {"long zig-zag within the cap", hex({0, 0, 1922, 0, 0, 0, 1922, 0, 0, 0, 1922, 0}), '1', '1'},

@@ -16,6 +16,13 @@ struct Case {
   std::string out;
 };
 
+// A power-array input of n elements 1 and no queries.
+std::string ones(int n) {
+  std::string s = std::to_string(n) + "\n";
+  for (int i = 0; i < n; ++i) s += "1 ";
+  return s + "\n0\n";
+}
+
 const Case cases[] = {
     // Degree peeling.
     {"peeling", "self-loops are inside", "1\n2 2\n1 2\n2 2\n", 0, "inside: all three programs must print the same bytes\n"},
@@ -27,6 +34,7 @@ const Case cases[] = {
     {"peeling", "endpoint outside 1..n", "2\n1 0\n3 1\n1 4\n", 1,
      "outside: edge 1 of test case 2 names vertex 4, outside 1..3: all three programs reject it with the bad-input "
      "error after the answer of test case 1\n"},
+    {"peeling", "n at the scan table's bound", "1\n200200 0\n", 0, "inside: all three programs must print the same bytes\n"},
     {"peeling", "n above the scan table", "1\n200201 0\n", 1,
      "outside: test case 1 has n = 200201, above the 200200 entries of peel_waves_scan's table: peel_waves_scan "
      "rejects it with the bad-input error; peel_waves_set and peel_waves_multiset still agree\n"},
@@ -86,6 +94,13 @@ const Case cases[] = {
     {"power_array", "reversed range", "4\n2 3 5 7\n1\n3 4 1\n", 1,
      "outside: query 1 sums the reversed range 4..1: power_array_direct writes 0 and power_array_tracked the prefix "
      "difference, so answer 1 may differ; the other answers must still agree\n"},
+    {"power_array", "empty range just past its start", "2\n5 7\n1\n3 2 1\n", 0,
+     "inside: both programs must print the same bytes\n"
+     "note: query 1 sums the empty range 2..1: both programs write 0\n"},
+    {"power_array", "n at the direct program's bound", ones(100100), 0, "inside: both programs must print the same bytes\n"},
+    {"power_array", "n above the direct program's bound", ones(100101), 1,
+     "outside: n = 100101 is above the 100100 entries of power_array_direct's tables: power_array_direct rejects it "
+     "with the bad-input error, power_array_tracked goes on\n"},
     {"power_array", "unknown type code", "1\n5\n1\n9\n", 1,
      "outside: query 1 has the type code 9: power_array_direct reads nothing more for it and power_array_tracked reads "
      "two more numbers as a sum range, so from here on the two read different queries and may differ\n"
