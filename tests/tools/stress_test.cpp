@@ -59,7 +59,7 @@ TEST_P(Stress, ShortRunHolds) {
   const harness::Result r =
       tools_test::tool("stress", {task.name, "--count", count, "--seed", "1", "--size", "10", "--out", dir + "/repro.txt"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("all " + count + " cases held"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(count + " cases, all held ("), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, Stress, testing::Values("peeling", "tree_tour", "power_array", "hexagon"));

@@ -2,9 +2,9 @@
 // usage text, parsing the arguments after the task name, and writing options
 // back as the arguments that give the same input.
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <iterator>
 
+#include "tools/lib/cli.hpp"
 #include "tools/lib/judge.hpp"
 
 namespace tk {
@@ -33,24 +33,10 @@ const TaskShapes* shapes_of(const std::string& task) {
   return nullptr;
 }
 
-bool parse_number(const std::string& s, long long& v) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  v = std::strtoll(s.c_str(), &end, 10);
-  return errno == 0 && *end == 0;
-}
-
 }  // namespace
 
 std::string gen_usage() {
-  std::string s =
-      "gen <task> [--seed S] [--size K] [--shape NAME] [--bad PERCENT] [task options]\n"
-      "  Prints one input of the task. The same arguments give the same bytes everywhere.\n"
-      "  --seed S      the random seed (default 1)\n"
-      "  --size K      the scale: vertices, elements or cases (default 10)\n"
-      "  --shape NAME  the shape (default mixed: a shape drawn per test case or input)\n"
-      "  --bad P       with P percent, plant one point the programs reject (default 0)\n";
+  std::string s = "Shapes and options per task:\n";
   for (const TaskShapes& t : shape_table()) {
     s += "  " + t.task + ": shapes";
     for (const std::string& sh : t.shapes) s += " " + sh;
@@ -70,49 +56,79 @@ std::string gen_usage() {
 }
 
 std::string parse_gen_args(const std::vector<std::string>& args, GenOptions& o) {
-  if (args.empty()) return "missing task (" + task_names() + ")";
-  o.task = args[0];
+  CLI::App app;
+  cli::GenFlags flags;
+  cli::add_gen_options(app, o, flags);
+  int status = 0;
+  const std::string err = cli::parse(app, args, status);
+  if (!err.empty()) return err;
+  return cli::finish_gen_options(app, o, flags);
+}
+
+namespace cli {
+
+namespace {
+
+// Every task option with the range it takes.
+struct Range {
+  const char* name;
+  long long lo, hi;
+  const char* help;
+};
+
+const Range task_options[] = {
+    {"cases", 0, 1000000, "test cases (peeling) or cases (hexagon)"},
+    {"n", 0, 100000000, "vertices or elements"},
+    {"m", 0, 100000000, "edges per test case (peeling)"},
+    {"queries", 0, 10000000, "queries (tree_tour, power_array)"},
+    {"deletes", 0, 100, "percent of deletions among common-ground queries (tree_tour)"},
+    {"outside", 0, 100, "percent chance per query of stepping outside the common ground"},
+    {"edge", 0, 100, "percent of power and root queries with x <= 0 or a huge x (power_array)"},
+    {"radius", 1, 480, "largest circumradius (hexagon)"},
+};
+
+}  // namespace
+
+void add_gen_options(CLI::App& app, GenOptions& o, GenFlags& flags, bool with_task) {
+  if (with_task) app.add_option("task", flags.task, "the task: " + task_names())->required()->check(task());
+  app.add_option("--seed", o.seed, "the random seed, a decimal number (default 1)")->transform(seed());
+  app.add_option("--size", o.size, "the scale: vertices, elements or cases (default 10)")->transform(decimal(1, 100000000));
+  app.add_option("--shape", o.shape, "the shape (default " + o.shape + "; the shapes per task below)")->check(value());
+  app.add_option("--bad", o.bad, "percent chance of one planted point the programs reject (default 0)")
+      ->transform(decimal(0, 100));
+  flags.extra.clear();
+  for (const Range& r : task_options) flags.extra.push_back({r.name, -1});
+  for (std::size_t i = 0; i < std::size(task_options); ++i) {
+    const Range& r = task_options[i];
+    app.add_option(std::string("--") + r.name, flags.extra[i].second, r.help)->transform(decimal(r.lo, r.hi));
+  }
+}
+
+std::string finish_gen_options(const CLI::App& app, GenOptions& o, const GenFlags& flags) {
+  if (!flags.task.empty()) o.task = flags.task;
   const TaskShapes* ts = shapes_of(o.task);
   if (!ts) return "unknown task '" + o.task + "' (" + task_names() + ")";
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string name = args[i], value;
-    if (name.rfind("--", 0) != 0) return "unexpected argument '" + name + "'";
-    name = name.substr(2);
-    const std::size_t eq = name.find('=');
-    if (eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-    } else {
-      if (i + 1 >= args.size()) return "--" + name + " needs a value";
-      value = args[++i];
+  if (std::find(ts->shapes.begin(), ts->shapes.end(), o.shape) == ts->shapes.end()) {
+    std::string list;
+    for (const std::string& sh : ts->shapes) list += (list.empty() ? "" : ", ") + sh;
+    return "--shape: unknown shape '" + o.shape + "' for " + o.task + " (" + list + ")";
+  }
+  for (const auto& [name, v] : flags.extra) {
+    if (app.get_option("--" + name)->count() == 0) continue;
+    if (std::find(ts->options.begin(), ts->options.end(), name) == ts->options.end()) {
+      std::string list;
+      for (const std::string& op : ts->options) list += (list.empty() ? "--" : ", --") + op;
+      return "--" + name + " is not an option of " + o.task + " (its options: " + list + ")";
     }
-    long long v = 0;
-    if (name == "shape") {
-      if (std::find(ts->shapes.begin(), ts->shapes.end(), value) == ts->shapes.end())
-        return "unknown shape '" + value + "' for " + o.task;
-      o.shape = value;
-      continue;
-    }
-    if (name == "seed") {
-      char* end = nullptr;
-      errno = 0;
-      o.seed = std::strtoull(value.c_str(), &end, 0);
-      if (value.empty() || *end != 0 || errno != 0 || value[0] == '-') return "--seed needs a non-negative integer";
-      continue;
-    }
-    if (!parse_number(value, v) || v < 0) return "--" + name + " needs a non-negative integer";
-    if (name == "size") o.size = v;
-    else if (name == "bad") o.bad = std::min(v, 100LL);
-    else if (std::find(ts->options.begin(), ts->options.end(), name) != ts->options.end()) {
-      bool found = false;
-      for (auto& kv : o.extra)
-        if (kv.first == name) kv.second = v, found = true;
-      if (!found) o.extra.push_back({name, v});
-    } else
-      return "unknown option --" + name + " for " + o.task;
+    bool found = false;
+    for (auto& kv : o.extra)
+      if (kv.first == name) kv.second = v, found = true;
+    if (!found) o.extra.push_back({name, v});
   }
   return "";
 }
+
+}  // namespace cli
 
 std::string gen_args(const GenOptions& o) {
   std::string s = o.task + fmt(" --seed %llu --size %lld --shape ", (unsigned long long)o.seed, o.size) + o.shape;
