@@ -105,7 +105,8 @@ Cell judge(const tk::Task& full, const Test& t, const std::vector<Column>& cols,
 
 std::string seconds(double s) {
   char b[32];
-  std::snprintf(b, sizeof b, "%.2f s", s);
+  if (s < 1) std::snprintf(b, sizeof b, "%.1f ms", s * 1000);
+  else std::snprintf(b, sizeof b, "%.2f s", s);
   return b;
 }
 
@@ -245,10 +246,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  auto cell_text = [&](const Cell& c) {
-    const std::string t = c.run.timed_out ? "> " + seconds(limit_ms / 1000.0) : seconds(c.run.seconds);
-    return c.verdict + ", " + t + ", " + mib(c.run.peak_kb);
-  };
+  // A run killed at the limit took longer than it: shown as "> limit".
+  auto time_text = [&](const tk::RunResult& r) { return r.timed_out ? "> " + seconds(limit_ms / 1000.0) : seconds(r.seconds); };
+  auto cell_text = [&](const Cell& c) { return c.verdict + ", " + time_text(c.run) + ", " + mib(c.run.peak_kb); };
   std::vector<std::string> head = {"test", "validator"};
   for (const Column& c : cols) head.push_back(c.label);
   std::vector<std::vector<std::string>> table;
@@ -261,12 +261,15 @@ int main(int argc, char** argv) {
   for (std::size_t c = 0; c < cols.size(); ++c) {
     std::size_t worst = 0;
     double sum = 0;
+    bool over = false;
     for (std::size_t k = 0; k < tests.size(); ++k) {
-      sum += cells[k][c].run.seconds;
-      if (cells[k][c].run.seconds > cells[worst][c].run.seconds) worst = k;
+      const tk::RunResult& r = cells[k][c].run;
+      sum += r.seconds;
+      over = over || r.timed_out;
+      if (r.seconds > cells[worst][c].run.seconds) worst = k;
     }
-    slowest.push_back("test " + tests[worst].name + ", " + seconds(cells[worst][c].run.seconds));
-    total.push_back(seconds(sum));
+    slowest.push_back("test " + tests[worst].name + ", " + time_text(cells[worst][c].run));
+    total.push_back((over ? "> " : "") + seconds(sum));
   }
   table.push_back(slowest);
   table.push_back(total);

@@ -90,7 +90,8 @@ TEST(Invocations, ThreeTestsWithWrongSlowAndCrashingPrograms) {
     EXPECT_NE(table[t]["peel_waves_scan"].find(" MiB"), std::string::npos) << md;
   }
   EXPECT_NE(table["slowest"]["slow"].find("test 0"), std::string::npos) << md;
-  EXPECT_NE(table["total"]["peel_waves_set"].find(" s"), std::string::npos) << md;
+  EXPECT_NE(table["total"]["peel_waves_set"].find("s"), std::string::npos) << md;
+  EXPECT_NE(table["slowest"]["slow"].find("> 300.0 ms"), std::string::npos) << md;
   // The terminal shows the same table.
   EXPECT_NE(r.out.find("crash (SEGV)"), std::string::npos) << r.out;
   fs::remove_all(dir);
