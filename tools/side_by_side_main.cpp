@@ -174,10 +174,8 @@ int main(int argc, char** argv) {
   std::printf("verdict: %s\n", v.first.c_str());
   if (!v.second.empty()) std::printf("         %s\n", v.second.c_str());
   if (v.status == tk::outside)
-    std::printf("         (outside: the input reaches a point where the task lets its programs differ or reject it)\n");
-  if (any_free)
-    std::printf("         (\"differs, allowed\": the verdict lets these programs differ on that row; a program\n"
-                "          \"free here\" may print anything there)\n");
+    std::printf("         (outside: from that point on the task lets its programs differ, or reject the input)\n");
+  if (any_free) std::printf("         (a program \"free here\" may print anything on that row)\n");
   if (v.status == tk::malformed) {
     std::printf("result: the input is malformed; nothing is judged\n");
     return 2;
