@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
       ->required()
       ->check(tk::cli::value());
   app.add_option("--program", extra, "also run PATH in the role of the program NAME (NAME=PATH, repeatable)")
+      ->allow_extra_args(false)
       ->check(tk::cli::value());
   app.add_option("--programs", programs, "of the task's own programs run only these (comma-separated)")
       ->check(tk::cli::value());

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   app.add_option("file", file, "the input (default: standard input)");
   app.add_option("--bin", bin, "where the programs are (default: this tool's own folder)")->check(tk::cli::value());
   app.add_option("--program", subs, "run PATH in place of the program NAME (NAME=PATH, repeatable)")
+      ->allow_extra_args(false)
       ->check(tk::cli::value());
   app.add_option("--programs", programs, "run only these programs (comma-separated names)")->check(tk::cli::value());
   app.add_flag("--all", all, "show every row (default: all rows up to 60, else only differing rows)");

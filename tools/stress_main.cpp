@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
   app.add_option("--count", count, "the number of cases (default 100)")->transform(tk::cli::decimal(0, 1000000000));
   tk::cli::add_gen_options(app, base, flags);
   app.add_option("--program", subs, "run PATH in place of the program NAME (NAME=PATH, repeatable)")
+      ->allow_extra_args(false)
       ->check(tk::cli::value());
   app.add_option("--programs", programs, "run only these programs (comma-separated names)")->check(tk::cli::value());
   app.add_option("--bin", bin, "where the programs are (default: this tool's own folder)")->check(tk::cli::value());

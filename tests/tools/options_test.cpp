@@ -87,4 +87,15 @@ TEST(ToolOptions, DecimalsAndStandardInput) {
   EXPECT_EQ(v.status, 0) << v.out << v.err;
 }
 
+// A repeated option takes one value each time: the file after it stays the file.
+TEST(ToolOptions, ProgramTakesOneValue) {
+  const tk::Task& task = *tk::find_task("power_array");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const std::string sub = "power_array_direct=" + harness::bin("power_array_direct");
+  const harness::Result r = tools_test::tool(
+      "side_by_side", {"power_array", "--program", sub, "--program", sub, std::string(EXAMPLES_DIR) + "/power_array.txt"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("\n5 "), std::string::npos) << r.out;
+}
+
 }  // namespace
