@@ -206,6 +206,35 @@ TEST(SideBySide, Examples) {
   EXPECT_GT(seen, 0);
 }
 
+// A program that stops early shows how in its own column; the rows it never
+// wrote are not marked as differences, and a hexagon line's newline is no row.
+TEST(SideBySide, ShowsHowEachProgramEnded) {
+  const tk::Task& task = *tk::find_task("hexagon");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const std::string dir = temp_dir("ended");
+  const std::string example = std::string(EXAMPLES_DIR) + "/hexagon.txt";
+  struct Case {
+    const char* body;   // the stand-in for hexagon_window_scan
+    const char* shown;  // in its column
+    int status;
+  };
+  for (const Case& c : {Case{"kill -SEGV $$", "<crash: SEGV>", 1}, Case{"exec sleep 5", "<timeout>", 1},
+                        Case{"exit 2", "<exit 2>", 1}}) {
+    const std::string path = dir + "/stand_in";
+    std::ofstream(path) << "#!/bin/sh\n" << c.body << "\n";
+    chmod(path.c_str(), 0755);
+    const harness::Result r = tools_test::tool(
+        "side_by_side", {"hexagon", example, "--program", "hexagon_window_scan=" + path, "--timeout", "300"});
+    EXPECT_EQ(r.status, c.status) << r.out;
+    const std::string table = squeezed(r.out);
+    EXPECT_NE(table.find("\n1 1 " + std::string(c.shown) + "\n2 0\n3 0\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("differs, allowed"), std::string::npos) << r.out;
+  }
+  const harness::Result r = tools_test::tool("side_by_side", {"hexagon", example});
+  EXPECT_EQ(r.out.find("\\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\n6 "), std::string::npos) << r.out;
+}
+
 TEST(SideBySide, MarksWhatDiffers) {
   const tk::Task& task = *tk::find_task("power_array");
   if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
