@@ -28,10 +28,10 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 echo "install-deps.sh: installing the Debian packages ${missing[*]} (for: ${*:-test})" >&2
 if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null; }; then
-  cat >&2 <<MSG
-install-deps.sh: could not install ${missing[*]}.
-  Install them yourself (as root: apt-get install ${missing[*]}) and run the command again,
-  or, without the tests, build and run the programs alone: cmake --workflow --preset examples
-MSG
+  echo "install-deps.sh: could not install ${missing[*]}." >&2
+  echo "  Install them yourself (as root: apt-get install ${missing[*]}) and run the command again." >&2
+  case " ${*:-test} " in
+    *" test "*) echo "  Without the tests, cmake --workflow --preset examples builds and runs the programs alone." >&2 ;;
+  esac
   exit 1
 fi

@@ -222,8 +222,11 @@ int main(int argc, char** argv) {
   const tk::GenOptions& g = found.gen;
   const std::vector<Failure> kinds = failures(found.violations, found.runs);
   const Failure f = kinds[0];
-  std::printf("%s %s: case %lld violates the verdict (%s; cases 0 to %lld held)\n", me.c_str(), task.name.c_str(),
-              found.index, describe(f.kind).c_str(), found.index - 1);
+  const std::string before = found.index == 0   ? "the first case"
+                             : found.index == 1 ? "case 0 held"
+                                                : "cases 0 to " + std::to_string(found.index - 1) + " held";
+  std::printf("%s %s: case %lld violates the verdict (%s; %s)\n", me.c_str(), task.name.c_str(), found.index,
+              describe(f.kind).c_str(), before.c_str());
   std::printf("  case:    %s %s\n", gen_cmd.c_str(), tk::gen_args(g).c_str());
   std::printf("  verdict: %s\n", found.verdict.first.c_str());
   for (const tk::Violation& x : found.violations) std::printf("  found:   %s\n", x.text.c_str());
