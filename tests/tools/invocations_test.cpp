@@ -97,6 +97,29 @@ TEST(Invocations, ThreeTestsWithWrongSlowAndCrashingPrograms) {
   fs::remove_all(dir);
 }
 
+// A rejection where the verdict asks for one is a bad-input error; a program
+// that swallows it is wrong.
+TEST(Invocations, RejectionsAreBadInputErrors) {
+  const tk::Task& task = *tk::find_task("power_array");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const fs::path dir = fs::path(testing::TempDir()) / ("invocations_reject_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string lenient =
+      script(dir / "lenient", tk::shell_quote(harness::bin("power_array_tracked")) + " 2>/dev/null\nexit 0");
+  const harness::Result r = tools_test::tool(
+      "invocations", {"power_array", "-", "--dir", (dir / "set").string(), "--answers", "power_array_direct", "--program",
+                      "power_array_tracked=" + lenient},
+      "gen power_array --seed 1 --size 5 --bad 100 --outside 0  # outside: an element beyond 100000\n");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  std::string md;
+  ASSERT_TRUE(tk::read_file((dir / "set" / "invocations.md").string(), md));
+  auto table = cells(md);
+  EXPECT_EQ(table["01"]["power_array_direct"].substr(0, 16), "bad-input error,") << md;
+  EXPECT_EQ(table["01"]["power_array_tracked"].substr(0, 16), "bad-input error,") << md;
+  EXPECT_EQ(table["01"]["lenient"].substr(0, 13), "wrong answer,") << md;
+  fs::remove_all(dir);
+}
+
 // An outside test must be marked as intended; a line that is not a generator
 // line is a usage error naming the line.
 TEST(Invocations, RefusesUnmarkedOutsideTestsAndBadLines) {
