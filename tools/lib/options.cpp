@@ -91,10 +91,10 @@ const Range task_options[] = {
 
 void add_gen_options(CLI::App& app, GenOptions& o, GenFlags& flags, bool with_task) {
   if (with_task) app.add_option("task", flags.task, "the task: " + task_names())->required()->check(task());
-  app.add_option("--seed", o.seed, "the random seed, a decimal number (default 1)")->transform(seed());
-  app.add_option("--size", o.size, "the scale: vertices, elements or cases (default 10)")->transform(decimal(1, 100000000));
+  app.add_option("--seed", o.seed, "the random seed, a decimal number (default " + std::to_string(o.seed) + ")")->transform(seed());
+  app.add_option("--size", o.size, "the scale: vertices, elements or cases (default " + std::to_string(o.size) + ")")->transform(decimal(1, 100000000));
   app.add_option("--shape", o.shape, "the shape (default " + o.shape + "; the shapes per task below)")->check(value());
-  app.add_option("--bad", o.bad, "percent chance of one planted point the programs reject (default 0)")
+  app.add_option("--bad", o.bad, "percent chance of one planted point the programs reject (default " + std::to_string(o.bad) + ")")
       ->transform(decimal(0, 100));
   flags.extra.clear();
   for (const Range& r : task_options) flags.extra.push_back({r.name, -1});
