@@ -35,13 +35,14 @@ std::string ending(const tk::RunResult& r) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int show(int argc, char** argv) {
   CLI::App app{
       "Runs every program of the task on the input (the file, or standard input for none or -), shows one\n"
       "row per answer (per case for hexagon) with a column per program, marks the rows that differ and\n"
       "says whether each difference is allowed, then how each program ended and the validator's verdict.\n"
       "Exit status: 0 every difference allowed, 1 a difference or exit status that is not,\n"
-      "2 the input is malformed (nothing judged), 3 usage error or a program missing."};
+      "2 the input is malformed (nothing judged), 3 usage error, a program missing or standard output\n"
+      "not written."};
   tk::cli::setup(app, "side_by_side");
   std::string task_name, file = "-", bin = tk::self_dir(), programs;
   std::vector<std::string> subs;
@@ -188,4 +189,13 @@ int main(int argc, char** argv) {
   std::printf("result: %zu violation%s\n", bad.size(), bad.size() == 1 ? "" : "s");
   for (const tk::Violation& x : bad) std::printf("  %s\n", x.text.c_str());
   return 1;
+}
+
+int main(int argc, char** argv) {
+  const int status = show(argc, argv);
+  if (std::fflush(stdout) != 0) {
+    std::perror((tk::tool_name("side_by_side") + ": standard output").c_str());
+    return 3;
+  }
+  return status;
 }

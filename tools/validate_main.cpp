@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
       "lines: whether it is well-formed, whether it is inside (all the task's programs must print the\n"
       "same bytes) or outside, and if outside, the first point that takes it there and which programs\n"
       "that frees (a second line names the next such point).\n"
-      "Exit status: 0 inside, 1 well-formed but outside, 2 malformed, 3 usage error or unreadable file."};
+      "Exit status: 0 inside, 1 well-formed but outside, 2 malformed, 3 usage error, unreadable file\n"
+      "or standard output not written."};
   tk::cli::setup(app, "validate");
   std::string task_name, file = "-";
   app.add_option("task", task_name, "the task: " + tk::task_names())->required()->check(tk::cli::task());
@@ -22,5 +23,9 @@ int main(int argc, char** argv) {
   if (!task) return 3;
   const tk::Verdict v = tk::classify(*task, input);
   std::fputs(tk::verdict_text(v).c_str(), stdout);
+  if (std::fflush(stdout) != 0) {
+    std::perror((app.get_name() + ": standard output").c_str());
+    return 3;
+  }
   return v.status;
 }

@@ -98,4 +98,17 @@ TEST(ToolOptions, ProgramTakesOneValue) {
   EXPECT_NE(r.out.find("\n5 "), std::string::npos) << r.out;
 }
 
+// A failed write is said and never ends with a success.
+TEST(ToolOptions, WritesAreChecked) {
+  const tk::Task& task = *tk::find_task("power_array");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  for (const std::string& command : {tools_test::tool_path("gen") + " power_array",
+                                     tools_test::tool_path("validate") + " power_array -",
+                                     tools_test::tool_path("side_by_side") + " power_array -"}) {
+    const harness::Result r = harness::run_shell(command + " > /dev/full", "1\n5\n0\n");
+    EXPECT_NE(r.status, 0) << command;
+    EXPECT_NE(r.err.find("standard output"), std::string::npos) << command << ": " << r.err;
+  }
+}
+
 }  // namespace
