@@ -1,7 +1,7 @@
 // The cross-check toolkit: which programs of a task must agree on an input
 // (classify), inputs to try (generate), running the programs and judging what
 // they print against that verdict (run_all, check), and smaller inputs for a
-// failing one (shrink_step). The four command-line tools are thin
+// failing one (shrink_step). The five command-line tools are thin
 // drivers over this library.
 #pragma once
 
