@@ -5,9 +5,8 @@
 // and peak memory, with each program's slowest test and total.
 #include <sys/stat.h>
 
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -20,7 +19,6 @@
 namespace {
 
 struct Test {
-  int line = 0;
   std::string text;  // the generator line as written
   bool outside_ok = false;
   tk::GenOptions gen;
@@ -197,7 +195,6 @@ int main(int argc, char** argv) {
       const std::size_t b = line.find_first_not_of(" \t\r");
       if (b == std::string::npos || line[b] == '#') continue;
       Test t;
-      t.line = number;
       t.text = line.substr(b, line.find_last_not_of(" \t\r") + 1 - b);
       if (const std::string bad = parse_line(line, t); !bad.empty())
         return fail(3, script + ":" + std::to_string(number) + ": " + bad);
