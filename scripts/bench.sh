@@ -194,7 +194,7 @@ bench_input() {
   rm -f "$in"
 }
 
-gen() { "$bin/gen" "$@"; }
+gen() { "$bin/pp-gen" "$@"; }
 
 # Test cases of several peeling inputs as one input.
 peel_join() {

@@ -58,11 +58,11 @@ echo "$prog: $(get execs_done) executions in $(( $(get run_time) / 60 )) min, $(
 # validator's verdict beside it: a "hang" that exits by itself within 10 s
 # there is slow only under the instrumented build and AFL's 2 s limit.
 rel=$root/build/release/bin
-[ -x "$rel/$prog" ] && [ -x "$rel/validate" ] || { cmake --preset release >/dev/null && cmake --build --preset release >/dev/null; }
+[ -x "$rel/$prog" ] && [ -x "$rel/pp-validate" ] || { cmake --preset release >/dev/null && cmake --build --preset release >/dev/null; }
 for f in "$out"/findings/default/crashes/id* "$out"/findings/default/hangs/id*; do
   [ -f "$f" ] || continue
   echo "--- $f"
-  echo "    validator: $("$rel/validate" "$task" "$f" 2>&1 | head -1 || true)"
+  echo "    validator: $("$rel/pp-validate" "$task" "$f" 2>&1 | head -1 || true)"
   start=$(date +%s.%N)
   st=0; timeout 10 "$rel/$prog" < "$f" > /dev/null 2> "$out/replay.err" || st=$?
   echo "    release build: status $st after $(echo "$(date +%s.%N) - $start" | bc) s; $(head -c 200 "$out/replay.err")"

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the tests, benchmarks or fuzzing need and a
-# fresh machine lacks. Usage: install-deps.sh [test|bench|fuzz]...
+# Installs the Debian packages a fresh machine lacks. Usage:
+#   install-deps.sh [build|tools|test|bench|fuzz]...   (default: test)
+#   build  the compiler, CMake and Ninja (the presets' generator): all that
+#          `cmake --workflow --preset examples` needs
+#   tools  CLI11, the cross-check tools' argument parser (header-only)
+#   test   GoogleTest, RapidCheck, Google Benchmark and CLI11: what
+#          `cmake --workflow --preset test` needs besides the build group
+#   bench  hyperfine, GNU time, gnuplot;  fuzz  AFL++
 set -eu
 want=()
 for what in "${@:-test}"; do
   case $what in
-    test) want+=(librapidcheck-dev libgtest-dev libbenchmark-dev) ;;
+    build) want+=(g++ cmake ninja-build) ;;
+    tools) want+=(libcli11-dev) ;;
+    test) want+=(libgtest-dev librapidcheck-dev libbenchmark-dev libcli11-dev) ;;
     bench) want+=(hyperfine time gnuplot-nox) ;;
     fuzz) want+=(afl++) ;;
-    *) echo "install-deps.sh: unknown group '$what' (test, bench or fuzz)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown group '$what' (build, tools, test, bench or fuzz)" >&2; exit 2 ;;
   esac
 done
 missing=()
@@ -18,6 +26,12 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
-echo "install-deps.sh: installing ${missing[*]}" >&2
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+echo "install-deps.sh: installing the Debian packages ${missing[*]} (for: ${*:-test})" >&2
+if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null; }; then
+  echo "install-deps.sh: could not install ${missing[*]}." >&2
+  echo "  Install them yourself (as root: apt-get install ${missing[*]}) and run the command again." >&2
+  case " ${*:-test} " in
+    *" test "*) echo "  Without the tests, cmake --workflow --preset examples builds and runs the programs alone." >&2 ;;
+  esac
+  exit 1
+fi

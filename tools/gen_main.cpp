@@ -1,24 +1,26 @@
-// gen <task> [options]: prints one generated input of the task.
+// pp-gen <task> [options]: prints one generated input of the task.
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "tools/lib/toolkit.hpp"
+#include "tools/lib/cli.hpp"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (const std::string& a : args)
-    if (a == "--help" || a == "-h") {
-      std::fputs(tk::gen_usage().c_str(), stdout);
-      return 0;
-    }
+  CLI::App app{"Prints one generated input of the task. The same arguments give the same bytes everywhere."};
+  tk::cli::setup(app, "gen");
   tk::GenOptions o;
-  const std::string err = tk::parse_gen_args(args, o);
-  if (!err.empty()) {
-    std::fprintf(stderr, "gen: %s\n%s", err.c_str(), tk::gen_usage().c_str());
+  tk::cli::GenFlags flags;
+  tk::cli::add_gen_options(app, o, flags);
+  app.footer(tk::gen_usage());
+  if (const int status = tk::cli::parse(app, argc, argv); status >= 0) return status;
+  if (const std::string err = tk::cli::finish_gen_options(app, o, flags); !err.empty()) {
+    std::fprintf(stderr, "%s: %s\nrun '%s --help' for the options\n", app.get_name().c_str(), err.c_str(),
+                 app.get_name().c_str());
     return 3;
   }
   const std::string text = tk::generate(o);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::perror((app.get_name() + ": standard output").c_str());
+    return 1;
+  }
   return 0;
 }

@@ -1,34 +1,31 @@
-// validate <task> [file]: says whether an input is well-formed and whether all
-// of the task's programs must print the same bytes for it.
+// pp-validate <task> [file]: says whether an input is well-formed and whether
+// all of the task's programs must print the same bytes for it.
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "tools/lib/toolkit.hpp"
-
-namespace {
-
-const char* usage =
-    "validate <task> [file]\n"
-    "  Reads one input of the task (from the file, or standard input) and prints one or two\n"
-    "  lines: whether it is well-formed, whether it lies where all the task's programs must\n"
-    "  print the same bytes, and if not, the first point that takes it outside and which\n"
-    "  programs that affects (a second line names the next such point).\n"
-    "  Exit status: 0 inside, 1 well-formed but outside, 2 malformed, 3 usage error.\n";
-
-}  // namespace
+#include "tools/lib/cli.hpp"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (const std::string& a : args)
-    if (a == "--help" || a == "-h") {
-      std::printf("%s  tasks: %s\n", usage, tk::task_names().c_str());
-      return 0;
-    }
+  CLI::App app{
+      "Reads one input of the task (the file, or standard input for none or -) and prints one or two\n"
+      "lines: whether it is well-formed, whether it is inside (all the task's programs must print the\n"
+      "same bytes) or outside, and if outside, the first point that takes it there and which programs\n"
+      "that frees (a second line names the next such point).\n"
+      "Exit status: 0 inside, 1 well-formed but outside, 2 malformed, 3 usage error, unreadable file\n"
+      "or standard output not written."};
+  tk::cli::setup(app, "validate");
+  std::string task_name, file = "-";
+  app.add_option("task", task_name, "the task: " + tk::task_names())->required()->check(tk::cli::task());
+  app.add_option("file", file, "the input (default: standard input)");
+  if (const int status = tk::cli::parse(app, argc, argv); status >= 0) return status;
   std::string input;
-  const tk::Task* task = tk::task_and_input("validate", args, usage, input);
+  const tk::Task* task = tk::task_and_input(app.get_name().c_str(), {task_name, file}, "", input);
   if (!task) return 3;
   const tk::Verdict v = tk::classify(*task, input);
   std::fputs(tk::verdict_text(v).c_str(), stdout);
+  if (std::fflush(stdout) != 0) {
+    std::perror((app.get_name() + ": standard output").c_str());
+    return 3;
+  }
   return v.status;
 }

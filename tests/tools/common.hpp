@@ -12,9 +12,13 @@
 
 namespace tools_test {
 
+// The path of a tool by its name in the toolkit ("gen", "stress", ...): the
+// one place tests map those names to the installed commands ("pp-gen").
+inline std::string tool_path(const std::string& name) { return harness::bin(tk::tool_name(name)); }
+
 inline harness::Result tool(const std::string& name, std::vector<std::string> args, const std::string& input = "",
                             int timeout_ms = 600000) {
-  args.insert(args.begin(), harness::bin(name));
+  args.insert(args.begin(), tool_path(name));
   return harness::run_argv(args, input, timeout_ms);
 }
 

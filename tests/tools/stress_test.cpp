@@ -1,6 +1,7 @@
 // The stress command and the side-by-side runner on the real programs: short
-// stress runs that must hold, and planted faults (wrong programs given through
-// --program) that must be found and shrunk to a small reproducer.
+// stress runs that must hold, and planted faults (stand-in programs given
+// through --program or a --bin folder) that must be found, shrunk to a small
+// reproducer and shown again by the commands printed.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,15 +19,6 @@ std::string temp_dir(const std::string& name) {
   const fs::path dir = fs::path(testing::TempDir()) / ("tools_test_" + name + "_" + std::to_string(getpid()));
   fs::create_directories(dir);
   return dir.string();
-}
-
-// A program that runs `real` and rewrites its answers with the awk program
-// `rewrite`: a deliberately wrong program for --program.
-std::string fake(const std::string& dir, const std::string& name, const std::string& real, const std::string& rewrite) {
-  const std::string path = dir + "/" + name;
-  std::ofstream(path) << "#!/bin/sh\n" << tk::shell_quote(harness::bin(real)) << " | awk " << tk::shell_quote(rewrite) << "\n";
-  chmod(path.c_str(), 0755);
-  return path;
 }
 
 // The rest of the line that starts with `head`, or "".
@@ -59,67 +51,130 @@ TEST_P(Stress, ShortRunHolds) {
   const harness::Result r =
       tools_test::tool("stress", {task.name, "--count", count, "--seed", "1", "--size", "10", "--out", dir + "/repro.txt"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("all " + count + " cases held"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(count + " cases, all held ("), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, Stress, testing::Values("peeling", "tree_tour", "power_array", "hexagon"));
 
+// A stand-in for `program`: a shell script that runs the real program and
+// rewrites its answers with the awk program `rewrite`, or, with `slow_over`,
+// answers rightly but sleeps on inputs longer than that many bytes.
+std::string stand_in(const std::string& path, const std::string& program, const std::string& rewrite, int slow_over) {
+  std::ofstream f(path);
+  f << "#!/bin/sh\n";
+  if (slow_over > 0)
+    f << "input=$(cat)\nif [ ${#input} -gt " << slow_over << " ]; then sleep 5; fi\nprintf '%s\\n' \"$input\" | exec "
+      << tk::shell_quote(harness::bin(program)) << "\n";
+  else
+    f << tk::shell_quote(harness::bin(program)) << " | awk " << tk::shell_quote(rewrite) << "\n";
+  f.close();
+  chmod(path.c_str(), 0755);
+  return path;
+}
+
 struct Planted {
+  const char* name;
   const char* task;
   const char* program;
-  const char* rewrite;            // awk: the wrong answers
+  const char* rewrite;            // awk: the wrong answers ("" for a slow program)
+  int slow_over;                  // bytes beyond which the stand-in sleeps past the time limit
+  bool via_bin;                   // the stand-in sits in a --bin folder rather than --program
   long long most_tokens;          // the reproducer must be at least this small
-  std::vector<std::string> more;  // generator options
+  const char* found;              // what the reproducer shows
+  std::vector<std::string> more;  // further stress options
 };
 
-// Each fake is wrong only on large enough answers, so a small reproducer
-// exists but the generated cases are rarely that small.
+// Each fault shows only on large enough inputs, so a small reproducer exists
+// but the generated cases are rarely that small.
 const Planted planted[] = {
-    {"peeling", "peel_waves_set", "{ print ($1 >= 3 ? $1 + 1 : $1) }", 12, {}},
-    {"tree_tour", "tree_tour_incremental", "{ print ($1 >= 5 ? $1 + 1 : $1) }", 14, {}},
+    {"peeling_bin", "peeling", "peel_waves_set", "{ print ($1 >= 3 ? $1 + 1 : $1) }", 0, true, 12,
+     "but these two must agree here", {}},
+    {"tree_tour", "tree_tour", "tree_tour_incremental", "{ print ($1 >= 5 ? $1 + 1 : $1) }", 0, false, 14,
+     "but these two must agree here", {"--programs", "tree_tour_rebuild,tree_tour_incremental"}},
     // No unknown type codes: the fake's pipe would hide a rejection they cause.
-    {"power_array", "power_array_tracked", "{ print ($1 >= 100 ? $1 - 1 : $1) }", 12, {"--outside", "0"}},
+    {"power_array", "power_array", "power_array_tracked", "{ print ($1 >= 100 ? $1 - 1 : $1) }", 0, false, 12,
+     "but these two must agree here", {"--outside", "0"}},
+    {"hexagon_slow", "hexagon", "hexagon_window_scan", "", 60, false, 40, "did not finish within the time limit",
+     {"--timeout", "400", "--shrink-seconds", "60"}},
 };
 
-void PrintTo(const Planted& p, std::ostream* os) { *os << p.task << ": " << p.program; }
+void PrintTo(const Planted& p, std::ostream* os) { *os << p.name; }
 
 class PlantedFault : public testing::TestWithParam<Planted> {};
 
-TEST_P(PlantedFault, FoundShrunkAndReproduced) {
+// The fault is found, shrunk and saved, and both printed commands, run by the
+// shell from the same folder, show it again.
+TEST_P(PlantedFault, FoundShrunkAndReproducedByThePrintedCommands) {
   const Planted& p = GetParam();
   const tk::Task& task = *tk::find_task(p.task);
   if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
-  const std::string dir = temp_dir(std::string("planted_") + p.task);
-  const std::string wrong = fake(dir, p.program, p.program, p.rewrite);
-  const std::string repro = dir + "/repro.txt", sub = std::string(p.program) + "=" + wrong;
-  std::vector<std::string> args = {p.task, "--count", "500", "--seed", "1", "--size", "12", "--bad", "0",
-                                   "--program", sub, "--out", repro};
-  args.insert(args.end(), p.more.begin(), p.more.end());
-  const harness::Result r = tools_test::tool("stress", args);
+  const std::string dir = temp_dir(std::string("planted_") + p.name);
+  std::string where;
+  if (p.via_bin) {
+    fs::create_directories(dir + "/bin");
+    for (const std::string& q : task.programs)
+      if (q != p.program) fs::create_symlink(harness::bin(q), dir + "/bin/" + q);
+    stand_in(dir + "/bin/" + p.program, p.program, p.rewrite, p.slow_over);
+    where = " --bin bin";
+  } else {
+    stand_in(dir + "/stand_in", p.program, p.rewrite, p.slow_over);
+    where = std::string(" --program ") + p.program + "=./stand_in";
+  }
+  std::string command = tools_test::tool_path("stress") + " " + p.task +
+                        " --count 500 --seed 1 --size 12 --bad 0 --out repro.txt -j 3" + where;
+  for (const std::string& m : p.more) command += " " + m;
+  const std::string cd = "cd " + tk::shell_quote(dir) + " && ";
+  const harness::Result r = harness::run_shell(cd + command, "", 600000);
   ASSERT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("violates the verdict"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(p.program), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(p.found), std::string::npos) << r.out;
 
   std::string input;
-  ASSERT_TRUE(tk::read_file(repro, input)) << r.out;
+  ASSERT_TRUE(tk::read_file(dir + "/repro.txt", input)) << r.out;
   EXPECT_LE(tk::count_tokens(input), p.most_tokens) << input;
-  EXPECT_NE(r.out.find("saved: " + repro), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("saved: repro.txt\n"), std::string::npos) << r.out;
 
-  // The printed command shows the violation again; the real program has none.
-  const std::string command = line_after(r.out, "reproduce: ");
-  EXPECT_NE(command.find("/side_by_side " + std::string(p.task) + " " + repro + " --program " + sub), std::string::npos)
-      << r.out;
-  const harness::Result again = tools_test::tool("side_by_side", {p.task, repro, "--program", sub});
-  EXPECT_EQ(again.status, 1) << again.out;
-  EXPECT_NE(again.out.find("NOT ALLOWED"), std::string::npos) << again.out;
-  EXPECT_EQ(tools_test::tool("side_by_side", {p.task, repro}).status, 0);
-  // And the generator command of the original case is printed.
-  EXPECT_NE(line_after(r.out, "recreate the case: ").find("/gen " + std::string(p.task) + " --seed "), std::string::npos)
-      << r.out;
+  for (const char* head : {"reproduce: ", "recreate the case: "}) {
+    const std::string again_command = line_after(r.out, head);
+    ASSERT_FALSE(again_command.empty()) << r.out;
+    const harness::Result again = harness::run_shell(cd + again_command, "", 600000);
+    EXPECT_EQ(again.status, 1) << head << again_command << "\n" << again.out << again.err;
+    EXPECT_NE(again.out.find(p.found), std::string::npos) << head << again_command << "\n" << again.out;
+    EXPECT_NE(again.out.find(p.program), std::string::npos) << again.out;
+  }
+  // The real programs hold on the reproducer.
+  EXPECT_EQ(tools_test::tool("side_by_side", {p.task, dir + "/repro.txt"}).status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, PlantedFault, testing::ValuesIn(planted),
-                         [](const auto& which) { return std::string(which.param.task); });
+                         [](const auto& which) { return std::string(which.param.name); });
+
+// Which case is reported does not depend on how many run at once.
+TEST(Stress, FirstViolationInCaseOrderWhateverTheJobs) {
+  const tk::Task& task = *tk::find_task("peeling");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const std::string dir = temp_dir("jobs");
+  const std::string wrong = stand_in(dir + "/wrong", "peel_waves_set", "{ print ($1 >= 4 ? $1 + 1 : $1) }", 0);
+  std::string first;
+  for (const char* jobs : {"1", "4"}) {
+    const harness::Result r =
+        tools_test::tool("stress", {"peeling", "--count", "300", "--seed", "7", "--size", "12", "--bad", "0", "-j", jobs,
+                                    "--program", "peel_waves_set=" + wrong, "--out", dir + "/repro.txt"});
+    ASSERT_EQ(r.status, 1) << r.out << r.err;
+    const std::string line = r.out.substr(0, r.out.find('\n'));
+    if (first.empty()) first = line;
+    EXPECT_EQ(line, first);
+  }
+}
+
+// A reproducer that cannot be saved is said so, before any case runs.
+TEST(Stress, RefusesAnOutputItCannotWrite) {
+  if (!tools_test::built(*tk::find_task("peeling"))) GTEST_SKIP() << "peeling programs are not built yet";
+  const harness::Result r = tools_test::tool("stress", {"peeling", "--count", "5", "--out", "/nonexistent/dir/x.txt"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("cannot write /nonexistent/dir/x.txt"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("saved"), std::string::npos) << r.out;
+}
 
 // A program that must reject an input but runs on is a violation too.
 TEST(Stress, FindsAMissingRejection) {
@@ -149,6 +204,35 @@ TEST(SideBySide, Examples) {
     EXPECT_NE(r.out.find("result: "), std::string::npos) << r.out;
   }
   EXPECT_GT(seen, 0);
+}
+
+// A program that stops early shows how in its own column; the rows it never
+// wrote are not marked as differences, and a hexagon line's newline is no row.
+TEST(SideBySide, ShowsHowEachProgramEnded) {
+  const tk::Task& task = *tk::find_task("hexagon");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const std::string dir = temp_dir("ended");
+  const std::string example = std::string(EXAMPLES_DIR) + "/hexagon.txt";
+  struct Case {
+    const char* body;   // the stand-in for hexagon_window_scan
+    const char* shown;  // in its column
+    int status;
+  };
+  for (const Case& c : {Case{"kill -SEGV $$", "<crash: SEGV>", 1}, Case{"exec sleep 5", "<timeout>", 1},
+                        Case{"exit 2", "<exit 2>", 1}}) {
+    const std::string path = dir + "/stand_in";
+    std::ofstream(path) << "#!/bin/sh\n" << c.body << "\n";
+    chmod(path.c_str(), 0755);
+    const harness::Result r = tools_test::tool(
+        "side_by_side", {"hexagon", example, "--program", "hexagon_window_scan=" + path, "--timeout", "300"});
+    EXPECT_EQ(r.status, c.status) << r.out;
+    const std::string table = squeezed(r.out);
+    EXPECT_NE(table.find("\n1 1 " + std::string(c.shown) + "\n2 0\n3 0\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("differs, allowed"), std::string::npos) << r.out;
+  }
+  const harness::Result r = tools_test::tool("side_by_side", {"hexagon", example});
+  EXPECT_EQ(r.out.find("\\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\n6 "), std::string::npos) << r.out;
 }
 
 TEST(SideBySide, MarksWhatDiffers) {

@@ -80,6 +80,7 @@ std::string shell_quote(const std::string& s) {
 }
 
 bool read_file(const std::string& path, std::string& out) {
+  if (path == "-") return read_stdin(out);
   std::ifstream f(path, std::ios::binary);
   if (!f) return false;
   out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -90,7 +91,7 @@ bool read_stdin(std::string& out) {
   std::ostringstream ss;
   ss << std::cin.rdbuf();
   out = ss.str();
-  return true;
+  return !std::cin.bad();
 }
 
 // ---- Reader

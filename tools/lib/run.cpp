@@ -19,23 +19,26 @@ namespace tk {
 
 pid_t start_process(const std::vector<std::string>& argv, int& in, int& out, int& err, long memory_mb,
                     const std::vector<std::string>& env) {
+  // Close-on-exec pipes: a process started at the same time by another
+  // thread must not hold this one's pipe ends open.
   int pin[2], pout[2], perr[2];
-  if (pipe(pin) || pipe(pout) || pipe(perr)) return -1;
+  if (pipe2(pin, O_CLOEXEC) || pipe2(pout, O_CLOEXEC) || pipe2(perr, O_CLOEXEC)) return -1;
   ::signal(SIGPIPE, SIG_IGN);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    // A group of its own, so that a time-out ends whatever the program started.
+    setpgid(0, 0);
     dup2(pin[0], 0);
     dup2(pout[1], 1);
     dup2(perr[1], 2);
-    for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]}) close(fd);
     if (memory_mb > 0) {
       const rlimit lim{rlim_t(memory_mb) << 20, rlim_t(memory_mb) << 20};
       setrlimit(RLIMIT_AS, &lim);
     }
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
     ::signal(SIGPIPE, SIG_DFL);
     execv(args[0], args.data());
     _exit(127);
@@ -46,6 +49,7 @@ pid_t start_process(const std::vector<std::string>& argv, int& in, int& out, int
     for (int fd : {in, out, err}) close(fd);
     return -1;
   }
+  setpgid(pid, pid);
   return pid;
 }
 
@@ -64,7 +68,7 @@ RunResult run_process(const std::vector<std::string>& argv, const std::string& i
   std::size_t sent = 0;
   if (input.empty()) close(in), in = -1;
   const auto deadline = start + std::chrono::milliseconds(timeout_ms);
-  static char buf[1 << 16];
+  std::vector<char> buf(1 << 16);
   while (out >= 0 || err >= 0) {
     pollfd fds[3];
     int nf = 0;
@@ -74,6 +78,7 @@ RunResult run_process(const std::vector<std::string>& argv, const std::string& i
     const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
     if (left <= 0) {
       r.timed_out = true;
+      kill(-pid, SIGKILL);
       kill(pid, SIGKILL);
       break;
     }
@@ -87,9 +92,9 @@ RunResult run_process(const std::vector<std::string>& argv, const std::string& i
         if (w < 0 && errno != EAGAIN && errno != EINTR) sent = input.size();  // the reader is gone
         if (sent == input.size()) close(in), in = -1;
       } else {
-        const ssize_t got = read(fd, buf, sizeof buf);
+        const ssize_t got = read(fd, buf.data(), buf.size());
         if (got > 0) {
-          (fd == out ? r.out : r.err).append(buf, std::size_t(got));
+          (fd == out ? r.out : r.err).append(buf.data(), std::size_t(got));
         } else if (got == 0 || errno != EINTR) {
           close(fd);
           (fd == out ? out : err) = -1;
@@ -100,7 +105,10 @@ RunResult run_process(const std::vector<std::string>& argv, const std::string& i
   for (int fd : {in, out, err})
     if (fd >= 0) close(fd);
   int ws = 0;
-  waitpid(pid, &ws, 0);
+  rusage ru{};
+  while (wait4(pid, &ws, 0, &ru) < 0 && errno == EINTR) {
+  }
+  r.peak_kb = ru.ru_maxrss;
   r.seconds = std::chrono::duration<double>(clock::now() - start).count();
   if (WIFEXITED(ws)) r.status = WEXITSTATUS(ws);
   if (WIFSIGNALED(ws)) r.signal = WTERMSIG(ws);
@@ -153,6 +161,10 @@ long long count_tokens(const std::string& s) {
   return n;
 }
 
+std::string tool_name(const std::string& tool) { return TOOL_PREFIX + tool; }
+
+std::string version() { return PROJECT_VERSION; }
+
 const Task* task_and_input(const char* tool, const std::vector<std::string>& args, const char* usage,
                            std::string& input) {
   if (args.empty() || args.size() > 2) {
@@ -164,7 +176,7 @@ const Task* task_and_input(const char* tool, const std::vector<std::string>& arg
     std::fprintf(stderr, "%s: unknown task '%s' (%s)\n", tool, args[0].c_str(), task_names().c_str());
     return nullptr;
   }
-  if (args.size() == 2 ? !read_file(args[1], input) : !read_stdin(input)) {
+  if (!read_file(args.size() == 2 ? args[1] : "-", input)) {
     std::fprintf(stderr, "%s: cannot read %s\n", tool, args.size() == 2 ? args[1].c_str() : "standard input");
     return nullptr;
   }

@@ -1,7 +1,7 @@
 // The cross-check toolkit: which programs of a task must agree on an input
 // (classify), inputs to try (generate), running the programs and judging what
 // they print against that verdict (run_all, check), and smaller inputs for a
-// failing one (shrink_step). The four command-line tools are thin
+// failing one (shrink_step). The five command-line tools are thin
 // drivers over this library.
 #pragma once
 
@@ -91,6 +91,7 @@ struct RunResult {
   int signal = 0;
   bool timed_out = false;
   double seconds = 0;
+  long peak_kb = 0;  // peak resident memory of the process and its children (wait4)
 };
 
 // Starts argv with its standard streams on pipes (`in` to write, `out` and
@@ -109,6 +110,22 @@ std::string resolve_programs(const Task& task, const std::string& bin_dir,
                              const std::vector<std::string>& substitutes, std::vector<std::string>& paths);
 
 std::vector<RunResult> run_all(const std::vector<std::string>& paths, const std::string& input, int timeout_ms);
+
+// ---- Some of a task's programs
+
+// The indices of the programs named in a comma-separated list (all for "").
+// Returns "" or an error naming the unknown program.
+std::string select_programs(const Task& task, const std::string& list, std::vector<int>& which);
+// The task and a verdict of it seen through the programs `which` only.
+Task restrict_task(const Task& task, const std::vector<int>& which);
+Verdict restrict_verdict(const Verdict& v, const std::vector<int>& which);
+
+// ---- The tools' own names
+
+// The installed command of a tool: "gen" is "pp-gen".
+std::string tool_name(const std::string& tool);
+// The project's version, as --version prints it.
+std::string version();
 
 // ---- Judging
 
@@ -140,11 +157,12 @@ std::optional<std::string> shrink_step(const Task& task, const std::string& inpu
 std::string join_names(const std::vector<std::string>& names);  // "a", "a and b", "a, b and c"
 std::string shell_quote(const std::string& s);
 long long count_tokens(const std::string& s);  // runs of non-whitespace
-bool read_file(const std::string& path, std::string& out);
+bool read_file(const std::string& path, std::string& out);  // "-" reads standard input
 bool read_stdin(std::string& out);
-// The task named by args[0] and the input from args[1] or standard input, for
-// the tools that take "<task> [file]". On a usage error or an unreadable file
-// it writes "<tool>: ..." (and `usage`) on standard error and returns nullptr.
+// The task named by args[0] and the input from args[1] (standard input when
+// it is absent or "-"), for the tools that take "<task> [file]". On a usage
+// error or an unreadable file it writes "<tool>: ..." (and `usage`) on
+// standard error and returns nullptr.
 const Task* task_and_input(const char* tool, const std::vector<std::string>& args, const char* usage,
                            std::string& input);
 

@@ -1,0 +1,146 @@
+// The test-set tool on the worked example of docs/tools.md: three generator
+// lines become a numbered test set with expected answers; the real programs
+// and three stand-ins (wrong, slow, crashing) fill the invocation table.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "tests/tools/common.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string script(const std::string& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  chmod(path.c_str(), 0755);
+  return path;
+}
+
+// The markdown table's cells by test and column header.
+std::map<std::string, std::map<std::string, std::string>> cells(const std::string& md) {
+  std::map<std::string, std::map<std::string, std::string>> out;
+  std::vector<std::string> head;
+  std::istringstream lines(md);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| ", 0) != 0) continue;
+    std::vector<std::string> row;
+    for (std::size_t at = 2; at < line.size();) {
+      const std::size_t bar = line.find(" |", at);
+      row.push_back(line.substr(at, bar - at));
+      at = bar + 3;
+    }
+    if (row[0] == "test") head = row;
+    else if (!head.empty())
+      for (std::size_t i = 1; i < row.size() && i < head.size(); ++i) out[row[0]][head[i]] = row[i];
+  }
+  return out;
+}
+
+TEST(Invocations, ThreeTestsWithWrongSlowAndCrashingPrograms) {
+  const tk::Task& task = *tk::find_task("peeling");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const fs::path dir = fs::path(testing::TempDir()) / ("invocations_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string wrong = script(dir / "wrong", tk::shell_quote(harness::bin("peel_waves_set")) +
+                                                      " | awk '{ print ($1 >= 3 ? $1 + 1 : $1) }'");
+  const std::string slow = script(dir / "slow", "exec sleep 5");
+  const std::string crash = script(dir / "crash", "kill -SEGV $$");
+  const std::string set = (dir / "set").string();
+  const harness::Result r = tools_test::tool(
+      "invocations", {"peeling", std::string(DOCS_DIR) + "/examples/peeling-tests.txt", "--dir", set, "--answers",
+                      "peel_waves_multiset", "--time-limit", "300", "--program", "peel_waves_set=" + wrong,
+                      "--program", "peel_waves_scan=" + slow, "--program", "peel_waves_multiset=" + crash});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+
+  // The test set: inputs as the generator writes them, answers of the program named.
+  for (const char* t : {"01", "02", "03"}) {
+    std::string input, answer;
+    ASSERT_TRUE(tk::read_file(set + "/" + t, input)) << t;
+    ASSERT_TRUE(tk::read_file(set + "/" + t + ".a", answer)) << t;
+    EXPECT_EQ(harness::run("peel_waves_multiset", input).out, answer) << t;
+  }
+  EXPECT_EQ(tools_test::tool("gen", {"peeling", "--seed", "2", "--size", "40", "--shape", "waves"}).out,
+            [&] { std::string s; tk::read_file(set + "/02", s); return s; }());
+
+  std::string md;
+  ASSERT_TRUE(tk::read_file(set + "/invocations.md", md));
+  auto table = cells(md);
+  auto verdict = [&](const std::string& test, const std::string& column) {
+    const std::string c = table[test][column];
+    return c.substr(0, c.find(','));
+  };
+  for (const char* t : {"01", "02"}) {
+    EXPECT_EQ(table[t]["validator"], "inside") << md;
+    for (const std::string& p : task.programs) EXPECT_EQ(verdict(t, p), "agrees") << t << " " << p << "\n" << md;
+    EXPECT_EQ(verdict(t, "wrong"), "wrong answer") << md;
+  }
+  // The repeated edge frees peel_waves_set, and its stand-in with it.
+  EXPECT_EQ(table["03"]["validator"], "outside") << md;
+  EXPECT_EQ(verdict("03", "peel_waves_set"), "allowed difference") << md;
+  EXPECT_EQ(verdict("03", "peel_waves_multiset"), "agrees") << md;
+  for (const char* t : {"01", "02", "03"}) {
+    EXPECT_EQ(verdict(t, "slow"), "timeout") << md;
+    EXPECT_EQ(verdict(t, "crash"), "crash (SEGV)") << md;
+    EXPECT_NE(table[t]["peel_waves_scan"].find(" MiB"), std::string::npos) << md;
+  }
+  EXPECT_NE(table["slowest"]["slow"].find("test 0"), std::string::npos) << md;
+  EXPECT_NE(table["total"]["peel_waves_set"].find("s"), std::string::npos) << md;
+  EXPECT_NE(table["slowest"]["slow"].find("> 300.0 ms"), std::string::npos) << md;
+  // The terminal shows the same table.
+  EXPECT_NE(r.out.find("crash (SEGV)"), std::string::npos) << r.out;
+  fs::remove_all(dir);
+}
+
+// A rejection where the verdict asks for one is a bad-input error; a program
+// that swallows it is wrong.
+TEST(Invocations, RejectionsAreBadInputErrors) {
+  const tk::Task& task = *tk::find_task("power_array");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const fs::path dir = fs::path(testing::TempDir()) / ("invocations_reject_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string lenient =
+      script(dir / "lenient", tk::shell_quote(harness::bin("power_array_tracked")) + " 2>/dev/null\nexit 0");
+  const harness::Result r = tools_test::tool(
+      "invocations", {"power_array", "-", "--dir", (dir / "set").string(), "--answers", "power_array_direct", "--program",
+                      "power_array_tracked=" + lenient},
+      "gen power_array --seed 1 --size 5 --bad 100 --outside 0  # outside: an element beyond 100000\n");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  std::string md;
+  ASSERT_TRUE(tk::read_file((dir / "set" / "invocations.md").string(), md));
+  auto table = cells(md);
+  EXPECT_EQ(table["01"]["power_array_direct"].substr(0, 16), "bad-input error,") << md;
+  EXPECT_EQ(table["01"]["power_array_tracked"].substr(0, 16), "bad-input error,") << md;
+  EXPECT_EQ(table["01"]["lenient"].substr(0, 13), "wrong answer,") << md;
+  fs::remove_all(dir);
+}
+
+// An outside test must be marked as intended; a line that is not a generator
+// line is a usage error naming the line.
+TEST(Invocations, RefusesUnmarkedOutsideTestsAndBadLines) {
+  const tk::Task& task = *tk::find_task("peeling");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const std::string dir = testing::TempDir() + "/invocations_refused_" + std::to_string(getpid());
+  const harness::Result r = tools_test::tool(
+      "invocations", {"peeling", "-", "--dir", dir, "--answers", "peel_waves_scan"},
+      "gen peeling --seed 1 --size 6 --shape random\ngen peeling --seed 3 --size 8 --shape multigraph\n");
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find("refused -:2: outside:"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir + "/01"));
+  const harness::Result bad = tools_test::tool("invocations", {"peeling", "-", "--dir", dir, "--answers", "peel_waves_scan"},
+                                               "gen peeling --seed 1\ncat /etc/passwd\n");
+  EXPECT_EQ(bad.status, 3);
+  EXPECT_NE(bad.err.find("-:2: expected a generator line"), std::string::npos) << bad.err;
+  const harness::Result other = tools_test::tool("invocations", {"peeling", "-", "--dir", dir, "--answers", "peel_waves_scan"},
+                                                 "gen peeling --seed 1 --bad 300\n");
+  EXPECT_EQ(other.status, 3);
+  EXPECT_NE(other.err.find("-:1: --bad: '300' is outside 0..100"), std::string::npos) << other.err;
+  fs::remove_all(dir);
+}
+
+}  // namespace

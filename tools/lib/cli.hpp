@@ -1,0 +1,54 @@
+// The tools' one argument parser (CLI11) and the conventions they share:
+// decimal numbers only, every range refused rather than clamped, usage errors
+// on standard error with status 3, --help on standard output with status 0,
+// --version from the project's version.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+#include "tools/lib/toolkit.hpp"
+
+namespace tk::cli {
+
+// An application named after the tool's installed command, with --version.
+void setup(CLI::App& app, const std::string& tool);
+
+// Parses the arguments; returns -1 to go on, or the status to exit with after
+// printing the help or version (0) or a usage error (3).
+int parse(CLI::App& app, int argc, char** argv);
+// The same for arguments held in a vector (without the command name); a usage
+// error is returned as its message instead of being printed.
+std::string parse(CLI::App& app, std::vector<std::string> args, int& status);
+
+// A decimal integer in lo..hi: no octal, hexadecimal or exponent, and a value
+// outside the range is refused with the range named.
+CLI::Validator decimal(long long lo, long long hi);
+// "lo..hi", as the range errors name it.
+std::string fmt_range(long double lo, long double hi);
+// A decimal seed in 0..2^64 - 1.
+CLI::Validator seed();
+// A value that is not the next option (a forgotten value is named as missing).
+CLI::Validator value();
+// One of the task names.
+CLI::Validator task();
+
+// Where the generator's options land while parsing.
+struct GenFlags {
+  std::string task;
+  std::vector<std::pair<std::string, long long>> extra;  // every task option, -1 unless given
+};
+
+// Adds the task positional (into flags.task) and the generator's options
+// (--seed, --size, --shape, --bad and every task's own) to `app`.
+void add_gen_options(CLI::App& app, GenOptions& o, GenFlags& flags, bool with_task = true);
+// After parsing: the task's own options into o.extra, checking that the task
+// takes each option given and the shape named. Returns "" or an error.
+std::string finish_gen_options(const CLI::App& app, GenOptions& o, const GenFlags& flags);
+
+// "--name value" pairs of `program NAME=PATH` entries for printed commands.
+std::string program_args(const std::vector<std::string>& substitutes);
+
+}  // namespace tk::cli
