@@ -151,14 +151,9 @@ std::string gen_peeling(const GenOptions& o, Rng& rng) {
         raw_m = -((std::int64_t(1) << 32) + rng.range(0, 9));
     }
   }
-  std::string out = std::to_string(gs.size()) + "\n";
-  for (std::size_t c = 0; c < gs.size(); ++c) {
-    if (c == raw_case && raw_m != 0)
-      out += std::to_string(gs[c].n) + " " + std::to_string(raw_m) + "\n";
-    else
-      pe::render_case(out, gs[c]);
-  }
-  return out;
+  model::peeling::Input in = pe::to_model(gs);
+  if (raw_m != 0) in.cases[raw_case].m = raw_m;
+  return model::peeling::write(in);
 }
 
 // ---- Tree tour
@@ -215,10 +210,9 @@ std::string gen_tree_tour(const GenOptions& o, Rng& rng) {
         }
     }
   }
-  if (q_written == 0) return tt::render(in);
-  std::string text = tt::render(in);  // ends with the query count 0
-  text.resize(text.size() - 2);
-  return text + std::to_string(q_written) + "\n";
+  model::tree_tour::Input m = tt::to_model(in);
+  if (q_written != 0) m.q = q_written;
+  return model::tree_tour::write(m);
 }
 
 // ---- Power array
@@ -272,10 +266,9 @@ std::string gen_power_array(const GenOptions& o, Rng& rng) {
         in.queries.clear();
     }
   }
-  if (q_written == 0) return pa::render(in);
-  std::string text = pa::render(in);  // ends with the query count 0
-  text.resize(text.size() - 2);
-  return text + std::to_string(q_written) + "\n";
+  model::power_array::Input m = pa::to_model(in);
+  if (q_written != 0) m.q = q_written;
+  return model::power_array::write(m);
 }
 
 // ---- Hexagon
@@ -347,7 +340,7 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
     }
   }
   if (rng.chance(o.bad, 100)) {
-    if (hs.empty() || rng.chance(1, 2)) return std::to_string(-rng.range(1, 3)) + "\n";
+    if (hs.empty() || rng.chance(1, 2)) return model::hexagon::write({-rng.range(1, 3), {}});
     gen::Hexagon& h = hs[std::size_t(rng.range(0, std::int64_t(hs.size()) - 1))];
     const bool on_x = rng.chance(1, 2);
     const std::int64_t k = rng.range(0, 5);
@@ -355,7 +348,7 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
     const std::int64_t c = pick(rng, std::vector<std::int64_t>{near, -near, -4000000000000000000LL, 3037000500LL});
     (on_x ? h.x : h.y)[k] = c;
   }
-  return gen::render(hs);
+  return model::hexagon::write(gen::to_model(hs));
 }
 
 }  // namespace
@@ -438,12 +431,23 @@ std::string gen_args(const GenOptions& o) {
   return s;
 }
 
-std::string generate(const GenOptions& o) {
+std::string generate_peeling(const GenOptions& o) {
   Rng rng(o.seed);
-  if (o.task == "peeling") return gen_peeling(o, rng);
-  if (o.task == "tree_tour") return gen_tree_tour(o, rng);
-  if (o.task == "power_array") return gen_power_array(o, rng);
+  return gen_peeling(o, rng);
+}
+std::string generate_tree_tour(const GenOptions& o) {
+  Rng rng(o.seed);
+  return gen_tree_tour(o, rng);
+}
+std::string generate_power_array(const GenOptions& o) {
+  Rng rng(o.seed);
+  return gen_power_array(o, rng);
+}
+std::string generate_hexagon(const GenOptions& o) {
+  Rng rng(o.seed);
   return gen_hexagon(o, rng);
 }
+
+std::string generate(const GenOptions& o) { return find_task(o.task)->generate(o); }
 
 }  // namespace tk
