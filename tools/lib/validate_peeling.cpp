@@ -123,11 +123,14 @@ Verdict classify_peeling(const Task& task, const std::string& input) {
       for (int p : them) reject(b, p, k);
       std::string text = why + ": " + names + (them.size() == 1 ? " rejects" : " reject") + " it with the bad-input error" +
                          after_cases(k);
-      if (alone_scan) text += still(b);
-      else if (b.reading[scan] && scan_why.empty() && n < 0) text += "; peel_waves_scan reads no vertex there and answers 0";
       if (alone_scan && !roomless.empty())
-        text += roomless.size() == 1 ? " where memory allows (it may reject it for memory)"
-                                     : " where memory allows (each may reject it for memory)";
+        text += "; " + join_names(alive_names(b, roomless)) +
+                (roomless.size() == 1 ? " goes on where memory allows (it may reject it for memory)"
+                                      : " still agree where memory allows (each may reject it for memory)");
+      else if (alone_scan)
+        text += still(b);
+      else if (b.reading[scan] && scan_why.empty() && n < 0)
+        text += "; peel_waves_scan reads no vertex there and answers 0";
       event(b, text);
     }
     for (int p : roomless) b.v.exit[std::size_t(p)] = may_reject, b.v.max_rows[std::size_t(p)] = k;

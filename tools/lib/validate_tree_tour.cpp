@@ -118,7 +118,9 @@ Verdict classify_tree_tour(const Task& task, const std::string& input) {
     if (b.reading[timeline]) {
       reject(b, timeline, j);
       parts.push_back("tree_tour_timeline must reject it with the bad-input error" +
-                      (j == 0 ? std::string(" before any answer") : fmt(" after the answers of queries %s", ordinal_range(1, j).c_str())));
+                      (j == 0 ? std::string(" before any answer")
+                              : fmt(" after the answer%s of quer%s %s", j == 1 ? "" : "s", j == 1 ? "y" : "ies",
+                                    ordinal_range(1, j).c_str())));
     }
     const std::vector<std::string> pair = alive_names(b, {rebuild, incremental});
     std::string text = why;
