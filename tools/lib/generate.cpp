@@ -12,7 +12,10 @@
 #include "tools/gen/peeling.hpp"
 #include "tools/gen/power_array.hpp"
 #include "tools/gen/tree_tour.hpp"
+#include "peeling/limits.hpp"
+#include "power_array/limits.hpp"
 #include "tools/lib/judge.hpp"
+#include "tree_tour/limits.hpp"
 
 namespace tk {
 
@@ -28,10 +31,10 @@ struct TaskShapes {
 
 const std::vector<TaskShapes>& shape_table() {
   static const std::vector<TaskShapes> t = {
-      {"peeling", {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed"}, {"cases", "n", "m"}},
-      {"tree_tour", {"random", "path", "star", "caterpillar", "mixed"}, {"n", "queries", "deletes", "outside"}},
-      {"power_array", {"roots", "ones", "random", "mixed"}, {"n", "queries", "outside", "edge"}},
-      {"hexagon", {"regular", "degenerate", "far", "random", "mixed"}, {"cases", "radius"}},
+      {"peeling", {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed", "clean"}, {"cases", "n", "m"}},
+      {"tree_tour", {"random", "path", "star", "caterpillar", "mixed", "clean"}, {"n", "queries", "deletes", "outside"}},
+      {"power_array", {"roots", "ones", "random", "mixed", "clean"}, {"n", "queries", "outside", "edge"}},
+      {"hexagon", {"regular", "degenerate", "far", "random", "mixed", "clean"}, {"cases", "radius"}},
   };
   return t;
 }
@@ -80,10 +83,13 @@ gen::peeling::Graph paths(std::int64_t n, std::int64_t count) {
 
 std::string gen_peeling(const GenOptions& o, Rng& rng) {
   namespace pe = gen::peeling;
-  const bool mixed = o.shape == "mixed";
+  // clean: the mix without repeated edges, within peel_waves_scan's table.
+  const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   const long long cases = opt(o, "cases", mixed ? 3 : 1);
-  const long long size = std::max(1LL, o.size);
-  static const std::vector<std::string> kinds = {"random", "multigraph", "loops", "stars", "paths", "waves"};
+  const long long size = std::max(1LL, clean ? std::min<long long>(o.size, peeling::scan_max_vertices) : o.size);
+  static const std::vector<std::string> all_kinds = {"random", "multigraph", "loops", "stars", "paths", "waves"};
+  static const std::vector<std::string> simple_kinds = {"random", "loops", "stars", "paths", "waves"};
+  const std::vector<std::string>& kinds = clean ? simple_kinds : all_kinds;
   std::vector<pe::Graph> gs;
   for (long long c = 0; c < cases; ++c) {
     const std::string shape = mixed ? pick(rng, kinds) : o.shape;
@@ -160,14 +166,17 @@ std::string gen_peeling(const GenOptions& o, Rng& rng) {
 
 std::string gen_tree_tour(const GenOptions& o, Rng& rng) {
   namespace tt = gen::tree_tour;
-  const bool mixed = o.shape == "mixed";
-  const long long size = std::max(1LL, o.size);
+  // clean: the mix kept to the common ground, within tree_tour_offline's
+  // tables (n + q vertices at most, q up to twice the size).
+  const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
+  const long long size =
+      std::max(1LL, clean ? std::min<long long>(o.size, tree_tour::offline_max_vertices / 3) : o.size);
   static const std::vector<std::string> kinds = {"random", "path", "star", "caterpillar"};
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
   const auto n = std::int32_t(opt(o, "n", mixed ? rng.range(1, size) : size));
   const auto q = std::int32_t(opt(o, "queries", mixed ? rng.range(0, 2 * size) : size));
   const std::int64_t deletes = opt(o, "deletes", 30);
-  const std::int64_t outside = opt(o, "outside", mixed ? (rng.chance(1, 2) ? 0 : 8) : 0);
+  const std::int64_t outside = opt(o, "outside", mixed && !clean ? (rng.chance(1, 2) ? 0 : 8) : 0);
   tt::Instance in;
   if (shape == "random") in.tree = tt::shuffled(rng, tt::recursive_tree(rng, n));
   else if (shape == "path") in.tree = tt::path(n);
@@ -219,13 +228,15 @@ std::string gen_tree_tour(const GenOptions& o, Rng& rng) {
 
 std::string gen_power_array(const GenOptions& o, Rng& rng) {
   namespace pa = gen::power_array;
-  const bool mixed = o.shape == "mixed";
-  const long long size = std::max(1LL, o.size);
+  // clean: the mix without reversed ranges, unknown codes or refused x,
+  // within power_array_direct's tables.
+  const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
+  const long long size = std::max(1LL, clean ? std::min<long long>(o.size, power_array::direct_max_elements) : o.size);
   static const std::vector<std::string> kinds = {"roots", "roots", "ones", "random", "small"};
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
   const std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
   const std::int64_t q = opt(o, "queries", mixed ? rng.range(0, 2 * size) : size);
-  const std::int64_t outside = opt(o, "outside", mixed ? (rng.chance(1, 2) ? 0 : 8) : 0);
+  const std::int64_t outside = opt(o, "outside", mixed && !clean ? (rng.chance(1, 2) ? 0 : 8) : 0);
   pa::Instance in;
   if (shape == "roots") in.elements = pa::common_powers(rng, n);
   else if (shape == "ones") in.elements = pa::all_ones(n);
@@ -233,7 +244,7 @@ std::string gen_power_array(const GenOptions& o, Rng& rng) {
   else in.elements = pa::random_values(rng, n, 1, 20);
   pa::Mix mix;
   mix.long_ranges = rng.chance(1, 3);
-  mix.edge_percent = int(opt(o, "edge", mixed ? 5 : 0));
+  mix.edge_percent = int(opt(o, "edge", mixed && !clean ? 5 : 0));
   // A root query with x = 1 costs the direct program a search up to every
   // element; on large arrays it would dominate the run.
   mix.min_root_x = n > 1000 ? 2 : 1;
@@ -275,7 +286,8 @@ std::string gen_power_array(const GenOptions& o, Rng& rng) {
 
 std::string gen_hexagon(const GenOptions& o, Rng& rng) {
   using namespace gen::extra;
-  const bool mixed = o.shape == "mixed";
+  // clean: the mix, each case drawn again until both searches agree on it.
+  const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   const long long cases = opt(o, "cases", std::max(0LL, o.size));
   const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(480, std::max(1LL, 10 * o.size))));
   static const std::vector<std::string> kinds = {"regular", "regular", "regular", "degenerate", "degenerate", "far", "random"};
@@ -338,6 +350,7 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
       const std::int64_t lo = rng.chance(1, 2) ? 0 : rng.range(0, 980);
       hs.push_back(random_points(rng, lo, lo == 0 ? 1000 : lo + 20));
     }
+    if (clean && !hexagon_case_agrees(gen::to_model(hs.back()))) hs.pop_back(), --c;
   }
   if (rng.chance(o.bad, 100)) {
     if (hs.empty() || rng.chance(1, 2)) return model::hexagon::write({-rng.range(1, 3), {}});

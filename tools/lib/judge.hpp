@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/lib/toolkit.hpp"
+#include "tools/model/hexagon.hpp"
 
 namespace tk {
 
@@ -81,6 +82,10 @@ Verdict classify_peeling(const Task& task, const std::string& input);
 Verdict classify_tree_tour(const Task& task, const std::string& input);
 Verdict classify_power_array(const Task& task, const std::string& input);
 Verdict classify_hexagon(const Task& task, const std::string& input);
+
+// True when both centre searches answer the same on the case (coordinates
+// within the programs' bound).
+bool hexagon_case_agrees(const model::hexagon::Case& c);
 
 // Each task's reductions (shrink.cpp) and generator (generate.cpp), for the task table.
 using Offer = std::function<bool(const std::string&)>;

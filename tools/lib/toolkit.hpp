@@ -83,7 +83,7 @@ struct GenOptions {
   std::string task;
   std::uint64_t seed = 1;
   long long size = 10;
-  std::string shape = "mixed";
+  std::string shape = "clean";  // every program accepts the input and must agree
   long long bad = 0;  // percent of inputs that get one point the programs reject
   // Task options given as --name value (cases, n, m, queries, deletes,
   // outside, radius); -1 when not given.

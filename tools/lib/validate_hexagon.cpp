@@ -134,7 +134,32 @@ std::string points(const Hex& h) {
   return s;
 }
 
+bool decide(const Hex& h, bool& a, bool& w, std::int64_t& ax, std::int64_t& ay, std::int64_t& wx, std::int64_t& wy) {
+  a = w = false;
+  const Rect rb = box_of(h);
+  if (sides(h) && diagonals(h)) {
+    w = window_search(h, wx, wy);
+    a = w && contains(rb, wx, wy) ? true : search(h, rb, ax, ay);
+  }
+  return a == w;
+}
+
+Hex hex_of(const model::hexagon::Case& c) {
+  Hex h;
+  for (int k = 0; k < 6; ++k) h.x[k] = c.x[k], h.y[k] = c.y[k];
+  h.x[6] = h.x[0], h.y[6] = h.y[0];
+  return h;
+}
+
 }  // namespace
+
+bool hexagon_case_agrees(const model::hexagon::Case& c) {
+  for (int k = 0; k < 6; ++k)
+    if (std::abs(c.x[k]) > coord_limit || std::abs(c.y[k]) > coord_limit) return false;
+  bool a, w;
+  std::int64_t ax = 0, ay = 0, wx = 0, wy = 0;
+  return decide(hex_of(c), a, w, ax, ay, wx, wy);
+}
 
 Verdict classify_hexagon(const Task& task, const std::string& input) {
   Builder b = make_builder(task);
@@ -142,12 +167,7 @@ Verdict classify_hexagon(const Task& task, const std::string& input) {
   if (const std::string error = model::hexagon::parse(input, in); !error.empty()) return malformed_verdict(b, error);
   const std::int64_t t = in.t;
   std::vector<Hex> cases;
-  for (const model::hexagon::Case& c : in.cases) {
-    Hex h;
-    for (int k = 0; k < 6; ++k) h.x[k] = c.x[k], h.y[k] = c.y[k];
-    h.x[6] = h.x[0], h.y[6] = h.y[0];
-    cases.push_back(h);
-  }
+  for (const model::hexagon::Case& c : in.cases) cases.push_back(hex_of(c));
   if (t < 0) {
     reject(b, box, 0), reject(b, window, 0);
     event(b, fmt("t = %lld is negative: both programs reject it with the bad-input error", (long long)t));
@@ -170,13 +190,10 @@ Verdict classify_hexagon(const Task& task, const std::string& input) {
                    K, (long long)far, (long long)coord_limit));
       return finish(b);
     }
-    bool a = false, w = false;
+    bool a, w;
     std::int64_t ax = 0, ay = 0, wx = 0, wy = 0;
     const Rect rb = box_of(h), rw = window_of(h);
-    if (sides(h) && diagonals(h)) {
-      w = window_search(h, wx, wy);
-      a = w && contains(rb, wx, wy) ? true : search(h, rb, ax, ay);
-    }
+    decide(h, a, w, ax, ay, wx, wy);
     line_box += a ? '1' : '0', line_window += w ? '1' : '0';
     if (a == w) continue;
     if (w)
