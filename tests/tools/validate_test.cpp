@@ -152,6 +152,73 @@ INSTANTIATE_TEST_SUITE_P(Table, Validate, testing::ValuesIn(cases), [](const aut
   return n;
 });
 
+// The companions' rules, read from the verdict itself: whether each must run
+// or refuse, after how many answers, and whom it must agree with.
+struct Companion {
+  const char* name;
+  const char* task;
+  std::string input;
+  int exit;           // tk::Exit of the companion
+  long long rows;     // its max_rows when it refuses, else -1
+  long long row;      // an answer row where it must agree with `peer`
+  const char* peer;
+};
+
+std::string long_path(long long n) {
+  std::string s = std::to_string(n) + "\n";
+  for (long long v = 1; v < n; ++v) s += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
+  return s + "1\n+ 1\n";
+}
+
+const Companion companions[] = {
+    {"a repeated edge: with multiset, not set", "peeling", "1\n3 3\n1 2\n2 1\n2 3\n", tk::must_run, -1, 0,
+     "peel_waves_multiset"},
+    {"self-loops: with scan", "peeling", "1\n2 2\n1 2\n2 2\n", tk::must_run, -1, 0, "peel_waves_scan"},
+    {"above scan's table: runs on", "peeling", "2\n1 0\n200201 0\n", tk::must_run, -1, 0, "peel_waves_set"},
+    {"above the ordered bound: memory only", "peeling", "1\n100000001 0\n", tk::may_reject, 0, -1, ""},
+    {"negative n: refuses with the ordered ones", "peeling", "2\n1 0\n-1 0\n", tk::must_reject, 1, 0, "peel_waves_set"},
+    {"attaching to a deleted vertex", "tree_tour", "3\n1 2\n2 3\n2\n- 3\n+ 3\n", tk::must_reject, 1, 0,
+     "tree_tour_rebuild"},
+    {"deleting an inner vertex", "tree_tour", "3\n1 2\n2 3\n1\n- 2\n", tk::must_reject, 0, -1, ""},
+    {"deleting a deleted vertex", "tree_tour", "3\n1 2\n2 3\n2\n-3\n-3\n", tk::must_reject, 1, 0, "tree_tour_incremental"},
+    {"deleting the last vertex", "tree_tour", "1\n1\n- 1\n", tk::must_reject, 0, -1, ""},
+    {"one vertex left, then more", "tree_tour", "2\n1 2\n2\n- 1\n+ 2\n", tk::must_run, -1, 1, "tree_tour_rebuild"},
+    {"one vertex left, then deleted", "tree_tour", "2\n1 2\n4\n- 1\n+ 2\n- 3\n- 2\n", tk::must_reject, 3, 2,
+     "tree_tour_incremental"},
+    {"beyond offline's tables", "tree_tour", long_path(1000006), tk::must_run, -1, 0, "tree_tour_rebuild"},
+};
+
+void PrintTo(const Companion& c, std::ostream* os) { *os << c.task << ": " << c.name; }
+
+class Companions : public testing::TestWithParam<Companion> {};
+
+TEST_P(Companions, VerdictRules) {
+  const Companion& c = GetParam();
+  const tk::Task& task = *tk::find_task(c.task);
+  const int me = int(task.programs.size()) - 1;  // the companion comes last
+  const tk::Verdict v = tk::classify(task, c.input);
+  EXPECT_EQ(v.exit[std::size_t(me)], c.exit) << tk::verdict_text(v);
+  if (c.exit != tk::must_run) {
+    EXPECT_EQ(v.max_rows[std::size_t(me)], c.rows) << tk::verdict_text(v);
+  }
+  if (c.row >= 0) {
+    const tk::Groups& g = tk::groups_at(v, c.row);
+    EXPECT_GE(g[std::size_t(me)], 0);
+    EXPECT_EQ(g[std::size_t(me)], g[std::size_t(tk::program_index(task, c.peer))]) << tk::verdict_text(v);
+  }
+  // The text names the companion wherever it is not simply one of "all".
+  if (v.status == tk::outside && c.exit != tk::must_run) {
+    EXPECT_NE(tk::verdict_text(v).find(task.programs.back()), std::string::npos) << tk::verdict_text(v);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Companions, testing::ValuesIn(companions), [](const auto& row) {
+  std::string n = std::string(row.param.task) + "_" + row.param.name;
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
 TEST(Validate, AcceptsEveryExample) {
   int seen = 0;
   for (const tk::Task& task : tk::tasks()) {
