@@ -12,6 +12,7 @@
 #include "tools/gen/peeling.hpp"
 #include "tools/gen/power_array.hpp"
 #include "tools/gen/tree_tour.hpp"
+#include "hexagon/limits.hpp"
 #include "peeling/limits.hpp"
 #include "power_array/limits.hpp"
 #include "tools/lib/judge.hpp"
@@ -150,7 +151,7 @@ std::string gen_peeling(const GenOptions& o, Rng& rng) {
         if (rng.chance(1, 2)) g.edges.clear();
         break;
       case 2:  // more vertices than peel_waves_scan's table holds
-        g.n = 200201 + rng.range(0, 9);
+        g.n = peeling::scan_max_vertices + 1 + rng.range(0, 9);
         break;
       default:  // no edges and an edge count beyond 32 bits
         g.edges.clear();
@@ -255,10 +256,10 @@ std::string gen_power_array(const GenOptions& o, Rng& rng) {
   std::int64_t q_written = 0;  // a negative count planted instead of the queries
   if (rng.chance(o.bad, 100)) {
     switch (rng.range(0, 3)) {
-      case 0:  // an element outside 1..100000
+      case 0:  // an element outside 1..value_limit
         if (!in.elements.empty())
           in.elements[std::size_t(rng.range(0, std::int64_t(in.elements.size()) - 1))] =
-              pick(rng, std::vector<std::int64_t>{0, -7, 100001});
+              pick(rng, std::vector<std::int64_t>{0, -7, power_array::value_limit + 1});
         break;
       case 1: {  // a sum over a range outside 1..n
         const std::size_t j = std::size_t(rng.range(0, std::int64_t(in.queries.size())));
@@ -337,7 +338,7 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
           case 0: return 1000 + r + rng.range(0, 2000);
           case 1: return -r - rng.range(0, 2000);
           case 2: return rng.chance(1, 2) ? rng.range(-r, r) : 1000 + rng.range(-r, r);
-          case 3: return rng.chance(1, 8) ? (rng.chance(1, 2) ? 1 : -1) * rng.range(1000000, 9999000) : rng.range(r, 1000 - r);
+          case 3: return rng.chance(1, 8) ? (rng.chance(1, 2) ? 1 : -1) * rng.range(1000000, hexagon::coord_limit - 1000) : rng.range(r, 1000 - r);
           default: return rng.range(r, 1000 - r);
         }
       };
@@ -357,7 +358,7 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
     gen::Hexagon& h = hs[std::size_t(rng.range(0, std::int64_t(hs.size()) - 1))];
     const bool on_x = rng.chance(1, 2);
     const std::int64_t k = rng.range(0, 5);
-    const std::int64_t near = 10000001 + rng.range(0, 999999);
+    const std::int64_t near = hexagon::coord_limit + 1 + rng.range(0, 999999);
     const std::int64_t c = pick(rng, std::vector<std::int64_t>{near, -near, -4000000000000000000LL, 3037000500LL});
     (on_x ? h.x : h.y)[k] = c;
   }

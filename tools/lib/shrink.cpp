@@ -65,7 +65,7 @@ bool shrink_peeling(const std::string& input, const Offer& offer) {
   // One vertex less: its edges go, the numbers above it move down.
   for (std::size_t k = 0; k < in.cases.size(); ++k) {
     const pe::Case& was = in.cases[k];
-    if (was.n < 1 || was.n > 100000) continue;
+    if (was.n < 1 || was.n > 100000) continue;  // one offer per vertex: only for small test cases
     for (std::int64_t x = was.n; x >= 1; --x) {
       pe::Input other = in;
       pe::Case& c = other.cases[k];
