@@ -1,6 +1,7 @@
 #include "hexagon/hexagon.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "common/io.hpp"
@@ -16,12 +17,13 @@
 
 namespace {
 
-constexpr std::int64_t min_start = 3000000;
+using hexagon::min_start;
 
 // A candidate farther than this from some vertex along x or along y fails:
 // its squared distance is at least 1923^2 = 3697929, and
 // 3697929 * 10000 > 3000000 * 12321 >= lo * 12321 whatever the other distances.
 constexpr std::int64_t reach = 1922;
+static_assert((reach + 1) * (reach + 1) * 10000 > min_start * 12321, "reach must cover every passing candidate");
 constexpr int lanes = 16;  // rows are padded to whole vectors of 32-bit lanes
 constexpr int row_cap = (2 * reach + 1 + lanes - 1) / lanes * lanes;
 // A padding row's squared distance: far above any real one, so the row fails
@@ -36,7 +38,11 @@ int n_rows = 0;  // prepared rows, padding included
 
 std::int64_t read_coord() {
   const std::int64_t v = io::read_i64();
-  if (v < -coord_limit || v > coord_limit) io::fail_value("a coordinate of magnitude at most 10000000");
+  if (v < -coord_limit || v > coord_limit) {
+    char what[64];
+    std::snprintf(what, sizeof what, "a coordinate of magnitude at most %lld", (long long)coord_limit);
+    io::fail_value(what);
+  }
   return v;
 }
 
@@ -141,8 +147,7 @@ bool column_passes(std::int64_t x) {
 }
 
 int body() {
-  const std::int64_t t = io::read_i64();
-  if (t < 0) io::fail_value("a case count of at least 0");
+  const std::int64_t t = io::read_i64_in(0, io::no_max, "a case count");
   // Grown case by case: a huge t with too little input fails on the missing
   // token instead of reserving memory for answers that never come.
   std::string answer;

@@ -4,14 +4,13 @@
 
 #include <cstdint>
 
+#include "hexagon/limits.hpp"
+
 // The current case: vertices 0..5 in input order, entry 6 repeats entry 0 so
 // that side k joins entries k-1 and k.
 inline std::int64_t vx[7], vy[7];
 
-// Accepted coordinate magnitude. Every square, sum and ratio product formed by
-// the tests and by either search stays below 2^63 up to this bound (see
-// hexagon.cpp); anything larger is refused as bad input.
-inline constexpr std::int64_t coord_limit = 10000000;
+using hexagon::coord_limit;
 
 std::int64_t sqr(std::int64_t v);
 std::int64_t len2(std::int64_t dx, std::int64_t dy);

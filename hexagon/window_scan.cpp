@@ -1,5 +1,10 @@
-// hexagon_window_scan: the centre is searched only within 49 of the centroid in
-// each coordinate, starting at the centroid and working outward.
+// hexagon_window_scan: decides for each case whether its sides, its long
+// diagonals and its distances from some integer centre agree within a factor
+// of 1.11; the centre is searched only within 49 of the centroid in each
+// coordinate, starting at the centroid and working outward.
+// Time: O(t * 99 * 99 / 16) at worst. Memory: O(t) for the answer line.
+// Refuses: t < 0, a coordinate beyond hexagon::coord_limit in magnitude, a
+// token beyond signed 64 bits.
 #include "common/io.hpp"
 #include "hexagon/hexagon.hpp"
 
@@ -13,10 +18,11 @@ bool find_centre() {
   if (check_centre(cx, cy)) return true;
   // The rest of the 99 by 99 window, a column at a time outward from cx. Points
   // out of reach of some vertex cannot pass and are left out.
-  std::int64_t x0 = cx - 49, x1 = cx + 49, y0 = cy - 49, y1 = cy + 49;
+  constexpr std::int64_t w = hexagon::window_half;
+  std::int64_t x0 = cx - w, x1 = cx + w, y0 = cy - w, y1 = cy + w;
   if (!clip_cols(x0, x1) || !clip_rows(y0, y1)) return false;
   set_rows(y0, y1);
-  for (std::int64_t i = 0; i <= 49; ++i) {
+  for (std::int64_t i = 0; i <= w; ++i) {
     if (cx + i >= x0 && cx + i <= x1 && column_passes(cx + i)) return true;
     if (i > 0 && cx - i >= x0 && cx - i <= x1 && column_passes(cx - i)) return true;
   }

@@ -3,9 +3,12 @@
 // off the top. Built twice: neighbours in an ordered set (peel_waves_set, a
 // repeated edge is held once) or, with PEEL_MULTISET, in an ordered multiset
 // (peel_waves_multiset, every copy is held).
+// Time: O((n + m) log(n + m)) per test case. Memory: O(n + m), about 150
+// bytes per vertex and 100 per edge end.
+// Refuses: n < 0 or n > peeling::ordered_max_vertices, an endpoint outside
+// 1..n, a token beyond signed 64 bits; a test case beyond memory.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 #include <memory_resource>
 #include <new>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "common/io.hpp"
+#include "peeling/limits.hpp"
 #include "peeling/link.hpp"
 
 #ifdef PEEL_MULTISET
@@ -24,30 +28,24 @@ using nbrs = std::pmr::set<std::int64_t>;
 static const char* const name = "peel_waves_set";
 #endif
 
-// Each vertex costs about 150 bytes before any edge, so a larger test case
-// would need more than 15 GB. Refusing it up front gives the error line on
-// every build (a sanitizer's allocator aborts where the plain one throws);
-// below the limit, running out of memory is reported as well.
-constexpr std::int64_t max_n = 100000000;
-
 std::int64_t n, m;
 std::vector<std::int64_t> deg;
 std::vector<char> alive;
 
 // An endpoint number, checked against 1..n, as a vertex index.
 std::int64_t vertex() {
-  const std::int64_t x = io::read_i64();
-  if (x < 1 || x > n) {
-    char what[64];
-    std::snprintf(what, sizeof what, "a vertex number in 1..%lld", (long long)n);
-    io::fail_value(n > 0 ? what : "no edge: the test case has no vertices");
+  if (n <= 0) {
+    io::read_i64();
+    io::fail_value("no edge: the test case has no vertices");
   }
-  return x - 1;
+  return io::read_i64_in(1, n, "a vertex number") - 1;
 }
 
 std::int64_t solve() {
-  n = io::read_i64();
-  if (n < 0 || n > max_n) io::fail_value("a vertex count in 0..100000000");
+  // Refusing a huge n up front gives the error line on every build (a
+  // sanitizer's allocator aborts where the plain one throws); below the bound,
+  // running out of memory is reported as well.
+  n = io::read_i64_in(0, peeling::ordered_max_vertices, "a vertex count");
   m = io::read_i64();
 
   // The edges are read before anything is sized from n, so that an input

@@ -1,18 +1,22 @@
 // Degree peeling by rescanning: the degree of a vertex is the size of its
 // adjacency multiset, and every wave is found by two passes over all sizes,
 // one for the maximum and one for the members.
+// Time: O(waves * n + m log m) per test case. Memory: a fixed table of
+// peeling::scan_max_vertices multisets (about 11 MB) plus O(m).
+// Refuses: n > peeling::scan_max_vertices, an endpoint outside 1..n, a token
+// beyond signed 32 bits. A negative n reads no vertex and answers 0.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <memory_resource>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "common/io.hpp"
+#include "peeling/limits.hpp"
 #include "peeling/link.hpp"
 
-constexpr std::int32_t max_n = 200200;
+constexpr std::int32_t max_n = peeling::scan_max_vertices;
 
 // One pool serves every entry's nodes: an erased node is reused by a later
 // insertion instead of going back through the general-purpose allocator.
@@ -40,13 +44,11 @@ void init() {
 
 // An endpoint number, checked against 1..n, as a vertex index.
 std::int32_t vertex() {
-  const std::int32_t x = io::read_i32();
-  if (x < 1 || x > n) {
-    char what[64];
-    std::snprintf(what, sizeof what, "a vertex number in 1..%d", n);
-    io::fail_value(n > 0 ? what : "no edge: the test case has no vertices");
+  if (n <= 0) {
+    io::read_i32();
+    io::fail_value("no edge: the test case has no vertices");
   }
-  return x - 1;
+  return io::read_i32_in(1, n, "a vertex number") - 1;
 }
 
 std::int32_t solve() {
@@ -90,8 +92,7 @@ std::int32_t solve() {
 int body() {
   const std::int32_t t = io::read_i32();
   for (std::int32_t k = 0; k < t; ++k) {
-    n = io::read_i32();
-    if (n > max_n) io::fail_value("a vertex count of at most 200200");
+    n = io::read_i32_in(io::no_min, max_n, "a vertex count");
     m = io::read_i32();
     init();
     std::vector<std::int32_t> ends;  // a - 1, b - 1 of every edge, as read

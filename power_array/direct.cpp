@@ -1,11 +1,18 @@
 // power_array_direct: applies every power and root query to the array itself
-// and adds up each sum range on demand.
+// (all or nothing) and adds up each sum range on demand.
+// Time: O(n) per power query, O(n * x * root) per root query (aboba tries
+// candidates in turn), O(r - l) per sum. Memory: two fixed tables of
+// power_array::direct_max_elements 64-bit entries.
+// Refuses: n outside 1..power_array::direct_max_elements, an element outside
+// 1..power_array::value_limit, q < 0, a sum position outside 1..n, a token
+// beyond signed 64 bits.
 #include <cstdint>
 
 #include "common/io.hpp"
-#include "power_array/task.hpp"
+#include "power_array/limits.hpp"
 
-constexpr std::int64_t table_size = 100100;  // also the limit on n
+using power_array::value_limit;
+constexpr std::int64_t table_size = power_array::direct_max_elements;  // also the limit on n
 
 std::int64_t n;
 std::int64_t arr[table_size];  // entries from n on are never written
@@ -83,8 +90,10 @@ void go_dec(std::int64_t x) {
   }
 }
 
-// arr[a] + ... + arr[b - 1]; 0 for an empty or reversed range.
-std::int64_t go_query(std::int64_t a, std::int64_t b) {
+// The sum of positions l..r (1-based), arr[l - 1] + ... + arr[r - 1]; 0 for
+// an empty or reversed range.
+std::int64_t go_query(std::int64_t l, std::int64_t r) {
+  const std::int64_t a = l - 1, b = r;
   if (a >= b) return 0;
   std::int64_t s[lanes] = {};
   std::int64_t i = a;
@@ -97,18 +106,17 @@ std::int64_t go_query(std::int64_t a, std::int64_t b) {
 }
 
 int body() {
-  n = io::read_i64();
-  if (n < 1 || n > table_size) io::fail_value("an element count in 1..100100");
-  for (std::int64_t i = 0; i < n; ++i) arr[i] = read_element();
-  std::int64_t q = read_query_count();
+  n = io::read_i64_in(1, table_size, "an element count");
+  for (std::int64_t i = 0; i < n; ++i) arr[i] = io::read_i64_in(1, value_limit, "an element");
+  std::int64_t q = io::read_i64_in(0, io::no_max, "a query count");
   while (q--) {
     const std::int64_t t = io::read_i64();
     if (t == 2) {
       go_dec(io::read_i64());
     } else if (t == 3) {
-      const std::int64_t l = read_position(n);
-      const std::int64_t r = read_position(n);
-      io::put_line(go_query(l - 1, r));
+      const std::int64_t l = io::read_i64_in(1, n, "a position");
+      const std::int64_t r = io::read_i64_in(1, n, "a position");
+      io::put_line(go_query(l, r));
     } else if (t == 1) {
       go_exp(io::read_i64());
     }

@@ -1,21 +1,10 @@
-// The exponent-tracking engine: the array is held as fixed common roots and
-// one current exponent; sums come from prefix sums prepared for every
-// exponent the maximum allows.
+// The exponent-tracking engine of power_array_tracked: the array is held as
+// fixed common roots and one current exponent, cur_exp; sums come from prefix
+// sums prepared for every exponent the maximum allows. Its state lives in
+// engine.cpp alone; these functions are the only way to it.
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
-// 2^16 <= 100000 < 2^17: at most 16 levels over roots whose maximum is >= 2.
-inline constexpr int level_slots = 17;
-
-extern std::int64_t n, q;
-extern std::vector<std::int64_t> orig;  // the elements as read
-extern std::int64_t peak;               // maximum of orig, later of the common roots
-extern std::int64_t cur_exp;            // the array is root_i^cur_exp, 1 <= cur_exp <= max_level
-extern std::int64_t max_level;          // largest c with peak^c <= 100000
-// pref[c][i] = root_0^c + ... + root_i^c for 1 <= c <= max_level; other slots empty.
-extern std::vector<std::int64_t> pref[level_slots];
 
 std::int64_t gcd(std::int64_t a, std::int64_t b);
 
@@ -24,19 +13,16 @@ std::int64_t gcd(std::int64_t a, std::int64_t b);
 // more than the error of pow or of w.
 std::int64_t common_root(std::int64_t v, double w);
 
-// Reads n and the elements into orig.
-void read_array();
-// gcd of max_exp over the elements other than 1, starting from that of peak.
-std::int64_t common_exponent();
-// pref[1] = the common roots; peak becomes their maximum.
-void take_roots(std::int64_t g);
-// max_level, then the powers and prefix sums of every level.
-void build_levels();
+// Reads the n elements (each in 1..value_limit); returns their maximum, peak.
+std::int64_t read_array(std::int64_t n);
+// The common exponent g, the common roots, the levels and their prefix sums;
+// cur_exp starts at g. Needs peak >= 2.
+void prepare();
 
-void go_power(std::int64_t x);
-void go_root(std::int64_t x);
-// Sum of positions l .. r (1-based); for l > r the prefix difference.
-std::int64_t range_sum(std::int64_t l, std::int64_t r);
+// The same operations, under the same names, as in power_array_direct.
+void go_exp(std::int64_t x);                     // power query: all or nothing
+void go_dec(std::int64_t x);                     // root query: all or nothing
+std::int64_t go_query(std::int64_t l, std::int64_t r);  // sum of positions l..r, 1-based
 
 // Every element is 1: reads q and the queries, answers every sum by counting.
 void answer_all_ones();

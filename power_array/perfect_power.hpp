@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-// Entries cover the values 0 .. 100000.
-inline constexpr std::int64_t table_bound = 100001;
+#include "power_array/limits.hpp"
+
+using power_array::table_bound;
 
 // max_exp[v], 2 <= v <= 100000: the largest k >= 2 with v = b^k, b >= 2, or 1
 // when there is none. max_exp[1] = 0 and max_exp[0] = 1. Empty until built.

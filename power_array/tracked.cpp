@@ -1,42 +1,43 @@
-// power_array_tracked: never changes the array; a power query multiplies the
-// common exponent, a root query divides it, a sum reads two prefix sums.
-#include <algorithm>
+// power_array_tracked: never changes the array. On reading, every element is
+// written as a common root raised to one common exponent, cur_exp; a power
+// query multiplies cur_exp, a root query divides it, a sum reads two prefix
+// sums of the roots' cur_exp-th powers. An array of ones is answered apart
+// (answer_all_ones), since 1 is every power of itself.
+// Time: O(n log 100000) to prepare, O(1) per query. Memory: at most 17 arrays
+// of n 64-bit values, plus the 100001-entry perfect-power table.
+// Refuses: n < 1, an element outside 1..power_array::value_limit, q < 0, a sum
+// position outside 1..n, a token beyond signed 64 bits; n beyond memory.
 #include <cstdint>
 #include <new>
 
 #include "common/io.hpp"
 #include "power_array/engine.hpp"
 #include "power_array/perfect_power.hpp"
-#include "power_array/task.hpp"
 
 int body() {
   build_table();
+  const std::int64_t n = io::read_i64_in(1, io::no_max, "an element count");
   try {
-    read_array();
-    peak = *std::max_element(orig.begin(), orig.end());
-    if (peak == 1) {
+    if (read_array(n) == 1) {
       answer_all_ones();
       return 0;
     }
-    const std::int64_t g = common_exponent();
-    take_roots(g);
-    build_levels();
-    cur_exp = g;
+    prepare();
   } catch (const std::bad_alloc&) {
     io::fail("not enough memory for %lld elements", static_cast<long long>(n));
   }
-  q = read_query_count();
+  std::int64_t q = io::read_i64_in(0, io::no_max, "a query count");
   while (q--) {
     const std::int64_t t = io::read_i64();
     if (t == 1) {
-      go_power(io::read_i64());
+      go_exp(io::read_i64());
     } else if (t == 2) {
-      go_root(io::read_i64());
+      go_dec(io::read_i64());
     } else {
       // Every other code is a sum query.
-      const std::int64_t l = read_position(n);
-      const std::int64_t r = read_position(n);
-      io::put_line(range_sum(l, r));
+      const std::int64_t l = io::read_i64_in(1, n, "a position");
+      const std::int64_t r = io::read_i64_in(1, n, "a position");
+      io::put_line(go_query(l, r));
       io::flush_out();
     }
   }

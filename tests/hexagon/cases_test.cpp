@@ -1,5 +1,6 @@
 // Both programs on hand-made cases, one run per case and all in one run, and
-// on input outside the contract.
+// on input they refuse: a negative case count, a coordinate beyond their
+// bound, a missing or non-numeric token.
 #include <gtest/gtest.h>
 
 #include <string>

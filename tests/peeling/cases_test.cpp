@@ -1,5 +1,5 @@
-// End-to-end cases of the three peeling programs: answers, bad input, and the
-// answer-per-case behaviour of peel_waves_scan on a real pipe.
+// End-to-end cases of the three peeling programs: answers and bad input (the
+// answer-per-case behaviour of peel_waves_scan on a pipe is in tests/pipes).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -197,19 +197,6 @@ TEST(Peeling, SmallCaseAfterFullTable) {
                                    "\n")
         << prog;
   }
-}
-
-// Fed through a pipe one test case at a time, peel_waves_scan answers each
-// case before the next one is sent.
-TEST(PeelWavesScan, AnswersEachCaseBeforeTheNextArrives) {
-  auto child = harness::spawn("peel_waves_scan");
-  harness::send(child, "3\n3 2\n1 2\n2 3\n");
-  EXPECT_EQ(harness::read_line(child, 20000), "2");
-  harness::send(child, "1 0\n");
-  EXPECT_EQ(harness::read_line(child, 20000), "1");
-  harness::send(child, "3 3\n1 2\n1 2\n1 3\n");
-  EXPECT_EQ(harness::read_line(child, 20000), "2");
-  EXPECT_EQ(harness::finish(child), 0);
 }
 
 }  // namespace

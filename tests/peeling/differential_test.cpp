@@ -51,43 +51,49 @@ std::vector<Graph> draw(Make make, std::int64_t max_n = 24) {
   return cases;
 }
 
-RC_GTEST_PROP(PeelingDifferential, SimpleGraphsAllAgree, ()) {
-  const auto cases = draw([](gen::Rng& rng, std::int64_t n, std::int64_t m) {
-    return gen::peeling::random_graph(rng, n, m);
-  });
-  const auto out = run_all(cases);
-  RC_ASSERT(out.multiset == sim::answers(cases, sim::Lowering::per_edge));
-  RC_ASSERT(out.scan == out.multiset);
-  RC_ASSERT(out.set == out.multiset);
-}
+// Families of random graphs, each with the lowering rule peel_waves_set
+// follows on it; the multiset and scan programs always lower by the number of
+// edges, so on graphs without a repeated edge all three agree.
+struct Family {
+  const char* name;
+  Graph (*make)(gen::Rng& rng, std::int64_t n, std::int64_t m);
+  sim::Lowering set_lowering;
+};
 
-// Self-loops (possibly several at one vertex) but no repeated edge between
-// two vertices: the set and multiset programs still agree.
-RC_GTEST_PROP(PeelingDifferential, SelfLoopsWithoutRepeatedEdgesAllAgree, ()) {
-  const auto cases = draw([](gen::Rng& rng, std::int64_t n, std::int64_t m) {
-    Graph g = gen::peeling::random_graph(rng, n, m);
-    gen::peeling::add_self_loops(rng, g, rng.range(0, n));
-    return g;
-  });
-  const auto out = run_all(cases);
-  RC_ASSERT(out.multiset == sim::answers(cases, sim::Lowering::per_edge));
-  RC_ASSERT(out.scan == out.multiset);
-  RC_ASSERT(out.set == out.multiset);
-}
+const Family families[] = {
+    {"simple graphs: all agree",
+     [](gen::Rng& rng, std::int64_t n, std::int64_t m) { return gen::peeling::random_graph(rng, n, m); },
+     sim::Lowering::per_edge},
+    // Self-loops (possibly several at one vertex) but no repeated edge between
+    // two vertices: the set and multiset programs still agree.
+    {"self-loops without repeated edges: all agree",
+     [](gen::Rng& rng, std::int64_t n, std::int64_t m) {
+       Graph g = gen::peeling::random_graph(rng, n, m);
+       gen::peeling::add_self_loops(rng, g, rng.range(0, n));
+       return g;
+     },
+     sim::Lowering::per_edge},
+    // Repeated edges and self-loops: the set program lowers by one per
+    // adjacent member.
+    {"multigraphs with self-loops",
+     [](gen::Rng& rng, std::int64_t n, std::int64_t m) {
+       Graph g = gen::peeling::random_multigraph(rng, n, m, rng.range(0, 3));
+       gen::peeling::add_self_loops(rng, g, rng.range(0, n));
+       return g;
+     },
+     sim::Lowering::once_per_member},
+};
 
-// Repeated edges and self-loops: the multiset and scan programs lower by the
-// number of edges, the set program by one per adjacent member.
-RC_GTEST_PROP(PeelingDifferential, MultigraphsWithSelfLoops, ()) {
-  const auto cases = draw([](gen::Rng& rng, std::int64_t n, std::int64_t m) {
-    Graph g = gen::peeling::random_multigraph(rng, n, m, rng.range(0, 3));
-    gen::peeling::add_self_loops(rng, g, rng.range(0, n));
-    return g;
-  });
-  const auto out = run_all(cases);
-  RC_ASSERT(out.multiset == sim::answers(cases, sim::Lowering::per_edge));
-  RC_ASSERT(out.scan == out.multiset);
-  RC_ASSERT(out.set == sim::answers(cases, sim::Lowering::once_per_member));
-  RC_TAG(out.set == out.multiset ? "set and multiset agree" : "set and multiset differ");
+TEST(PeelingDifferential, RandomFamilies) {
+  for (const Family& f : families)
+    EXPECT_TRUE(rc::check(f.name, [&f] {
+      const auto cases = draw(f.make);
+      const auto out = run_all(cases);
+      RC_ASSERT(out.multiset == sim::answers(cases, sim::Lowering::per_edge));
+      RC_ASSERT(out.scan == out.multiset);
+      RC_ASSERT(out.set == sim::answers(cases, f.set_lowering));
+      RC_TAG(out.set == out.multiset ? "set and multiset agree" : "set and multiset differ");
+    }));
 }
 
 // Many waves and many equal degrees: stars of drawn sizes (equal sizes

@@ -6,7 +6,11 @@
 
 namespace {
 
-const tk::Task& peeling() { return *tk::find_task("peeling"); }
+// Three programs of one task; judging needs only their names.
+const tk::Task& peeling() {
+  static const tk::Task three{"peeling", {"peel_waves_set", "peel_waves_multiset", "peel_waves_scan"}};
+  return three;
+}
 
 tk::RunResult ran(const std::string& out, int status = 0, const std::string& err = "") {
   tk::RunResult r;

@@ -18,10 +18,10 @@ TEST(Gen, RngIsSplitmix64) {
 }
 
 const std::vector<std::pair<std::string, std::vector<std::string>>> shapes = {
-    {"peeling", {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed"}},
-    {"tree_tour", {"random", "path", "star", "caterpillar", "mixed"}},
-    {"power_array", {"roots", "ones", "random", "mixed"}},
-    {"hexagon", {"regular", "degenerate", "far", "random", "mixed"}},
+    {"peeling", {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed", "clean"}},
+    {"tree_tour", {"random", "path", "star", "caterpillar", "mixed", "clean"}},
+    {"power_array", {"roots", "ones", "random", "mixed", "clean"}},
+    {"hexagon", {"regular", "degenerate", "far", "random", "mixed", "clean"}},
 };
 
 TEST(Gen, SameArgumentsSameBytesAndWellFormed) {
@@ -67,12 +67,36 @@ TEST(Gen, SeedsAndSizesMatter) {
   }
 }
 
+// <task>.txt pins the mixed shape, <task>_clean.txt the default.
 TEST(Gen, FixedCasesMatchTheStoredBytes) {
   for (const auto& [task, list] : shapes) {
-    std::string expected;
-    ASSERT_TRUE(tk::read_file(std::string(EXPECTED_DIR) + "/" + task + ".txt", expected)) << task;
-    EXPECT_EQ(tools_test::tool("gen", {task, "--seed", "42", "--size", "5"}).out, expected) << task;
+    std::string mixed, clean;
+    ASSERT_TRUE(tk::read_file(std::string(EXPECTED_DIR) + "/" + task + ".txt", mixed)) << task;
+    ASSERT_TRUE(tk::read_file(std::string(EXPECTED_DIR) + "/" + task + "_clean.txt", clean)) << task;
+    EXPECT_EQ(tools_test::tool("gen", {task, "--seed", "42", "--size", "5", "--shape", "mixed"}).out, mixed) << task;
+    EXPECT_EQ(tools_test::tool("gen", {task, "--seed", "42", "--size", "5"}).out, clean) << task;
   }
+}
+
+// With no shape option every input is one that all programs accept and must
+// agree on, small or large; the mixed shape steps outside.
+TEST(Gen, DefaultIsInside) {
+  for (const tk::Task& task : tk::tasks())
+    for (std::uint64_t seed : {1, 2, 3})
+      for (long long size : {10, 100000}) {
+        tk::GenOptions o;
+        ASSERT_EQ(tk::parse_gen_args({task.name, "--seed", std::to_string(seed), "--size", std::to_string(size)}, o), "");
+        const tk::Verdict v = tk::classify(task, tk::generate(o));
+        EXPECT_EQ(v.status, tk::inside) << task.name << " --seed " << seed << " --size " << size << ": " << v.first;
+      }
+  int outside = 0;
+  for (const tk::Task& task : tk::tasks())
+    for (std::uint64_t seed : {1, 2, 3}) {
+      tk::GenOptions o;
+      ASSERT_EQ(tk::parse_gen_args({task.name, "--seed", std::to_string(seed), "--size", "1000", "--shape", "mixed"}, o), "");
+      outside += tk::classify(task, tk::generate(o)).status == tk::outside;
+    }
+  EXPECT_GT(outside, 0);
 }
 
 TEST(Gen, TaskOptionsAreHonoured) {

@@ -25,31 +25,37 @@ std::string ones(int n) {
 
 const Case cases[] = {
     // Degree peeling.
-    {"peeling", "self-loops are inside", "1\n2 2\n1 2\n2 2\n", 0, "inside: all three programs must print the same bytes\n"},
-    {"peeling", "no test case", "0\n", 0, "inside: all three programs must print the same bytes\n"},
+    {"peeling", "self-loops are inside", "1\n2 2\n1 2\n2 2\n", 0, "inside: all four programs must print the same bytes\n"},
+    {"peeling", "no test case", "0\n", 0, "inside: all four programs must print the same bytes\n"},
     {"peeling", "repeated edge", "1\n3 3\n1 2\n2 1\n2 3\n", 1,
      "outside: test case 1 gives the edge 1-2 again as edge 2 (2-1): peel_waves_set holds a repeated edge once and "
-     "lowers the other end's degree by 1, so it may differ from peel_waves_multiset and peel_waves_scan, which still "
-     "agree (answer 1 only)\n"},
+     "lowers the other end's degree by 1, so it may differ from peel_waves_multiset, peel_waves_scan and "
+     "peel_waves_bucket, which still agree (answer 1 only)\n"},
     {"peeling", "endpoint outside 1..n", "2\n1 0\n3 1\n1 4\n", 1,
-     "outside: edge 1 of test case 2 names vertex 4, outside 1..3: all three programs reject it with the bad-input "
+     "outside: edge 1 of test case 2 names vertex 4, outside 1..3: all four programs reject it with the bad-input "
      "error after the answer of test case 1\n"},
     {"peeling", "n at the scan table's bound", "1\n200200 0\n", 0, "inside: all three programs must print the same bytes\n"},
     {"peeling", "n above the scan table", "1\n200201 0\n", 1,
      "outside: test case 1 has n = 200201, above the 200200 entries of peel_waves_scan's table: peel_waves_scan "
-     "rejects it with the bad-input error; peel_waves_set and peel_waves_multiset still agree\n"},
+     "rejects it with the bad-input error; peel_waves_set, peel_waves_multiset and peel_waves_bucket still agree\n"},
     {"peeling", "negative n", "2\n2 0\n-1 0\n", 1,
-     "outside: test case 2 has n = -1: peel_waves_set and peel_waves_multiset reject it with the bad-input error after "
+     "outside: test case 2 has n = -1: peel_waves_set, peel_waves_multiset and peel_waves_bucket reject it with the bad-input error after "
      "the answer of test case 1; peel_waves_scan reads no vertex there and answers 0\n"},
     {"peeling", "m beyond 32 bits", "1\n0 -5000000000\n", 1,
      "outside: test case 1 has m = -5000000000, beyond signed 32 bits: peel_waves_scan rejects it with the bad-input "
-     "error; peel_waves_set and peel_waves_multiset still agree\n"},
+     "error; peel_waves_set, peel_waves_multiset and peel_waves_bucket still agree\n"},
     {"peeling", "a second point on line two", "2\n3 3\n1 2\n2 1\n2 3\n200201 0\n", 1,
      "outside: test case 1 gives the edge 1-2 again as edge 2 (2-1): peel_waves_set holds a repeated edge once and "
-     "lowers the other end's degree by 1, so it may differ from peel_waves_multiset and peel_waves_scan, which still "
-     "agree (answer 1 only)\n"
+     "lowers the other end's degree by 1, so it may differ from peel_waves_multiset, peel_waves_scan and "
+     "peel_waves_bucket, which still agree (answer 1 only)\n"
      "then: test case 2 has n = 200201, above the 200200 entries of peel_waves_scan's table: peel_waves_scan rejects "
-     "it with the bad-input error after the answer of test case 1; peel_waves_set and peel_waves_multiset still agree\n"},
+     "it with the bad-input error after the answer of test case 1; peel_waves_set, peel_waves_multiset and peel_waves_bucket still agree\n"},
+    {"peeling", "above the ordered programs' bound", "1\n100000001 0\n", 1,
+     "outside: test case 1 has n = 100000001, above the 100000000 vertices that peel_waves_set and peel_waves_multiset "
+     "accept: peel_waves_set and peel_waves_multiset reject it with the bad-input error\n"
+     "then: test case 1 has n = 100000001, above the 200200 entries of peel_waves_scan's table: peel_waves_scan "
+     "rejects it with the bad-input error; peel_waves_bucket goes on where memory allows (it may reject it for "
+     "memory)\n"},
     {"peeling", "not an integer", "1\n3 2\n1 2\n2 x\n", 2,
      "malformed: token 7 at byte 12 ('x'): expected the second endpoint of edge 2 of test case 1, an integer\n"},
     {"peeling", "missing test case", "2\n2 1\n1 2\n", 2, "malformed: the input ends before token 6: expected n of test case 2\n"},
@@ -58,30 +64,39 @@ const Case cases[] = {
      "malformed: token 2 at byte 2 ('99999999999999999999'): n of test case 1 is beyond signed 64 bits\n"},
 
     // Tree tour.
-    {"tree_tour", "one vertex, then a leaf", "1\n1\n+ 1\n", 0, "inside: all three programs must print the same bytes\n"},
+    {"tree_tour", "one vertex, then a leaf", "1\n1\n+ 1\n", 0, "inside: all four programs must print the same bytes\n"},
     {"tree_tour", "inner deletion", "3\n1 2\n2 3\n1\n- 2\n", 1,
      "outside: query 1 deletes vertex 2, which has 2 neighbours: tree_tour_offline removes only one edge here and may "
-     "differ from tree_tour_rebuild and tree_tour_incremental, which still agree\n"},
+     "differ from here on; tree_tour_timeline must reject it with the bad-input error before any answer; "
+     "tree_tour_rebuild and tree_tour_incremental still agree\n"},
     {"tree_tour", "attaching to a deleted vertex", "3\n1 2\n2 3\n2\n- 3\n+ 3\n", 1,
      "outside: query 2 attaches vertex 4 to vertex 3, which is deleted: tree_tour_offline joins the new vertex through "
-     "the deleted vertex's former edges and may differ from tree_tour_rebuild and tree_tour_incremental, which still "
-     "agree\n"},
+     "the deleted vertex's former edges and may differ from here on; tree_tour_timeline must reject it with the "
+     "bad-input error after the answer of query 1; tree_tour_rebuild and tree_tour_incremental still agree\n"},
     {"tree_tour", "repeated deletion, glued operations", "3\n1 2\n2 3\n2\n-3\n-3\n", 1,
      "outside: query 2 deletes vertex 3 again: tree_tour_offline counts every deletion in its alive counter and may "
-     "differ from tree_tour_rebuild and tree_tour_incremental, which still agree\n"},
+     "differ from here on; tree_tour_timeline must reject it with the bad-input error after the answer of query 1; "
+     "tree_tour_rebuild and tree_tour_incremental still agree\n"},
     {"tree_tour", "a single vertex left, then a query", "2\n1 2\n2\n- 1\n+ 2\n", 1,
-     "outside: query 1 deletes vertex 1 and leaves vertex 2 alone: all three programs answer 0 there, but "
-     "tree_tour_offline measures no diameter then, so from query 2 on it may differ from tree_tour_rebuild and "
-     "tree_tour_incremental, which still agree\n"},
+     "outside: query 1 deletes vertex 1 and leaves vertex 2 alone: all programs answer 0 there, but "
+     "tree_tour_offline measures no diameter then, so from query 2 on it may differ from tree_tour_rebuild, "
+     "tree_tour_incremental and tree_tour_timeline, which still agree\n"},
+    {"tree_tour", "a single vertex left, then deleted", "2\n1 2\n4\n- 1\n+ 2\n- 3\n- 2\n", 1,
+     "outside: query 1 deletes vertex 1 and leaves vertex 2 alone: all programs answer 0 there, but "
+     "tree_tour_offline measures no diameter then, so from query 2 on it may differ from tree_tour_rebuild, "
+     "tree_tour_incremental and tree_tour_timeline, which still agree\n"
+     "then: query 4 deletes vertex 2, the last vertex alive: tree_tour_timeline must reject it with the bad-input "
+     "error after the answers of queries 1 to 3; tree_tour_rebuild and tree_tour_incremental still agree\n"},
     {"tree_tour", "the last vertex deleted", "1\n1\n- 1\n", 1,
      "outside: query 1 deletes vertex 1, the last vertex alive: tree_tour_offline counts its alive vertices down to 0 "
-     "and may differ from tree_tour_rebuild and tree_tour_incremental, which still agree\n"},
+     "and may differ from here on; tree_tour_timeline must reject it with the bad-input error before any answer; "
+     "tree_tour_rebuild and tree_tour_incremental still agree\n"},
     {"tree_tour", "cycle", "3\n1 2\n2 1\n1\n+ 1\n", 1,
-     "outside: edge 2 (2-1) closes a cycle, so the edge list is not a tree: all three programs reject it with the "
+     "outside: edge 2 (2-1) closes a cycle, so the edge list is not a tree: all four programs reject it with the "
      "bad-input error before the first query\n"},
     {"tree_tour", "vertex not created yet", "2\n1 2\n2\n+ 1\n- 5\n", 1,
-     "outside: query 2 names vertex 5, but only vertices 1 to 3 exist: all three programs reject it with the "
-     "bad-input error (tree_tour_rebuild and tree_tour_incremental after the answer of query 1)\n"},
+     "outside: query 2 names vertex 5, but only vertices 1 to 3 exist: all four programs reject it with the "
+     "bad-input error (tree_tour_rebuild, tree_tour_incremental and tree_tour_timeline after the answer of query 1)\n"},
     {"tree_tour", "number glued to garbage", "2\n1 2\n1\n+1x\n", 2,
      "malformed: token 6 at byte 9 ('1x'): expected the vertex of query 1, an integer\n"},
     {"tree_tour", "beyond 32 bits", "2\n1 2\n1\n+ 3000000000\n", 2,
@@ -147,6 +162,73 @@ TEST_P(Validate, MessageAndStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Validate, testing::ValuesIn(cases), [](const auto& p) {
   std::string n = std::string(p.param.task) + "_" + p.param.name;
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
+// The companions' rules, read from the verdict itself: whether each must run
+// or refuse, after how many answers, and whom it must agree with.
+struct Companion {
+  const char* name;
+  const char* task;
+  std::string input;
+  int exit;           // tk::Exit of the companion
+  long long rows;     // its max_rows when it refuses, else -1
+  long long row;      // an answer row where it must agree with `peer`
+  const char* peer;
+};
+
+std::string long_path(long long n) {
+  std::string s = std::to_string(n) + "\n";
+  for (long long v = 1; v < n; ++v) s += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
+  return s + "1\n+ 1\n";
+}
+
+const Companion companions[] = {
+    {"a repeated edge: with multiset, not set", "peeling", "1\n3 3\n1 2\n2 1\n2 3\n", tk::must_run, -1, 0,
+     "peel_waves_multiset"},
+    {"self-loops: with scan", "peeling", "1\n2 2\n1 2\n2 2\n", tk::must_run, -1, 0, "peel_waves_scan"},
+    {"above scan's table: runs on", "peeling", "2\n1 0\n200201 0\n", tk::must_run, -1, 0, "peel_waves_set"},
+    {"above the ordered bound: memory only", "peeling", "1\n100000001 0\n", tk::may_reject, 0, -1, ""},
+    {"negative n: refuses with the ordered ones", "peeling", "2\n1 0\n-1 0\n", tk::must_reject, 1, 0, "peel_waves_set"},
+    {"attaching to a deleted vertex", "tree_tour", "3\n1 2\n2 3\n2\n- 3\n+ 3\n", tk::must_reject, 1, 0,
+     "tree_tour_rebuild"},
+    {"deleting an inner vertex", "tree_tour", "3\n1 2\n2 3\n1\n- 2\n", tk::must_reject, 0, -1, ""},
+    {"deleting a deleted vertex", "tree_tour", "3\n1 2\n2 3\n2\n-3\n-3\n", tk::must_reject, 1, 0, "tree_tour_incremental"},
+    {"deleting the last vertex", "tree_tour", "1\n1\n- 1\n", tk::must_reject, 0, -1, ""},
+    {"one vertex left, then more", "tree_tour", "2\n1 2\n2\n- 1\n+ 2\n", tk::must_run, -1, 1, "tree_tour_rebuild"},
+    {"one vertex left, then deleted", "tree_tour", "2\n1 2\n4\n- 1\n+ 2\n- 3\n- 2\n", tk::must_reject, 3, 2,
+     "tree_tour_incremental"},
+    {"beyond offline's tables", "tree_tour", long_path(1000006), tk::must_run, -1, 0, "tree_tour_rebuild"},
+};
+
+void PrintTo(const Companion& c, std::ostream* os) { *os << c.task << ": " << c.name; }
+
+class Companions : public testing::TestWithParam<Companion> {};
+
+TEST_P(Companions, VerdictRules) {
+  const Companion& c = GetParam();
+  const tk::Task& task = *tk::find_task(c.task);
+  const int me = int(task.programs.size()) - 1;  // the companion comes last
+  const tk::Verdict v = tk::classify(task, c.input);
+  EXPECT_EQ(v.exit[std::size_t(me)], c.exit) << tk::verdict_text(v);
+  if (c.exit != tk::must_run) {
+    EXPECT_EQ(v.max_rows[std::size_t(me)], c.rows) << tk::verdict_text(v);
+  }
+  if (c.row >= 0) {
+    const tk::Groups& g = tk::groups_at(v, c.row);
+    EXPECT_GE(g[std::size_t(me)], 0);
+    EXPECT_EQ(g[std::size_t(me)], g[std::size_t(tk::program_index(task, c.peer))]) << tk::verdict_text(v);
+  }
+  // The text names the companion wherever it is not simply one of "all".
+  if (v.status == tk::outside && c.exit != tk::must_run) {
+    EXPECT_NE(tk::verdict_text(v).find(task.programs.back()), std::string::npos) << tk::verdict_text(v);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Companions, testing::ValuesIn(companions), [](const auto& row) {
+  std::string n = std::string(row.param.task) + "_" + row.param.name;
   for (char& ch : n)
     if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return n;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/gen/rng.hpp"
+#include "tools/model/hexagon.hpp"
 
 namespace gen {
 
@@ -130,23 +131,27 @@ inline Hexagon moved(const Hexagon& h, std::int64_t dx, std::int64_t dy) {
   return r;
 }
 
-// One case as its twelve numbers on one line.
+inline model::hexagon::Case to_model(const Hexagon& h) {
+  model::hexagon::Case c;
+  for (int k = 0; k < 6; ++k) c.x[k] = h.x[k], c.y[k] = h.y[k];
+  return c;
+}
+
+inline model::hexagon::Input to_model(const std::vector<Hexagon>& cases) {
+  model::hexagon::Input in;
+  in.t = std::int64_t(cases.size());
+  for (const auto& h : cases) in.cases.push_back(to_model(h));
+  return in;
+}
+
+// One case as its twelve numbers on one line, by the model's writer.
 inline std::string render_case(const Hexagon& h) {
   std::string s;
-  for (int k = 0; k < 6; ++k) {
-    s += std::to_string(h.x[k]);
-    s += ' ';
-    s += std::to_string(h.y[k]);
-    s += k < 5 ? ' ' : '\n';
-  }
+  model::hexagon::write_case(s, to_model(h));
   return s;
 }
 
 // A whole input: the case count, then one case per line.
-inline std::string render(const std::vector<Hexagon>& cases) {
-  std::string s = std::to_string(cases.size()) + "\n";
-  for (const auto& h : cases) s += render_case(h);
-  return s;
-}
+inline std::string render(const std::vector<Hexagon>& cases) { return model::hexagon::write(to_model(cases)); }
 
 }  // namespace gen

@@ -1,4 +1,4 @@
-// Graph shapes for the degree-peeling programs, and the input text they read.
+// Graph shapes for the degree-peeling programs, and their input model.
 // Every shape numbers its vertices 1..n; `join` puts shapes side by side and
 // `scramble` hides their structure behind random numbering and edge order.
 #pragma once
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/gen/rng.hpp"
+#include "tools/model/peeling.hpp"
 
 namespace gen::peeling {
 
@@ -150,17 +151,24 @@ inline bool no_repeated_edges(const Graph& g) {
   return std::adjacent_find(e.begin(), e.end()) == e.end();
 }
 
-// One test case: "n m", then one edge per line.
-inline void render_case(std::string& out, const Graph& g) {
-  out += std::to_string(g.n) + ' ' + std::to_string(g.edges.size()) + '\n';
-  for (const auto& [a, b] : g.edges) out += std::to_string(a) + ' ' + std::to_string(b) + '\n';
+// The model of one test case, m being the number of edges.
+inline model::peeling::Case to_model(const Graph& g) {
+  model::peeling::Case c;
+  c.n = g.n;
+  c.m = std::int64_t(g.edges.size());
+  c.edges.reserve(g.edges.size());
+  for (const auto& [a, b] : g.edges) c.edges.push_back({a, b, {}});
+  return c;
 }
 
-// A whole input: the number of test cases, then each of them.
-inline std::string render(const std::vector<Graph>& cases) {
-  std::string out = std::to_string(cases.size()) + '\n';
-  for (const Graph& g : cases) render_case(out, g);
-  return out;
+inline model::peeling::Input to_model(const std::vector<Graph>& cases) {
+  model::peeling::Input in;
+  in.t = std::int64_t(cases.size());
+  for (const Graph& g : cases) in.cases.push_back(to_model(g));
+  return in;
 }
+
+// A whole input, written by the model's writer.
+inline std::string render(const std::vector<Graph>& cases) { return model::peeling::write(to_model(cases)); }
 
 }  // namespace gen::peeling

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "power_array/limits.hpp"
 #include "tools/gen/rng.hpp"
+#include "tools/model/power_array.hpp"
 
 namespace gen::power_array {
 
-inline constexpr std::int64_t value_limit = 100000;
+using ::power_array::value_limit;
 
 // t = 1 (power) and t = 2 (root) use x = a; t = 3 (sum) uses l = a, r = b.
 struct Query {
@@ -137,38 +138,29 @@ inline std::vector<Query> queries(Rng& rng, std::int64_t n, std::int64_t q, cons
   return out;
 }
 
-namespace detail {
-inline void put(std::string& s, std::int64_t v, char after) {
-  char buf[24];
-  char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  s.append(buf, end);
-  s.push_back(after);
-}
-}  // namespace detail
-
-// The input text: n, the elements, q, one query per line. A code other than
-// 1, 2, 3 is written alone (the direct program reads nothing more for it).
-inline std::string render(const Instance& in) {
-  std::string s;
-  s.reserve(in.elements.size() * 7 + in.queries.size() * 14 + 32);
-  detail::put(s, std::int64_t(in.elements.size()), '\n');
-  for (std::size_t i = 0; i < in.elements.size(); ++i)
-    detail::put(s, in.elements[i], i + 1 == in.elements.size() ? '\n' : ' ');
-  if (in.elements.empty()) s.push_back('\n');
-  detail::put(s, std::int64_t(in.queries.size()), '\n');
-  for (const auto& query : in.queries) {
-    if (query.t == 3) {
-      detail::put(s, query.t, ' ');
-      detail::put(s, query.a, ' ');
-      detail::put(s, query.b, '\n');
-    } else if (query.t == 1 || query.t == 2) {
-      detail::put(s, query.t, ' ');
-      detail::put(s, query.a, '\n');
-    } else {
-      detail::put(s, query.t, '\n');
+// The model: the queries up to the first code other than 1, 2, 3, then every
+// token from there on as the tail.
+inline model::power_array::Input to_model(const Instance& in) {
+  model::power_array::Input m;
+  m.n = std::int64_t(in.elements.size());
+  m.elements = in.elements;
+  m.q = std::int64_t(in.queries.size());
+  for (const Query& z : in.queries) {
+    const bool known = z.t == 1 || z.t == 2 || z.t == 3;
+    if (known && m.tail.empty()) {
+      m.queries.push_back({z.t, z.a, z.b, {}});
+      continue;
     }
+    m.tail.push_back(z.t);
+    if (z.t == 1 || z.t == 2) m.tail.push_back(z.a);
+    if (z.t == 3) m.tail.push_back(z.a), m.tail.push_back(z.b);
   }
-  return s;
+  return m;
 }
+
+// The input text, written by the model's writer: n, the elements, q, one query
+// per line. A code other than 1, 2, 3 is written alone (the direct program
+// reads nothing more for it).
+inline std::string render(const Instance& in) { return model::power_array::write(to_model(in)); }
 
 }  // namespace gen::power_array

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/gen/rng.hpp"
+#include "tools/model/tree_tour.hpp"
 
 namespace gen::tree_tour {
 
@@ -189,19 +190,20 @@ inline std::int32_t vertex_count(const Instance& in) {
   return c;
 }
 
-// The input text. With `glued`, each operation character is written directly
-// against its number ("+3"), which reads the same as "+ 3".
-inline std::string render(const Instance& in, bool glued = false) {
-  std::string s = std::to_string(in.tree.n) + "\n";
-  s.reserve(s.size() + 16 * (in.tree.edges.size() + in.queries.size()));
-  for (const auto& e : in.tree.edges) s += std::to_string(e.a) + " " + std::to_string(e.b) + "\n";
-  s += std::to_string(in.queries.size()) + "\n";
-  for (const auto& q : in.queries) {
-    s += q.op;
-    if (!glued) s += ' ';
-    s += std::to_string(q.v) + "\n";
-  }
-  return s;
+inline model::tree_tour::Input to_model(const Instance& in) {
+  model::tree_tour::Input m;
+  m.n = in.tree.n;
+  m.edges.reserve(in.tree.edges.size());
+  for (const auto& e : in.tree.edges) m.edges.push_back({e.a, e.b, {}});
+  m.q = std::int64_t(in.queries.size());
+  m.queries.reserve(in.queries.size());
+  for (const auto& z : in.queries) m.queries.push_back({z.op, z.v, {}});
+  return m;
 }
+
+// The input text, written by the model's writer. With `glued`, each operation
+// character is written directly against its number ("+3"), which reads the
+// same as "+ 3".
+inline std::string render(const Instance& in, bool glued = false) { return model::tree_tour::write(to_model(in), glued); }
 
 }  // namespace gen::tree_tour

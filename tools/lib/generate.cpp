@@ -12,7 +12,11 @@
 #include "tools/gen/peeling.hpp"
 #include "tools/gen/power_array.hpp"
 #include "tools/gen/tree_tour.hpp"
+#include "hexagon/limits.hpp"
+#include "peeling/limits.hpp"
+#include "power_array/limits.hpp"
 #include "tools/lib/judge.hpp"
+#include "tree_tour/limits.hpp"
 
 namespace tk {
 
@@ -50,10 +54,13 @@ gen::peeling::Graph paths(std::int64_t n, std::int64_t count) {
 
 std::string gen_peeling(const GenOptions& o, Rng& rng) {
   namespace pe = gen::peeling;
-  const bool mixed = o.shape == "mixed";
+  // clean: the mix without repeated edges, within peel_waves_scan's table.
+  const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   const long long cases = opt(o, "cases", mixed ? 3 : 1);
-  const long long size = std::max(1LL, o.size);
-  static const std::vector<std::string> kinds = {"random", "multigraph", "loops", "stars", "paths", "waves"};
+  const long long size = std::max(1LL, clean ? std::min<long long>(o.size, peeling::scan_max_vertices) : o.size);
+  static const std::vector<std::string> all_kinds = {"random", "multigraph", "loops", "stars", "paths", "waves"};
+  static const std::vector<std::string> simple_kinds = {"random", "loops", "stars", "paths", "waves"};
+  const std::vector<std::string>& kinds = clean ? simple_kinds : all_kinds;
   std::vector<pe::Graph> gs;
   for (long long c = 0; c < cases; ++c) {
     const std::string shape = mixed ? pick(rng, kinds) : o.shape;
@@ -114,35 +121,33 @@ std::string gen_peeling(const GenOptions& o, Rng& rng) {
         if (rng.chance(1, 2)) g.edges.clear();
         break;
       case 2:  // more vertices than peel_waves_scan's table holds
-        g.n = 200201 + rng.range(0, 9);
+        g.n = peeling::scan_max_vertices + 1 + rng.range(0, 9);
         break;
       default:  // no edges and an edge count beyond 32 bits
         g.edges.clear();
         raw_m = -((std::int64_t(1) << 32) + rng.range(0, 9));
     }
   }
-  std::string out = std::to_string(gs.size()) + "\n";
-  for (std::size_t c = 0; c < gs.size(); ++c) {
-    if (c == raw_case && raw_m != 0)
-      out += std::to_string(gs[c].n) + " " + std::to_string(raw_m) + "\n";
-    else
-      pe::render_case(out, gs[c]);
-  }
-  return out;
+  model::peeling::Input in = pe::to_model(gs);
+  if (raw_m != 0) in.cases[raw_case].m = raw_m;
+  return model::peeling::write(in);
 }
 
 // ---- Tree tour
 
 std::string gen_tree_tour(const GenOptions& o, Rng& rng) {
   namespace tt = gen::tree_tour;
-  const bool mixed = o.shape == "mixed";
-  const long long size = std::max(1LL, o.size);
+  // clean: the mix kept to the common ground, within tree_tour_offline's
+  // tables (n + q vertices at most, q up to twice the size).
+  const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
+  const long long size =
+      std::max(1LL, clean ? std::min<long long>(o.size, tree_tour::offline_max_vertices / 3) : o.size);
   static const std::vector<std::string> kinds = {"random", "path", "star", "caterpillar"};
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
   const auto n = std::int32_t(opt(o, "n", mixed ? rng.range(1, size) : size));
   const auto q = std::int32_t(opt(o, "queries", mixed ? rng.range(0, 2 * size) : size));
   const std::int64_t deletes = opt(o, "deletes", 30);
-  const std::int64_t outside = opt(o, "outside", mixed ? (rng.chance(1, 2) ? 0 : 8) : 0);
+  const std::int64_t outside = opt(o, "outside", mixed && !clean ? (rng.chance(1, 2) ? 0 : 8) : 0);
   tt::Instance in;
   if (shape == "random") in.tree = tt::shuffled(rng, tt::recursive_tree(rng, n));
   else if (shape == "path") in.tree = tt::path(n);
@@ -185,23 +190,24 @@ std::string gen_tree_tour(const GenOptions& o, Rng& rng) {
         }
     }
   }
-  if (q_written == 0) return tt::render(in);
-  std::string text = tt::render(in);  // ends with the query count 0
-  text.resize(text.size() - 2);
-  return text + std::to_string(q_written) + "\n";
+  model::tree_tour::Input m = tt::to_model(in);
+  if (q_written != 0) m.q = q_written;
+  return model::tree_tour::write(m);
 }
 
 // ---- Power array
 
 std::string gen_power_array(const GenOptions& o, Rng& rng) {
   namespace pa = gen::power_array;
-  const bool mixed = o.shape == "mixed";
-  const long long size = std::max(1LL, o.size);
+  // clean: the mix without reversed ranges, unknown codes or refused x,
+  // within power_array_direct's tables.
+  const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
+  const long long size = std::max(1LL, clean ? std::min<long long>(o.size, power_array::direct_max_elements) : o.size);
   static const std::vector<std::string> kinds = {"roots", "roots", "ones", "random", "small"};
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
   const std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
   const std::int64_t q = opt(o, "queries", mixed ? rng.range(0, 2 * size) : size);
-  const std::int64_t outside = opt(o, "outside", mixed ? (rng.chance(1, 2) ? 0 : 8) : 0);
+  const std::int64_t outside = opt(o, "outside", mixed && !clean ? (rng.chance(1, 2) ? 0 : 8) : 0);
   pa::Instance in;
   if (shape == "roots") in.elements = pa::common_powers(rng, n);
   else if (shape == "ones") in.elements = pa::all_ones(n);
@@ -209,7 +215,7 @@ std::string gen_power_array(const GenOptions& o, Rng& rng) {
   else in.elements = pa::random_values(rng, n, 1, 20);
   pa::Mix mix;
   mix.long_ranges = rng.chance(1, 3);
-  mix.edge_percent = int(opt(o, "edge", mixed ? 5 : 0));
+  mix.edge_percent = int(opt(o, "edge", mixed && !clean ? 5 : 0));
   // A root query with x = 1 costs the direct program a search up to every
   // element; on large arrays it would dominate the run.
   mix.min_root_x = n > 1000 ? 2 : 1;
@@ -220,10 +226,10 @@ std::string gen_power_array(const GenOptions& o, Rng& rng) {
   std::int64_t q_written = 0;  // a negative count planted instead of the queries
   if (rng.chance(o.bad, 100)) {
     switch (rng.range(0, 3)) {
-      case 0:  // an element outside 1..100000
+      case 0:  // an element outside 1..value_limit
         if (!in.elements.empty())
           in.elements[std::size_t(rng.range(0, std::int64_t(in.elements.size()) - 1))] =
-              pick(rng, std::vector<std::int64_t>{0, -7, 100001});
+              pick(rng, std::vector<std::int64_t>{0, -7, power_array::value_limit + 1});
         break;
       case 1: {  // a sum over a range outside 1..n
         const std::size_t j = std::size_t(rng.range(0, std::int64_t(in.queries.size())));
@@ -242,17 +248,17 @@ std::string gen_power_array(const GenOptions& o, Rng& rng) {
         in.queries.clear();
     }
   }
-  if (q_written == 0) return pa::render(in);
-  std::string text = pa::render(in);  // ends with the query count 0
-  text.resize(text.size() - 2);
-  return text + std::to_string(q_written) + "\n";
+  model::power_array::Input m = pa::to_model(in);
+  if (q_written != 0) m.q = q_written;
+  return model::power_array::write(m);
 }
 
 // ---- Hexagon
 
 std::string gen_hexagon(const GenOptions& o, Rng& rng) {
   using namespace gen::extra;
-  const bool mixed = o.shape == "mixed";
+  // clean: the mix, each case drawn again until both searches agree on it.
+  const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   const long long cases = opt(o, "cases", std::max(0LL, o.size));
   const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(480, std::max(1LL, 10 * o.size))));
   static const std::vector<std::string> kinds = {"regular", "regular", "regular", "degenerate", "degenerate", "far", "random"};
@@ -302,7 +308,7 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
           case 0: return 1000 + r + rng.range(0, 2000);
           case 1: return -r - rng.range(0, 2000);
           case 2: return rng.chance(1, 2) ? rng.range(-r, r) : 1000 + rng.range(-r, r);
-          case 3: return rng.chance(1, 8) ? (rng.chance(1, 2) ? 1 : -1) * rng.range(1000000, 9999000) : rng.range(r, 1000 - r);
+          case 3: return rng.chance(1, 8) ? (rng.chance(1, 2) ? 1 : -1) * rng.range(1000000, hexagon::coord_limit - 1000) : rng.range(r, 1000 - r);
           default: return rng.range(r, 1000 - r);
         }
       };
@@ -315,27 +321,39 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
       const std::int64_t lo = rng.chance(1, 2) ? 0 : rng.range(0, 980);
       hs.push_back(random_points(rng, lo, lo == 0 ? 1000 : lo + 20));
     }
+    if (clean && !hexagon_case_agrees(gen::to_model(hs.back()))) hs.pop_back(), --c;
   }
   if (rng.chance(o.bad, 100)) {
-    if (hs.empty() || rng.chance(1, 2)) return std::to_string(-rng.range(1, 3)) + "\n";
+    if (hs.empty() || rng.chance(1, 2)) return model::hexagon::write({-rng.range(1, 3), {}});
     gen::Hexagon& h = hs[std::size_t(rng.range(0, std::int64_t(hs.size()) - 1))];
     const bool on_x = rng.chance(1, 2);
     const std::int64_t k = rng.range(0, 5);
-    const std::int64_t near = 10000001 + rng.range(0, 999999);
+    const std::int64_t near = hexagon::coord_limit + 1 + rng.range(0, 999999);
     const std::int64_t c = pick(rng, std::vector<std::int64_t>{near, -near, -4000000000000000000LL, 3037000500LL});
     (on_x ? h.x : h.y)[k] = c;
   }
-  return gen::render(hs);
+  return model::hexagon::write(gen::to_model(hs));
 }
 
 }  // namespace
 
-std::string generate(const GenOptions& o) {
+std::string generate_peeling(const GenOptions& o) {
   Rng rng(o.seed);
-  if (o.task == "peeling") return gen_peeling(o, rng);
-  if (o.task == "tree_tour") return gen_tree_tour(o, rng);
-  if (o.task == "power_array") return gen_power_array(o, rng);
+  return gen_peeling(o, rng);
+}
+std::string generate_tree_tour(const GenOptions& o) {
+  Rng rng(o.seed);
+  return gen_tree_tour(o, rng);
+}
+std::string generate_power_array(const GenOptions& o) {
+  Rng rng(o.seed);
+  return gen_power_array(o, rng);
+}
+std::string generate_hexagon(const GenOptions& o) {
+  Rng rng(o.seed);
   return gen_hexagon(o, rng);
 }
+
+std::string generate(const GenOptions& o) { return find_task(o.task)->generate(o); }
 
 }  // namespace tk

@@ -1,5 +1,10 @@
 #include "tools/lib/judge.hpp"
 
+#include "tools/model/hexagon.hpp"
+#include "tools/model/peeling.hpp"
+#include "tools/model/power_array.hpp"
+#include "tools/model/tree_tour.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -9,12 +14,48 @@
 
 namespace tk {
 
+namespace {
+
+template <class Input, std::string (*parse)(const std::string&, Input&)>
+std::string well_formed(const std::string& text) {
+  Input in;
+  return parse(text, in);
+}
+
+}  // namespace
+
+// The programs of each task, companions last; a verdict's per-program vectors
+// follow this order.
 const std::vector<Task>& tasks() {
   static const std::vector<Task> all = {
-      {"peeling", {"peel_waves_set", "peel_waves_multiset", "peel_waves_scan"}, false},
-      {"tree_tour", {"tree_tour_rebuild", "tree_tour_incremental", "tree_tour_offline"}, false},
-      {"power_array", {"power_array_direct", "power_array_tracked"}, false},
-      {"hexagon", {"hexagon_box_scan", "hexagon_window_scan"}, true},
+      {"peeling",
+       {"peel_waves_set", "peel_waves_multiset", "peel_waves_scan", "peel_waves_bucket"},
+       false,
+       well_formed<model::peeling::Input, model::peeling::parse>,
+       classify_peeling,
+       shrink_peeling,
+       generate_peeling},
+      {"tree_tour",
+       {"tree_tour_rebuild", "tree_tour_incremental", "tree_tour_offline", "tree_tour_timeline"},
+       false,
+       well_formed<model::tree_tour::Input, model::tree_tour::parse>,
+       classify_tree_tour,
+       shrink_tree_tour,
+       generate_tree_tour},
+      {"power_array",
+       {"power_array_direct", "power_array_tracked"},
+       false,
+       well_formed<model::power_array::Input, model::power_array::parse>,
+       classify_power_array,
+       shrink_power_array,
+       generate_power_array},
+      {"hexagon",
+       {"hexagon_box_scan", "hexagon_window_scan"},
+       true,
+       well_formed<model::hexagon::Input, model::hexagon::parse>,
+       classify_hexagon,
+       shrink_hexagon,
+       generate_hexagon},
   };
   return all;
 }
@@ -40,12 +81,7 @@ int program_index(const Task& task, const std::string& program) {
   return -1;
 }
 
-Verdict classify(const Task& task, const std::string& input) {
-  if (task.name == "peeling") return classify_peeling(task, input);
-  if (task.name == "tree_tour") return classify_tree_tour(task, input);
-  if (task.name == "power_array") return classify_power_array(task, input);
-  return classify_hexagon(task, input);
-}
+Verdict classify(const Task& task, const std::string& input) { return task.classify(task, input); }
 
 const Groups& groups_at(const Verdict& v, long long row) {
   // The last span that starts at or before `row`.
@@ -232,10 +268,14 @@ std::vector<std::string> alive_names(const Builder& b, const std::vector<int>& w
   return names;
 }
 
+std::string all_programs(std::size_t n) {
+  static const char* const counts[] = {"", "", "both", "all three", "all four", "all five", "all six"};
+  return n < 7 ? (n == 2 ? "both programs" : std::string(counts[n]) + " programs") : "all programs";
+}
+
 std::string who(const Builder& b, const std::vector<int>& which) {
   const std::vector<std::string> names = alive_names(b, which);
-  if (names.size() == b.task->programs.size() && names.size() >= 2)
-    return names.size() == 2 ? "both programs" : names.size() == 3 ? "all three programs" : "all programs";
+  if (names.size() == b.task->programs.size() && names.size() >= 2) return all_programs(names.size());
   return join_names(names);
 }
 
@@ -287,7 +327,7 @@ Verdict finish(Builder& b) {
   const std::size_t n = b.task->programs.size();
   if (b.events.empty()) {
     v.status = inside;
-    v.first = std::string("inside: ") + (n == 2 ? "both programs" : "all three programs") + " must print the same bytes";
+    v.first = "inside: " + all_programs(n) + " must print the same bytes";
     if (!b.notes.empty()) v.second = "note: " + b.notes[0];
   } else {
     v.status = outside;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/lib/toolkit.hpp"
+#include "tools/model/hexagon.hpp"
 
 namespace tk {
 
@@ -72,6 +73,8 @@ Groups all_agree(const Builder& b);
 Verdict malformed_verdict(const Builder& b, const std::string& message);
 Verdict finish(Builder& b);
 
+// "both programs", "all three programs", ... for n programs.
+std::string all_programs(std::size_t n);
 // "all three programs", "both programs", or the names of those still reading.
 std::string who(const Builder& b, const std::vector<int>& which);
 
@@ -79,5 +82,20 @@ Verdict classify_peeling(const Task& task, const std::string& input);
 Verdict classify_tree_tour(const Task& task, const std::string& input);
 Verdict classify_power_array(const Task& task, const std::string& input);
 Verdict classify_hexagon(const Task& task, const std::string& input);
+
+// True when both centre searches answer the same on the case (coordinates
+// within the programs' bound).
+bool hexagon_case_agrees(const model::hexagon::Case& c);
+
+// Each task's reductions (shrink.cpp) and generator (generate.cpp), for the task table.
+using Offer = std::function<bool(const std::string&)>;
+bool shrink_peeling(const std::string& input, const Offer& offer);
+bool shrink_tree_tour(const std::string& input, const Offer& offer);
+bool shrink_power_array(const std::string& input, const Offer& offer);
+bool shrink_hexagon(const std::string& input, const Offer& offer);
+std::string generate_peeling(const GenOptions& o);
+std::string generate_tree_tour(const GenOptions& o);
+std::string generate_power_array(const GenOptions& o);
+std::string generate_hexagon(const GenOptions& o);
 
 }  // namespace tk

@@ -19,10 +19,10 @@ struct TaskShapes {
 
 const std::vector<TaskShapes>& shape_table() {
   static const std::vector<TaskShapes> t = {
-      {"peeling", {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed"}, {"cases", "n", "m"}},
-      {"tree_tour", {"random", "path", "star", "caterpillar", "mixed"}, {"n", "queries", "deletes", "outside"}},
-      {"power_array", {"roots", "ones", "random", "mixed"}, {"n", "queries", "outside", "edge"}},
-      {"hexagon", {"regular", "degenerate", "far", "random", "mixed"}, {"cases", "radius"}},
+      {"peeling", {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed", "clean"}, {"cases", "n", "m"}},
+      {"tree_tour", {"random", "path", "star", "caterpillar", "mixed", "clean"}, {"n", "queries", "deletes", "outside"}},
+      {"power_array", {"roots", "ones", "random", "mixed", "clean"}, {"n", "queries", "outside", "edge"}},
+      {"hexagon", {"regular", "degenerate", "far", "random", "mixed", "clean"}, {"cases", "radius"}},
   };
   return t;
 }
@@ -36,7 +36,10 @@ const TaskShapes* shapes_of(const std::string& task) {
 }  // namespace
 
 std::string gen_usage() {
-  std::string s = "Shapes and options per task:\n";
+  std::string s =
+      "Shapes: clean (the default) mixes every shape whose input all programs of the task accept and must agree\n"
+      "on; mixed draws from every shape, repeated edges, outside queries and degenerate cases included.\n"
+      "Shapes and options per task:\n";
   for (const TaskShapes& t : shape_table()) {
     s += "  " + t.task + ": shapes";
     for (const std::string& sh : t.shapes) s += " " + sh;

@@ -18,12 +18,26 @@ namespace tk {
 
 // ---- Tasks and their programs
 
+struct Verdict;
+struct GenOptions;
+
+// One entry per task: its programs and the functions of its model. A new
+// program is a name here and its rule in the task's classify; a new task is
+// one more entry.
 struct Task {
   std::string name;
   std::vector<std::string> programs;
   // Hexagon answers are the characters of one line; the other tasks answer
   // one line per test case or query.
   bool char_rows = false;
+  // The strict parser of the task's model: "" or the malformed message.
+  std::string (*parse)(const std::string& input) = nullptr;
+  // The validator: the parser, then the task's rules over the model.
+  Verdict (*classify)(const Task& task, const std::string& input) = nullptr;
+  // The shrinker's reductions: offers smaller inputs until one is taken.
+  bool (*shrink)(const std::string& input, const std::function<bool(const std::string&)>& offer) = nullptr;
+  // The generator: builds a model from the options and writes it.
+  std::string (*generate)(const GenOptions& o) = nullptr;
 };
 
 const std::vector<Task>& tasks();
@@ -69,7 +83,7 @@ struct GenOptions {
   std::string task;
   std::uint64_t seed = 1;
   long long size = 10;
-  std::string shape = "mixed";
+  std::string shape = "clean";  // every program accepts the input and must agree
   long long bad = 0;  // percent of inputs that get one point the programs reject
   // Task options given as --name value (cases, n, m, queries, deletes,
   // outside, radius); -1 when not given.

@@ -7,17 +7,20 @@
 #include <cstdlib>
 #include <utility>
 
+#include "hexagon/limits.hpp"
 #include "tools/lib/judge.hpp"
+#include "tools/model/hexagon.hpp"
 
 namespace tk {
 
 namespace {
 
 constexpr int box = 0, window = 1;
-constexpr std::int64_t sentinel = 3000000;
+constexpr std::int64_t sentinel = hexagon::min_start;
 // Both programs refuse a coordinate beyond this magnitude as they read it;
 // up to it every square and ratio product fits in signed 64 bits.
-constexpr std::int64_t coord_limit = 10000000;
+constexpr std::int64_t coord_limit = hexagon::coord_limit;
+constexpr std::int64_t half = hexagon::window_half;
 // Every squared distance from a passing centre to a vertex is at most this:
 // the largest is at most 1.2321 times the smallest, and the smallest is
 // counted as at most the sentinel.
@@ -100,15 +103,15 @@ bool window_search(const Hex& h, std::int64_t& px, std::int64_t& py) {
   std::int64_t sx = 0, sy = 0;
   for (int k = 0; k < 6; ++k) sx += h.x[k], sy += h.y[k];
   const std::int64_t cx = sx / 6, cy = sy / 6;
-  for (std::int64_t i = 0; i <= 49; ++i)
-    for (std::int64_t j = 0; j <= 49; ++j)
+  for (std::int64_t i = 0; i <= half; ++i)
+    for (std::int64_t j = 0; j <= half; ++j)
       for (const auto& [x, y] : {std::pair{cx + i, cy + j}, {cx + i, cy - j}, {cx - i, cy + j}, {cx - i, cy - j}})
         if (centre(h, x, y)) return px = x, py = y, true;
   return false;
 }
 
 Rect box_of(const Hex& h) {
-  Rect r{1000, 0, 1000, 0};
+  Rect r{hexagon::box_start_hi, hexagon::box_start_lo, hexagon::box_start_hi, hexagon::box_start_lo};
   for (int k = 0; k < 6; ++k) {
     if (h.x[k] < r.x0) r.x0 = h.x[k];
     if (h.x[k] > r.x1) r.x1 = h.x[k];
@@ -122,7 +125,7 @@ Rect window_of(const Hex& h) {
   std::int64_t sx = 0, sy = 0;
   for (int k = 0; k < 6; ++k) sx += h.x[k], sy += h.y[k];
   const std::int64_t cx = sx / 6, cy = sy / 6;
-  return {cx - 49, cx + 49, cy - 49, cy + 49};
+  return {cx - half, cx + half, cy - half, cy + half};
 }
 
 std::string points(const Hex& h) {
@@ -131,24 +134,40 @@ std::string points(const Hex& h) {
   return s;
 }
 
+bool decide(const Hex& h, bool& a, bool& w, std::int64_t& ax, std::int64_t& ay, std::int64_t& wx, std::int64_t& wy) {
+  a = w = false;
+  const Rect rb = box_of(h);
+  if (sides(h) && diagonals(h)) {
+    w = window_search(h, wx, wy);
+    a = w && contains(rb, wx, wy) ? true : search(h, rb, ax, ay);
+  }
+  return a == w;
+}
+
+Hex hex_of(const model::hexagon::Case& c) {
+  Hex h;
+  for (int k = 0; k < 6; ++k) h.x[k] = c.x[k], h.y[k] = c.y[k];
+  h.x[6] = h.x[0], h.y[6] = h.y[0];
+  return h;
+}
+
 }  // namespace
 
-Verdict classify_hexagon(const Task& task, const std::string& in) {
+bool hexagon_case_agrees(const model::hexagon::Case& c) {
+  for (int k = 0; k < 6; ++k)
+    if (std::abs(c.x[k]) > coord_limit || std::abs(c.y[k]) > coord_limit) return false;
+  bool a, w;
+  std::int64_t ax = 0, ay = 0, wx = 0, wy = 0;
+  return decide(hex_of(c), a, w, ax, ay, wx, wy);
+}
+
+Verdict classify_hexagon(const Task& task, const std::string& input) {
   Builder b = make_builder(task);
-  Reader rd = make_reader(in);
-  std::int64_t t;
-  if (!read_int(rd, t, 64, "the case count t")) return malformed_verdict(b, rd.error);
+  model::hexagon::Input in;
+  if (const std::string error = model::hexagon::parse(input, in); !error.empty()) return malformed_verdict(b, error);
+  const std::int64_t t = in.t;
   std::vector<Hex> cases;
-  for (std::int64_t i = 0; i < t; ++i) {
-    Hex h;
-    for (int k = 0; k < 6; ++k)
-      if (!read_int(rd, h.x[k], 64, fmt("x%d of case %lld", k, (long long)i + 1)) ||
-          !read_int(rd, h.y[k], 64, fmt("y%d of case %lld", k, (long long)i + 1)))
-        return malformed_verdict(b, rd.error);
-    h.x[6] = h.x[0], h.y[6] = h.y[0];
-    cases.push_back(h);
-  }
-  if (!at_end(rd, t > 0 ? "the last case" : "t")) return malformed_verdict(b, rd.error);
+  for (const model::hexagon::Case& c : in.cases) cases.push_back(hex_of(c));
   if (t < 0) {
     reject(b, box, 0), reject(b, window, 0);
     event(b, fmt("t = %lld is negative: both programs reject it with the bad-input error", (long long)t));
@@ -166,18 +185,15 @@ Verdict classify_hexagon(const Task& task, const std::string& in) {
         if (far == 0 && (c > coord_limit || c < -coord_limit)) far = c;
     if (far != 0) {
       reject(b, box, 0), reject(b, window, 0);
-      event(b, fmt("case %lld has the coordinate %lld, beyond the 10000000 in magnitude that the programs accept: both "
+      event(b, fmt("case %lld has the coordinate %lld, beyond the %lld in magnitude that the programs accept: both "
                    "programs reject it with the bad-input error before writing anything",
-                   K, (long long)far));
+                   K, (long long)far, (long long)coord_limit));
       return finish(b);
     }
-    bool a = false, w = false;
+    bool a, w;
     std::int64_t ax = 0, ay = 0, wx = 0, wy = 0;
     const Rect rb = box_of(h), rw = window_of(h);
-    if (sides(h) && diagonals(h)) {
-      w = window_search(h, wx, wy);
-      a = w && contains(rb, wx, wy) ? true : search(h, rb, ax, ay);
-    }
+    decide(h, a, w, ax, ay, wx, wy);
     line_box += a ? '1' : '0', line_window += w ? '1' : '0';
     if (a == w) continue;
     if (w)
@@ -187,9 +203,10 @@ Verdict classify_hexagon(const Task& task, const std::string& in) {
                    (long long)rb.y0, (long long)rb.y1));
     else
       event(b, fmt("case %lld (%s): hexagon_box_scan answers 1 and hexagon_window_scan 0: its passing centres, such as (%lld, "
-                   "%lld), lie only outside the 99 by 99 window x %lld..%lld, y %lld..%lld around the centroid that "
+                   "%lld), lie only outside the %lld by %lld window x %lld..%lld, y %lld..%lld around the centroid that "
                    "hexagon_window_scan searches",
-                   K, points(h).c_str(), (long long)ax, (long long)ay, (long long)rw.x0, (long long)rw.x1,
+                   K, points(h).c_str(), (long long)ax, (long long)ay, (long long)(2 * half + 1), (long long)(2 * half + 1),
+                   (long long)rw.x0, (long long)rw.x1,
                    (long long)rw.y0, (long long)rw.y1));
     span(b, (long long)i, Groups{-1, -1});
     span(b, K, all_agree(b));

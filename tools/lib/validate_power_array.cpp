@@ -4,14 +4,16 @@
 // frees that one row. An unknown type code makes the two read the rest of the
 // input differently: from there on the rows are free, and whether each
 // program rejects is found by following its own reading.
+#include "power_array/limits.hpp"
 #include "tools/lib/judge.hpp"
+#include "tools/model/power_array.hpp"
 
 namespace tk {
 
 namespace {
 
 constexpr int direct = 0, tracked = 1;
-constexpr std::int64_t direct_tables = 100100, top = 100000;
+constexpr std::int64_t direct_tables = power_array::direct_max_elements, top = power_array::value_limit;
 
 std::string rows_before(long long rows) {
   return rows == 0 ? "" : fmt(" after %lld answer%s", rows, rows == 1 ? "" : "s");
@@ -51,33 +53,27 @@ std::string follow(int p, std::int64_t code, const std::vector<std::int64_t>& ta
 
 }  // namespace
 
-Verdict classify_power_array(const Task& task, const std::string& in) {
+Verdict classify_power_array(const Task& task, const std::string& input) {
   Builder b = make_builder(task);
-  Reader rd = make_reader(in);
-  std::int64_t n, q;
-  if (!read_int(rd, n, 64, "the element count n")) return malformed_verdict(b, rd.error);
-  std::vector<std::int64_t> a;
-  for (std::int64_t i = 0; i < n; ++i) {
-    std::int64_t x;
-    if (!read_int(rd, x, 64, fmt("element %lld", (long long)i + 1))) return malformed_verdict(b, rd.error);
-    a.push_back(x);
-  }
-  if (!read_int(rd, q, 64, "the query count q")) return malformed_verdict(b, rd.error);
+  model::power_array::Input in;
+  if (const std::string error = model::power_array::parse(input, in); !error.empty()) return malformed_verdict(b, error);
+  const std::int64_t n = in.n, q = in.q;
+  const std::vector<std::int64_t>& a = in.elements;
 
   if (n < 1) {
     reject(b, direct, 0), reject(b, tracked, 0);
     event(b, fmt("n = %lld is below 1: both programs reject it with the bad-input error", (long long)n));
   } else if (n > direct_tables) {
     reject(b, direct, 0);
-    event(b, fmt("n = %lld is above the 100100 entries of power_array_direct's tables: power_array_direct rejects it with "
+    event(b, fmt("n = %lld is above the %lld entries of power_array_direct's tables: power_array_direct rejects it with "
                  "the bad-input error, power_array_tracked goes on",
-                 (long long)n));
+                 (long long)n, (long long)direct_tables));
   }
   for (std::size_t i = 0; i < a.size() && alive_count(b) > 0; ++i)
     if (a[i] < 1 || a[i] > top) {
       const std::string all = who(b, {direct, tracked});
       reject(b, direct, 0), reject(b, tracked, 0);
-      event(b, fmt("element %zu is %lld, outside 1..100000: ", i + 1, (long long)a[i]) + all +
+      event(b, fmt("element %zu is %lld, outside 1..%lld: ", i + 1, (long long)a[i], (long long)top) + all +
                    (all == "both programs" ? " reject" : " rejects") + " it with the bad-input error");
       break;
     }
@@ -92,44 +88,40 @@ Verdict classify_power_array(const Task& task, const std::string& in) {
 
   long long rows = 0;
   span(b, 0, all_agree(b));
-  for (std::int64_t j = 0; j < q; ++j) {
+  for (std::size_t j = 0; j < in.queries.size(); ++j) {
     const long long J = (long long)j + 1;
-    std::int64_t t, x, l, r;
-    if (!read_int(rd, t, 64, fmt("the type code of query %lld", J))) return malformed_verdict(b, rd.error);
+    const std::int64_t t = in.queries[j].t, x = in.queries[j].a, l = in.queries[j].a, r = in.queries[j].b;
     if (t == 1 || t == 2) {
-      if (!read_int(rd, x, 64, fmt("the argument x of query %lld", J))) return malformed_verdict(b, rd.error);
       if (x <= 0 || x > INT64_MAX / 16)
         note(b, fmt("query %lld has x = %lld, outside the task's limits: both programs refuse it and still agree", J,
                     (long long)x));
       continue;
     }
-    if (t == 3) {
-      if (!read_int(rd, l, 64, fmt("l of query %lld", J)) || !read_int(rd, r, 64, fmt("r of query %lld", J)))
-        return malformed_verdict(b, rd.error);
-      if (alive_count(b) == 0) continue;
-      if (l < 1 || l > n || r < 1 || r > n) {
-        const std::string all = who(b, {direct, tracked});
-        reject(b, direct, rows), reject(b, tracked, rows);
-        event(b, fmt("query %lld sums the range %lld..%lld, outside 1..%lld: ", J, (long long)l, (long long)r, (long long)n) +
-                     all + (all == "both programs" ? " reject" : " rejects") + " it with the bad-input error" +
-                     rows_before(rows));
-        continue;
-      }
-      if (l > r + 1 && alive_count(b) == 2) {
-        event(b, fmt("query %lld sums the reversed range %lld..%lld: power_array_direct writes 0 and power_array_tracked the "
-                     "prefix difference, so answer %lld may differ; the other answers must still agree",
-                     J, (long long)l, (long long)r, rows + 1));
-        span(b, rows, Groups{-1, -1});
-        span(b, rows + 1, all_agree(b));
-      } else if (l == r + 1) {
-        note(b, fmt("query %lld sums the empty range %lld..%lld: both programs write 0", J, (long long)l, (long long)r));
-      }
-      ++rows;
+    if (alive_count(b) == 0) continue;
+    if (l < 1 || l > n || r < 1 || r > n) {
+      const std::string all = who(b, {direct, tracked});
+      reject(b, direct, rows), reject(b, tracked, rows);
+      event(b, fmt("query %lld sums the range %lld..%lld, outside 1..%lld: ", J, (long long)l, (long long)r, (long long)n) +
+                   all + (all == "both programs" ? " reject" : " rejects") + " it with the bad-input error" +
+                   rows_before(rows));
       continue;
     }
+    if (l > r + 1 && alive_count(b) == 2) {
+      event(b, fmt("query %lld sums the reversed range %lld..%lld: power_array_direct writes 0 and power_array_tracked the "
+                   "prefix difference, so answer %lld may differ; the other answers must still agree",
+                   J, (long long)l, (long long)r, rows + 1));
+      span(b, rows, Groups{-1, -1});
+      span(b, rows + 1, all_agree(b));
+    } else if (l == r + 1) {
+      note(b, fmt("query %lld sums the empty range %lld..%lld: both programs write 0", J, (long long)l, (long long)r));
+    }
+    ++rows;
+  }
+  if (!in.tail.empty()) {
     // An unknown type code: the two readings part here.
-    std::vector<std::int64_t> tail;
-    if (!rest_integers(rd, 64, &tail)) return malformed_verdict(b, rd.error);
+    const long long J = (long long)in.queries.size() + 1;
+    const std::int64_t t = in.tail[0];
+    const std::vector<std::int64_t> tail(in.tail.begin() + 1, in.tail.end());
     if (alive_count(b) == 2) {
       event(b, fmt("query %lld has the type code %lld: power_array_direct reads nothing more for it and power_array_tracked ",
                    J, (long long)t) +
@@ -139,15 +131,13 @@ Verdict classify_power_array(const Task& task, const std::string& in) {
     }
     for (int p : {direct, tracked}) {
       if (!b.reading[std::size_t(p)]) continue;
-      const std::string why = follow(p, t, tail, q - j - 1, n, all_ones);
+      const std::string why = follow(p, t, tail, q - J, n, all_ones);
       if (!why.empty()) {
         reject(b, p, -1);
         event(b, why + " and rejects the input with the bad-input error");
       }
     }
-    return finish(b);
   }
-  if (!at_end(rd, q > 0 ? "the last query" : "q")) return malformed_verdict(b, rd.error);
   return finish(b);
 }
 

@@ -1,86 +1,77 @@
-// Tree tour: one answer row per query. All three programs agree while every
+// Tree tour: one answer row per query. All four programs agree while every
 // attachment names an alive vertex and every deletion names a leaf of the
 // current tree and leaves at least two vertices (a deletion that leaves one
-// is still answered 0 by all three; the queries after it are outside). From
-// the first query outside that ground tree_tour_offline is free, and
-// tree_tour_rebuild and tree_tour_incremental must still agree.
+// is still answered 0 by all four). At the first query outside that ground,
+// tree_tour_offline is free from there on and tree_tour_timeline must refuse
+// it, after the answers of the queries before; tree_tour_rebuild and
+// tree_tour_incremental must still agree. After a deletion that leaves one
+// vertex, tree_tour_offline is free and tree_tour_timeline still agrees, up
+// to the deletion of that last vertex, which it refuses.
 #include <numeric>
 
 #include "tools/lib/judge.hpp"
+#include "tools/model/tree_tour.hpp"
+#include "tree_tour/limits.hpp"
 
 namespace tk {
 
 namespace {
 
-constexpr int rebuild = 0, incremental = 1, offline = 2;
-constexpr std::int64_t offline_tables = 1000005;
-
-struct Query {
-  char op;
-  std::int64_t v;
-};
+constexpr int rebuild = 0, incremental = 1, offline = 2, timeline = 3;
+constexpr std::int64_t offline_tables = tree_tour::offline_max_vertices;
 
 std::int64_t find(std::vector<std::int64_t>& up, std::int64_t x) {
   while (up[std::size_t(x)] != x) x = up[std::size_t(x)] = up[std::size_t(up[std::size_t(x)])];
   return x;
 }
 
-std::string queries_before(long long j) {
-  return j == 0 ? "" : fmt(" (tree_tour_rebuild and tree_tour_incremental after the answer%s of quer%s %s)", j == 1 ? "" : "s",
-                           j == 1 ? "y" : "ies", ordinal_range(1, j).c_str());
+// " (tree_tour_rebuild and tree_tour_incremental after the answers of queries
+// 1 to j)": those still reading that answer while they read.
+std::string queries_before(const Builder& b, long long j) {
+  const std::vector<std::string> names = alive_names(b, {rebuild, incremental, timeline});
+  return j == 0 || names.empty() ? ""
+                                 : fmt(" (%s after the answer%s of quer%s %s)", join_names(names).c_str(), j == 1 ? "" : "s",
+                                       j == 1 ? "y" : "ies", ordinal_range(1, j).c_str());
 }
 
 }  // namespace
 
-Verdict classify_tree_tour(const Task& task, const std::string& in) {
+Verdict classify_tree_tour(const Task& task, const std::string& input) {
   Builder b = make_builder(task);
-  Reader rd = make_reader(in);
-  std::int64_t n, q;
-  if (!read_int(rd, n, 32, "the initial vertex count n")) return malformed_verdict(b, rd.error);
-  std::vector<std::pair<std::int64_t, std::int64_t>> edges;
-  for (std::int64_t i = 1; i < n; ++i) {
-    std::int64_t x, y;
-    if (!read_int(rd, x, 32, fmt("the first end of edge %lld", (long long)i)) ||
-        !read_int(rd, y, 32, fmt("the second end of edge %lld", (long long)i)))
-      return malformed_verdict(b, rd.error);
-    edges.push_back({x, y});
-  }
-  if (!read_int(rd, q, 32, "the query count q")) return malformed_verdict(b, rd.error);
-  std::vector<Query> queries;
-  for (std::int64_t j = 0; j < q; ++j) {
-    Query z;
-    if (!read_op(rd, z.op, fmt("the operation of query %lld", (long long)j + 1)) ||
-        !read_int(rd, z.v, 32, fmt("the vertex of query %lld", (long long)j + 1)))
-      return malformed_verdict(b, rd.error);
-    queries.push_back(z);
-  }
-  if (!at_end(rd, q > 0 ? "the last query" : "q")) return malformed_verdict(b, rd.error);
+  model::tree_tour::Input in;
+  if (const std::string error = model::tree_tour::parse(input, in); !error.empty()) return malformed_verdict(b, error);
+  const std::int64_t n = in.n, q = in.q;
+  const auto& edges = in.edges;
+  const auto& queries = in.queries;
 
-  const std::vector<int> everyone = {rebuild, incremental, offline};
+  const std::vector<int> everyone = {rebuild, incremental, offline, timeline};
+  const Groups pair_only = {0, 0, -1, 0};
   auto reject_all = [&](const std::string& why, long long rows, bool before_queries) {
     const std::string all = who(b, everyone);
     if (all.empty()) return;
-    reject(b, rebuild, rows), reject(b, incremental, rows), reject(b, offline, rows);
-    event(b, why + ": " + all + " reject it with the bad-input error" +
-                 (before_queries ? " before the first query" : queries_before(rows)));
+    const std::string before = before_queries ? " before the first query" : queries_before(b, rows);
+    const bool one = alive_count(b) == 1;
+    for (int p : everyone) reject(b, p, rows);
+    event(b, why + ": " + all + (one ? " rejects" : " reject") + " it with the bad-input error" + before);
   };
   auto reject_offline = [&](const std::string& why) {
     if (!b.reading[offline]) return;
     reject(b, offline, 0);
-    std::vector<std::string> left = alive_names(b, {rebuild, incremental});
+    std::vector<std::string> left = alive_names(b, {rebuild, incremental, timeline});
     event(b, why + ": tree_tour_offline rejects the input with the bad-input error before writing anything" +
-                 (left.size() == 2 ? "; tree_tour_rebuild and tree_tour_incremental still agree" : ""));
+                 (left.size() >= 2 ? "; " + join_names(left) + " still agree" : ""));
   };
 
   if (n < 0) reject_all(fmt("n = %lld is negative", (long long)n), 0, true);
   if (n > offline_tables)
-    reject_offline(fmt("n = %lld is more than the 1000005 vertices that tree_tour_offline's tables hold", (long long)n));
+    reject_offline(fmt("n = %lld is more than the %lld vertices that tree_tour_offline's tables hold", (long long)n,
+                       (long long)offline_tables));
   // The edge list: every end in 1..n and no cycle, checked in reading order.
   if (alive_count(b) > 0 && n > 0) {
     std::vector<std::int64_t> up(static_cast<std::size_t>(n));
     std::iota(up.begin(), up.end(), 0);
     for (std::size_t i = 0; i < edges.size(); ++i) {
-      const auto [x, y] = edges[i];
+      const std::int64_t x = edges[i].a, y = edges[i].b;
       const bool x_bad = x < 1 || x > n, y_bad = y < 1 || y > n;
       if (x_bad || y_bad) {
         const std::int64_t bad = x_bad ? x : y;
@@ -100,27 +91,50 @@ Verdict classify_tree_tour(const Task& task, const std::string& in) {
 
   // The current tree, followed while the input stays in the common ground:
   // for every vertex its number of alive neighbours and the xor of their
-  // numbers, which names the one neighbour of a leaf.
-  bool common = b.reading[offline];
+  // numbers, which names the one neighbour of a leaf. `offline_common` holds
+  // while tree_tour_offline must still agree, `ground` while the tree is
+  // still followed (tree_tour_timeline agrees up to the first query outside).
+  bool offline_common = b.reading[offline];
+  bool ground = offline_common || b.reading[timeline];
   std::int64_t vcnt = n, alive = n;
   std::vector<int> cnt;
   std::vector<std::int64_t> nx;
   std::vector<char> dead;
   if (alive_count(b) > 0) {
     std::size_t attachments = 0;
-    for (const Query& z : queries) attachments += z.op == '+';
+    for (const auto& z : queries) attachments += z.op == '+';
     const std::size_t total = std::size_t(std::max<std::int64_t>(n, 0)) + attachments;
     cnt.assign(total, 0), nx.assign(total, 0), dead.assign(total, 0);
-    for (const auto& [x, y] : edges) {
-      ++cnt[std::size_t(x - 1)], ++cnt[std::size_t(y - 1)];
-      nx[std::size_t(x - 1)] ^= y - 1, nx[std::size_t(y - 1)] ^= x - 1;
+    for (const auto& e : edges) {
+      ++cnt[std::size_t(e.a - 1)], ++cnt[std::size_t(e.b - 1)];
+      nx[std::size_t(e.a - 1)] ^= e.b - 1, nx[std::size_t(e.b - 1)] ^= e.a - 1;
     }
   }
-  const Groups pair_only = {0, 0, -1};
+  // At query j (0-based), the first outside the common ground, for `why`:
+  // offline is free from here, timeline refuses here.
+  auto step_out = [&](long long j, const std::string& why, const std::string& offline_why) {
+    std::vector<std::string> parts;
+    if (offline_common) parts.push_back(offline_why + " and may differ from here on");
+    if (b.reading[timeline]) {
+      reject(b, timeline, j);
+      parts.push_back("tree_tour_timeline must reject it with the bad-input error" +
+                      (j == 0 ? std::string(" before any answer")
+                              : fmt(" after the answer%s of quer%s %s", j == 1 ? "" : "s", j == 1 ? "y" : "ies",
+                                    ordinal_range(1, j).c_str())));
+    }
+    const std::vector<std::string> pair = alive_names(b, {rebuild, incremental});
+    std::string text = why;
+    for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? ": " : "; ") + parts[i];
+    if (pair.size() == 2) text += "; tree_tour_rebuild and tree_tour_incremental still agree";
+    if (!parts.empty()) event(b, text);
+    if (offline_common) span(b, j, pair_only);
+    offline_common = false;
+    ground = false;
+  };
   span(b, 0, all_agree(b));
   for (std::size_t j = 0; j < queries.size() && alive_count(b) > 0; ++j) {
     const long long J = (long long)j + 1;
-    const Query z = queries[j];
+    const auto& z = queries[j];
     if (z.v < 1 || z.v > vcnt) {
       reject_all(vcnt <= 0 ? fmt("query %lld names vertex %lld, but there is no vertex", J, (long long)z.v)
                            : fmt("query %lld names vertex %lld, but only vertices 1 to %lld exist", J, (long long)z.v,
@@ -131,38 +145,34 @@ Verdict classify_tree_tour(const Task& task, const std::string& in) {
     const std::int64_t v = z.v - 1;
     if (z.op == '+') {
       const std::int64_t w = vcnt++;
-      if (vcnt > offline_tables) {
-        reject_offline(fmt("query %lld creates vertex %lld, more than the 1000005 vertices that tree_tour_offline's tables hold",
-                           J, (long long)vcnt));
-        common = false;
+      if (vcnt > offline_tables && b.reading[offline]) {
+        reject_offline(fmt("query %lld creates vertex %lld, more than the %lld vertices that tree_tour_offline's tables hold",
+                           J, (long long)vcnt, (long long)offline_tables));
+        offline_common = false;
       }
-      if (common && dead[std::size_t(v)]) {
-        event(b, fmt("query %lld attaches vertex %lld to vertex %lld, which is deleted: ", J, (long long)w + 1, (long long)z.v) +
-                     "tree_tour_offline joins the new vertex through the deleted vertex's former edges and may differ from "
-                     "tree_tour_rebuild and tree_tour_incremental, which still agree");
-        common = false;
-        span(b, (long long)j, pair_only);
-      }
-      if (common) {
+      if (ground && dead[std::size_t(v)]) {
+        step_out((long long)j,
+                 fmt("query %lld attaches vertex %lld to vertex %lld, which is deleted", J, (long long)w + 1, (long long)z.v),
+                 "tree_tour_offline joins the new vertex through the deleted vertex's former edges");
+      } else if (ground) {
         ++cnt[std::size_t(v)], nx[std::size_t(v)] ^= w;
         cnt[std::size_t(w)] = 1, nx[std::size_t(w)] = v;
         ++alive;
       }
-    } else if (common) {
-      std::string why;
-      if (dead[std::size_t(v)])
-        why = fmt("query %lld deletes vertex %lld again: tree_tour_offline counts every deletion in its alive counter", J,
-                  (long long)z.v);
-      else if (cnt[std::size_t(v)] >= 2)
-        why = fmt("query %lld deletes vertex %lld, which has %d neighbours: tree_tour_offline removes only one edge here", J,
-                  (long long)z.v, cnt[std::size_t(v)]);
-      else if (cnt[std::size_t(v)] == 0 && alive == 1)
-        why = fmt("query %lld deletes vertex %lld, the last vertex alive: tree_tour_offline counts its alive vertices down to 0",
-                  J, (long long)z.v);
+    } else if (ground) {
+      std::string why, offline_why;
+      if (dead[std::size_t(v)]) {
+        why = fmt("query %lld deletes vertex %lld again", J, (long long)z.v);
+        offline_why = "tree_tour_offline counts every deletion in its alive counter";
+      } else if (cnt[std::size_t(v)] >= 2) {
+        why = fmt("query %lld deletes vertex %lld, which has %d neighbours", J, (long long)z.v, cnt[std::size_t(v)]);
+        offline_why = "tree_tour_offline removes only one edge here";
+      } else if (cnt[std::size_t(v)] == 0 && alive == 1) {
+        why = fmt("query %lld deletes vertex %lld, the last vertex alive", J, (long long)z.v);
+        offline_why = "tree_tour_offline counts its alive vertices down to 0";
+      }
       if (!why.empty()) {
-        event(b, why + " and may differ from tree_tour_rebuild and tree_tour_incremental, which still agree");
-        common = false;
-        span(b, (long long)j, pair_only);
+        step_out((long long)j, why, offline_why);
       } else {
         dead[std::size_t(v)] = 1;
         --alive;
@@ -170,13 +180,16 @@ Verdict classify_tree_tour(const Task& task, const std::string& in) {
           const std::int64_t u = nx[std::size_t(v)];
           --cnt[std::size_t(u)], nx[std::size_t(u)] ^= v;
           cnt[std::size_t(v)] = 0;
-          if (alive == 1 && j + 1 < queries.size()) {
-            // All three answer 0 here; what follows is beyond the common ground.
-            event(b, fmt("query %lld deletes vertex %lld and leaves vertex %lld alone: all three programs answer 0 "
+          if (alive == 1 && j + 1 < queries.size() && offline_common) {
+            // All four answer 0 here; from the next query tree_tour_offline
+            // measures no diameter, while the others still follow the tree.
+            const std::vector<std::string> left = alive_names(b, {rebuild, incremental, timeline});
+            event(b, fmt("query %lld deletes vertex %lld and leaves vertex %lld alone: all programs answer 0 "
                          "there, but tree_tour_offline measures no diameter then, so from query %lld on it may differ "
-                         "from tree_tour_rebuild and tree_tour_incremental, which still agree",
-                         J, (long long)z.v, (long long)u + 1, J + 1));
-            common = false;
+                         "from ",
+                         J, (long long)z.v, (long long)u + 1, J + 1) +
+                         join_names(left) + (left.size() >= 2 ? ", which still agree" : ""));
+            offline_common = false;
             span(b, J, pair_only);
           }
         }

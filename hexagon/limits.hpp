@@ -1,0 +1,26 @@
+// Every bound and sentinel the hexagon programs use, in one place: the
+// programs, the validator, the generators and the documents take them from here.
+#pragma once
+
+#include <cstdint>
+
+namespace hexagon {
+
+// Accepted coordinate magnitude. Every square, sum and ratio product formed by
+// the tests and by either search stays below 2^63 up to this bound (see
+// hexagon.cpp); anything larger is refused as bad input.
+inline constexpr std::int64_t coord_limit = 10000000;
+
+// Every running minimum of squared distances starts here, so a squared
+// distance above it still counts as this much.
+inline constexpr std::int64_t min_start = 3000000;
+
+// hexagon_box_scan's box starts at x, y in box_start_hi..box_start_lo (that
+// is, empty) and widens to the vertices: a hexagon right of 1000 is scanned
+// from 1000, one left of 0 up to 0.
+inline constexpr std::int64_t box_start_lo = 0, box_start_hi = 1000;
+
+// hexagon_window_scan searches within this distance of the centroid on each axis.
+inline constexpr std::int64_t window_half = 49;
+
+}  // namespace hexagon
