@@ -34,7 +34,7 @@ const Case cases[] = {
     {"peeling", "endpoint outside 1..n", "2\n1 0\n3 1\n1 4\n", 1,
      "outside: edge 1 of test case 2 names vertex 4, outside 1..3: all four programs reject it with the bad-input "
      "error after the answer of test case 1\n"},
-    {"peeling", "n at the scan table's bound", "1\n200200 0\n", 0, "inside: all three programs must print the same bytes\n"},
+    {"peeling", "n at the scan table's bound", "1\n200200 0\n", 0, "inside: all four programs must print the same bytes\n"},
     {"peeling", "n above the scan table", "1\n200201 0\n", 1,
      "outside: test case 1 has n = 200201, above the 200200 entries of peel_waves_scan's table: peel_waves_scan "
      "rejects it with the bad-input error; peel_waves_set, peel_waves_multiset and peel_waves_bucket still agree\n"},
