@@ -1,4 +1,4 @@
-// The tree, the alive set and the recursive depth walk shared by
+// The tree, the alive set and the depth walk shared by
 // tree_tour_rebuild and tree_tour_incremental, with the reading of the input.
 //
 // Vertices are 0-based inside. The adjacency only ever grows: a vertex's
@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -51,29 +52,51 @@ inline std::vector<std::int32_t> at, who;
 inline std::int32_t position(std::int32_t v) { return v < std::int32_t(at.size()) ? at[v] : v; }
 inline std::int32_t vertex_at(std::int32_t p) { return p < std::int32_t(who.size()) ? who[p] : p; }
 
-// The depth walk from v at depth d, entered from `parent` (-1 at the start);
-// `first` is nbr_head[v]. `record` names the array that receives each
-// vertex's depth, or is nullptr when the pass records nothing. The recorded
-// edges form a tree, so the only neighbour the walk could go back to is the
-// one it came from: skipping it does what marking every vertex on the way
-// down would, and `blocked` need only hold the deleted vertices.
-template <std::vector<std::int32_t>* record>
-void walk(std::int32_t v, std::int32_t d, std::uint32_t first, std::int32_t parent) {
-  if constexpr (record != nullptr) (*record)[v] = d;
-  // >= : the last vertex reached at the largest depth takes over.
-  if (d >= far_depth) {
-    far_vertex = v;
-    far_depth = d;
-  }
-  for (std::uint32_t e = first; e != no_slot; e = nbrs[e].second) {
-    const std::int32_t u = nbrs[e].first;
-    if (u != parent && !blocked[u]) walk<record>(u, d + 1, nbr_list[e], v);
-  }
-}
+// The vertices of the depth walk's path that still have neighbours to try:
+// (vertex, the one it was entered from, slot to resume its list at, depth).
+// A vertex whose list is exhausted when the walk goes down from it is not
+// kept, so a path needs no entry at all. Kept between walks, so it grows only
+// to the most branching path so far.
+inline std::vector<std::tuple<std::int32_t, std::int32_t, std::uint32_t, std::int32_t>> walk_stack;
 
+// The depth walk from the vertex at position `start`, taking neighbours in
+// list order. `record` names the array that receives each vertex's depth, or
+// is nullptr when the pass records nothing. The recorded edges form a tree, so
+// the only neighbour the walk could go back to is the one it came from:
+// skipping it does what marking every vertex on the way down would, and
+// `blocked` need only hold the deleted vertices. The walk keeps its path on
+// walk_stack rather than the call stack, so no depth of tree can overflow it;
+// the vertices are visited in the order of the plain recursive walk.
 template <std::vector<std::int32_t>* record>
-void walk(std::int32_t v, std::int32_t d) {
-  walk<record>(v, d, nbr_head[v], -1);
+void walk(std::int32_t start, std::int32_t depth0) {
+  std::int32_t v = start, parent = -1, d = depth0;
+  std::uint32_t e = nbr_head[v];
+  // The farthest so far, in locals: a recorded depth could alias the globals.
+  std::int32_t far_v = far_vertex, far_d = far_depth;
+  walk_stack.clear();
+  if constexpr (record != nullptr) (*record)[v] = d;
+  if (d >= far_d) far_v = v, far_d = d;
+  for (;;) {
+    if (e == no_slot) {  // v is done: resume the nearest vertex with more to try
+      if (walk_stack.empty()) break;
+      std::tie(v, parent, e, d) = walk_stack.back();
+      walk_stack.pop_back();
+      continue;
+    }
+    const std::int32_t u = nbrs[e].first;
+    const std::uint32_t next = nbrs[e].second;
+    if (u == parent || blocked[u]) {
+      e = next;
+      continue;
+    }
+    if (next != no_slot) walk_stack.emplace_back(v, parent, next, d);
+    // The list of u starts at nbr_list[e]: no lookup of nbr_head[u] needed.
+    parent = v, v = u, e = nbr_list[e], ++d;
+    if constexpr (record != nullptr) (*record)[v] = d;
+    // >= : the last vertex reached at the largest depth takes over.
+    if (d >= far_d) far_v = v, far_d = d;
+  }
+  far_vertex = far_v, far_depth = far_d;
 }
 
 // The double sweep from the smallest alive vertex: far_depth becomes the
