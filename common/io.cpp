@@ -60,7 +60,11 @@ void flush_out() {
 [[noreturn]] static void fail_line(const char* msg) {
   if (void (*hook)() = before_fail) {
     before_fail = nullptr;  // a failure inside the hook ends the run plainly
-    hook();
+    try {
+      hook();
+    } catch (const std::bad_alloc&) {
+      // The answers it wrote so far stand; the first error is the one to report.
+    }
   }
   flush_out();
   std::fprintf(stderr, "%s: %s\n", program_name, msg);

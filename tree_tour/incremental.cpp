@@ -19,7 +19,7 @@ static void rebuild() {
 
 static int body() {
   read_tree();
-  read_query_count();
+  qcnt = tree_tour::read_query_count(vcnt);
   depth.assign(std::size_t(vcnt), 0);
   depth_a.assign(std::size_t(vcnt), 0);
   while (qcnt--) {

@@ -6,7 +6,7 @@ static void rebuild() { sweep<nullptr>(); }
 
 static int body() {
   read_tree();
-  read_query_count();
+  qcnt = tree_tour::read_query_count(vcnt);
   while (qcnt--) {
     const char op = io::read_char();
     const std::int32_t v = read_vertex();

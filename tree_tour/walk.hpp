@@ -17,14 +17,13 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "common/io.hpp"
-#include "tree_tour/tree_check.hpp"
+#include "tree_tour/read.hpp"
 
 // Slot indices into nbrs; there are fewer than 2^32 - 1 slots while n + q fits
 // in 31 bits, so the all-ones value is free to end a list.
@@ -121,19 +120,8 @@ inline void append_nbr(std::int32_t v, std::int32_t u) {
   nbr_tail[v] = e;
 }
 
-// A 1-based vertex number of a vertex created so far, returned 0-based.
-inline std::int32_t read_number() {
-  const std::int32_t v = io::read_i32();
-  if (v < 1 || v > vcnt) {
-    char what[48];
-    std::snprintf(what, sizeof what, "a vertex in 1..%d", int(vcnt));
-    io::fail_value(what);
-  }
-  return v - 1;
-}
-
 // The vertex of a query, as a position.
-inline std::int32_t read_vertex() { return position(read_number()); }
+inline std::int32_t read_vertex() { return position(tree_tour::read_vertex_number(vcnt)); }
 
 // Lays out the lists of the n vertices, each in edge order (b joins a's list,
 // then a joins b's), one vertex after another.
@@ -154,19 +142,12 @@ inline void lay_out(std::size_t n, const std::vector<std::pair<std::int32_t, std
   for (std::size_t e = 0; e < nbrs.size(); ++e) nbr_list[e] = nbr_head[nbrs[e].first];
 }
 
-// Reads n and the n - 1 edges. The vertex tables grow with the vertices
-// actually created, so a count that the input does not back up ends at the
-// missing token rather than in a huge allocation.
+// Reads the initial tree. The vertex tables grow with the vertices actually
+// created, so a count that the input does not back up ends at the missing
+// token rather than in a huge allocation.
 inline void read_tree() {
-  vcnt = io::read_i32();
-  if (vcnt < 0) io::fail_value("a vertex count of at least 0");
   std::vector<std::pair<std::int32_t, std::int32_t>> edges;
-  for (std::int32_t i = 1; i < vcnt; ++i) {
-    const std::int32_t a = read_number();
-    const std::int32_t b = read_number();
-    edges.push_back({a, b});
-  }
-  check_tree(vcnt, edges);
+  vcnt = tree_tour::read_tree(edges);
 
   // The preorder, on the lists by number; then the lists again, by position.
   const auto n = std::size_t(vcnt);
@@ -196,13 +177,6 @@ inline void read_tree() {
 
   blocked.assign(n, 0);
   for (std::int32_t v = 0; v < vcnt; ++v) live.insert(live.end(), v);
-}
-
-// Reads q; the vertex numbers n + q reach must fit in 32 signed bits.
-inline void read_query_count() {
-  qcnt = io::read_i32();
-  if (qcnt < 0) io::fail_value("a query count of at least 0");
-  if (std::int64_t(vcnt) + qcnt > INT32_MAX) io::fail_value("a query count with n + q at most 2147483647");
 }
 
 // Attaches a new leaf under the vertex at position v; returns the new vertex,
