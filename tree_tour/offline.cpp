@@ -1,6 +1,19 @@
-// tree_tour_offline: reads every query first, roots the final tree at vertex 0
-// with a table of power-of-two ancestors, answers attachments from distances
-// in it and deletions by two breadth-first searches of the current tree.
+/**
+ * Program: tree_tour_offline
+ * Description: reads every query first, roots the final tree at vertex 0
+ *  with a table of power-of-two ancestors, answers attachments from distances
+ *  in it and deletions by two breadth-first searches of the current tree.
+ *  A bad token ends the reading: the queries before it are answered, then
+ *  the error line is written.
+ * Time: O(V LOG) to build, with V = n + attachments; O(LOG) per attachment,
+ *  O(V) per deletion; O(V LOG + q V) at worst.
+ * Memory: fixed tables for N vertices and LOG = offline_levels levels (about
+ *  150 MiB), plus O(n + q) for the queries.
+ * Refuses: n < 0, more than N = offline_max_vertices in all (initial ones plus
+ *  attachments), an edge end or query vertex outside 1..(vertices so far),
+ *  edges that do not form a tree, q < 0, n + q above max_vertices_and_queries
+ *  (tree_tour/limits.hpp).
+ */
 #include <climits>
 #include <cstdint>
 #include <cstdio>

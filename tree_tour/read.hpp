@@ -46,6 +46,7 @@ inline void check_tree(std::int32_t n, const std::vector<std::pair<std::int32_t,
 // rather than in a huge allocation.
 inline std::int32_t read_tree(std::vector<std::pair<std::int32_t, std::int32_t>>& edges,
                               std::int32_t max_n = std::int32_t(max_vertices_and_queries)) {
+  io::memory_what = "the tree and its queries";
   const std::int32_t n = io::read_i32_in(0, io::no_max, "a vertex count");
   if (n > max_n) io::fail_range("a vertex count", io::no_min, max_n);
   edges.clear();
