@@ -34,11 +34,17 @@ inline std::int32_t qcnt;  // queries still to be read
 
 // One pool for every adjacency list: (neighbour, next slot of the same vertex).
 // The input edges are laid out vertex by vertex, so a list starts contiguous
-// and attachments are linked on at its tail. A list's first slot never
-// changes once it exists, so nbr_list[e] keeps the first slot of the list of
-// the neighbour at e: the walk hands it down instead of looking it up.
+// and attachments are linked on at its tail.
+//
+// nbr_list[e] is where the walk goes on in the list of the neighbour u at e
+// when it enters u through e: u's first slot, except when that first slot
+// leads straight back (it is the mirror of e), which the walk would skip
+// anyway; then the slot after it, or no_slot while there is none. The walk
+// hands it down instead of looking the list up, and saves a step per level.
+// nbr_back[u] is the slot whose nbr_list skips u's first slot, kept so that
+// u's second slot can be filled in when it is appended.
 inline std::vector<std::pair<std::int32_t, std::uint32_t>> nbrs;
-inline std::vector<std::uint32_t> nbr_list;
+inline std::vector<std::uint32_t> nbr_list, nbr_back;
 inline std::vector<std::uint32_t> nbr_head, nbr_tail;
 
 // 1 for a deleted vertex.
@@ -88,11 +94,17 @@ void walk(std::int32_t start, std::int32_t depth0) {
       e = next;
       continue;
     }
-    if (next != no_slot) walk_stack.emplace_back(v, parent, next, d);
-    // The list of u starts at nbr_list[e]: no lookup of nbr_head[u] needed.
-    parent = v, v = u, e = nbr_list[e], ++d;
-    if constexpr (record != nullptr) (*record)[v] = d;
+    const std::uint32_t inner = nbr_list[e];
     // >= : the last vertex reached at the largest depth takes over.
+    if (inner == no_slot) {  // u leads nowhere but back: visit it without going down
+      if constexpr (record != nullptr) (*record)[u] = d + 1;
+      if (d + 1 >= far_d) far_v = u, far_d = d + 1;
+      e = next;
+      continue;
+    }
+    if (next != no_slot) walk_stack.emplace_back(v, parent, next, d);
+    parent = v, v = u, e = inner, ++d;
+    if constexpr (record != nullptr) (*record)[v] = d;
     if (d >= far_d) far_v = v, far_d = d;
   }
   far_vertex = far_v, far_depth = far_d;
@@ -110,14 +122,26 @@ bool sweep() {
   return true;
 }
 
-inline void append_nbr(std::int32_t v, std::int32_t u) {
+// Appends u to v's list; returns the new slot.
+inline std::uint32_t append_nbr(std::int32_t v, std::int32_t u) {
   const auto e = std::uint32_t(nbrs.size());
   nbrs.push_back({u, no_slot});
-  if (nbr_tail[v] == no_slot)
+  if (nbr_tail[v] == no_slot) {
     nbr_head[v] = e;
-  else
+  } else {
+    if (nbr_tail[v] == nbr_head[v]) nbr_list[nbr_back[v]] = e;  // the second slot: the walk in goes on here
     nbrs[nbr_tail[v]].second = e;
+  }
   nbr_tail[v] = e;
+  return e;
+}
+
+// Where the walk goes on in b's list on entering b through a slot whose mirror
+// is eb, the slot of b's list that leads back.
+inline std::uint32_t entry(std::int32_t b, std::uint32_t eb, std::uint32_t through) {
+  if (eb != nbr_head[b]) return nbr_head[b];
+  nbr_back[b] = through;
+  return eb == nbr_tail[b] ? no_slot : nbrs[eb].second;
 }
 
 // The vertex of a query, as a position.
@@ -134,12 +158,16 @@ inline void lay_out(std::size_t n, const std::vector<std::pair<std::int32_t, std
   nbrs.assign(2 * edges.size(), {0, no_slot});
   for (std::size_t v = 0; v < n; ++v)
     if (fill[v] != fill[v + 1]) nbr_head[v] = fill[v], nbr_tail[v] = fill[v + 1] - 1;
-  for (const auto& [a, b] : edges) nbrs[fill[a]++].first = b, nbrs[fill[b]++].first = a;
   for (std::size_t v = 0; v < n; ++v)
     if (nbr_head[v] != no_slot)
       for (std::uint32_t e = nbr_head[v]; e < nbr_tail[v]; ++e) nbrs[e].second = e + 1;
   nbr_list.resize(nbrs.size());
-  for (std::size_t e = 0; e < nbrs.size(); ++e) nbr_list[e] = nbr_head[nbrs[e].first];
+  nbr_back.assign(n, no_slot);
+  for (const auto& [a, b] : edges) {
+    const std::uint32_t ea = fill[a]++, eb = fill[b]++;
+    nbrs[ea].first = b, nbrs[eb].first = a;
+    nbr_list[ea] = entry(b, eb, ea), nbr_list[eb] = entry(a, ea, eb);
+  }
 }
 
 // Reads the initial tree. The vertex tables grow with the vertices actually
@@ -185,11 +213,13 @@ inline std::int32_t attach(std::int32_t v) {
   const std::int32_t w = vcnt++;
   nbr_head.push_back(no_slot);
   nbr_tail.push_back(no_slot);
+  nbr_back.push_back(no_slot);
   blocked.push_back(0);
-  append_nbr(v, w);
-  append_nbr(w, v);
-  nbr_list.push_back(nbr_head[w]);
-  nbr_list.push_back(nbr_head[v]);
+  const std::uint32_t ev = append_nbr(v, w), ew = append_nbr(w, v);
+  nbr_list.push_back(0);
+  nbr_list.push_back(0);
+  nbr_list[ev] = entry(w, ew, ev);
+  nbr_list[ew] = entry(v, ev, ew);
   live.insert(live.end(), w);
   return w;
 }
