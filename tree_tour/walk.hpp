@@ -45,6 +45,8 @@ inline std::int32_t qcnt;  // queries still to be read
 // u's second slot can be filled in when it is appended.
 inline std::vector<std::pair<std::int32_t, std::uint32_t>> nbrs;
 inline std::vector<std::uint32_t> nbr_list, nbr_back;
+inline std::size_t packed_slots = 0;  // the pool's size when it was last laid out list by list
+inline std::size_t sweeps_unpacked = 0;  // sweeps since then
 inline std::vector<std::uint32_t> nbr_head, nbr_tail;
 
 // 1 for a deleted vertex.
@@ -110,6 +112,37 @@ void walk(std::int32_t start, std::int32_t depth0) {
   far_vertex = far_v, far_depth = far_d;
 }
 
+// Lays the pool out again list by list, each list contiguous and in its own
+// order, so that a walk reads a list from one stretch of memory instead of
+// following attachments linked on all over the pool. Positions stay; only
+// slots move, and every slot reference moves with them.
+inline void repack() {
+  const std::size_t slots = nbrs.size();
+  std::vector<std::uint32_t> moved(slots);
+  std::vector<std::pair<std::int32_t, std::uint32_t>> packed(slots);
+  std::uint32_t next = 0;
+  for (std::size_t v = 0; v < nbr_head.size(); ++v) {
+    if (nbr_head[v] == no_slot) continue;
+    const std::uint32_t first = next;
+    for (std::uint32_t e = nbr_head[v]; e != no_slot; e = nbrs[e].second) {
+      moved[e] = next;
+      packed[next] = {nbrs[e].first, next + 1};
+      ++next;
+    }
+    packed[next - 1].second = no_slot;
+    nbr_head[v] = first, nbr_tail[v] = next - 1;
+  }
+  nbrs.swap(packed);
+  packed = {};
+  std::vector<std::uint32_t> list(slots);
+  for (std::size_t e = 0; e < slots; ++e) list[moved[e]] = nbr_list[e] == no_slot ? no_slot : moved[nbr_list[e]];
+  nbr_list.swap(list);
+  for (auto& e : nbr_back)
+    if (e != no_slot) e = moved[e];
+  packed_slots = slots;
+  sweeps_unpacked = 0;
+}
+
 // The double sweep from the smallest alive vertex: far_depth becomes the
 // diameter of the part reachable from it, the second pass recording into
 // `record`. With nothing alive there is nothing to walk: false, far_depth 0.
@@ -117,6 +150,10 @@ template <std::vector<std::int32_t>* record>
 bool sweep() {
   far_depth = 0;
   if (live.empty()) return false;
+  // Once a fifth of the pool has been linked on since it was laid out, and
+  // enough sweeps have crossed it to pay for it, lay it out again: O(1)
+  // amortized per attachment, and at most a few walks' worth per sweep.
+  if (++sweeps_unpacked >= 4 && nbrs.size() - packed_slots >= packed_slots / 4 + 64) repack();
   walk<nullptr>(position(*live.begin()), 0);
   walk<record>(far_vertex, 0);
   return true;
@@ -148,8 +185,9 @@ inline std::uint32_t entry(std::int32_t b, std::uint32_t eb, std::uint32_t throu
 inline std::int32_t read_vertex() { return position(tree_tour::read_vertex_number(vcnt)); }
 
 // Lays out the lists of the n vertices, each in edge order (b joins a's list,
-// then a joins b's), one vertex after another.
-inline void lay_out(std::size_t n, const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
+// then a joins b's), one vertex after another; with `for_walks`, also the
+// entries the walk hands down.
+inline void lay_out(std::size_t n, const std::vector<std::pair<std::int32_t, std::int32_t>>& edges, bool for_walks) {
   nbr_head.assign(n, no_slot);
   nbr_tail.assign(n, no_slot);
   std::vector<std::uint32_t> fill(n + 1, 0);
@@ -161,8 +199,14 @@ inline void lay_out(std::size_t n, const std::vector<std::pair<std::int32_t, std
   for (std::size_t v = 0; v < n; ++v)
     if (nbr_head[v] != no_slot)
       for (std::uint32_t e = nbr_head[v]; e < nbr_tail[v]; ++e) nbrs[e].second = e + 1;
+  if (!for_walks) {
+    for (const auto& [a, b] : edges) nbrs[fill[a]++].first = b, nbrs[fill[b]++].first = a;
+    return;
+  }
   nbr_list.resize(nbrs.size());
   nbr_back.assign(n, no_slot);
+  packed_slots = nbrs.size();
+  sweeps_unpacked = 0;
   for (const auto& [a, b] : edges) {
     const std::uint32_t ea = fill[a]++, eb = fill[b]++;
     nbrs[ea].first = b, nbrs[eb].first = a;
@@ -179,7 +223,7 @@ inline void read_tree() {
 
   // The preorder, on the lists by number; then the lists again, by position.
   const auto n = std::size_t(vcnt);
-  lay_out(n, edges);
+  lay_out(n, edges, false);
   at.assign(n, -1);
   who.assign(n, 0);
   if (n > 0) {
@@ -201,7 +245,7 @@ inline void read_tree() {
     }
   }
   for (auto& [a, b] : edges) a = at[a], b = at[b];
-  lay_out(n, edges);
+  lay_out(n, edges, true);
 
   blocked.assign(n, 0);
   for (std::int32_t v = 0; v < vcnt; ++v) live.insert(live.end(), v);
