@@ -150,10 +150,10 @@ template <std::vector<std::int32_t>* record>
 bool sweep() {
   far_depth = 0;
   if (live.empty()) return false;
-  // Once a fifth of the pool has been linked on since it was laid out, and
+  // Once a ninth of the pool has been linked on since it was laid out, and
   // enough sweeps have crossed it to pay for it, lay it out again: O(1)
   // amortized per attachment, and at most a few walks' worth per sweep.
-  if (++sweeps_unpacked >= 4 && nbrs.size() - packed_slots >= packed_slots / 4 + 64) repack();
+  if (++sweeps_unpacked >= 4 && nbrs.size() - packed_slots >= packed_slots / 8 + 16) repack();
   walk<nullptr>(position(*live.begin()), 0);
   walk<record>(far_vertex, 0);
   return true;
