@@ -14,6 +14,7 @@
  *  edges that do not form a tree, q < 0, n + q above max_vertices_and_queries
  *  (tree_tour/limits.hpp).
  */
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -71,7 +72,9 @@ static bool upper(std::int32_t a, std::int32_t b) { return a <= b && tout[a] >= 
 static std::int32_t lca(std::int32_t a, std::int32_t b) {
   if (upper(a, b)) return a;
   if (upper(b, a)) return b;
-  for (int i = LOG - 1; i >= 0; --i)
+  // A jump of 2^i >= dist[a] lands on the root, an ancestor of b, and would
+  // not move a: the levels start below that.
+  for (int i = std::bit_width(unsigned(dist[a])) - 1; i >= 0; --i)
     if (!upper(up[a][i], b)) a = up[a][i];
   return up[a][0];
 }
