@@ -1,4 +1,4 @@
-// The tree, the alive set and the recursive depth walk shared by
+// The tree, the alive set and the depth walk shared by
 // tree_tour_rebuild and tree_tour_incremental, with the reading of the input.
 //
 // Vertices are 0-based inside. The adjacency only ever grows: a vertex's
@@ -17,13 +17,13 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "common/io.hpp"
-#include "tree_tour/tree_check.hpp"
+#include "tree_tour/read.hpp"
 
 // Slot indices into nbrs; there are fewer than 2^32 - 1 slots while n + q fits
 // in 31 bits, so the all-ones value is free to end a list.
@@ -34,11 +34,19 @@ inline std::int32_t qcnt;  // queries still to be read
 
 // One pool for every adjacency list: (neighbour, next slot of the same vertex).
 // The input edges are laid out vertex by vertex, so a list starts contiguous
-// and attachments are linked on at its tail. A list's first slot never
-// changes once it exists, so nbr_list[e] keeps the first slot of the list of
-// the neighbour at e: the walk hands it down instead of looking it up.
+// and attachments are linked on at its tail.
+//
+// nbr_list[e] is where the walk goes on in the list of the neighbour u at e
+// when it enters u through e: u's first slot, except when that first slot
+// leads straight back (it is the mirror of e), which the walk would skip
+// anyway; then the slot after it, or no_slot while there is none. The walk
+// hands it down instead of looking the list up, and saves a step per level.
+// nbr_back[u] is the slot whose nbr_list skips u's first slot, kept so that
+// u's second slot can be filled in when it is appended.
 inline std::vector<std::pair<std::int32_t, std::uint32_t>> nbrs;
-inline std::vector<std::uint32_t> nbr_list;
+inline std::vector<std::uint32_t> nbr_list, nbr_back;
+inline std::size_t packed_slots = 0;  // the pool's size when it was last laid out list by list
+inline std::size_t sweeps_unpacked = 0;  // sweeps since then
 inline std::vector<std::uint32_t> nbr_head, nbr_tail;
 
 // 1 for a deleted vertex.
@@ -51,29 +59,88 @@ inline std::vector<std::int32_t> at, who;
 inline std::int32_t position(std::int32_t v) { return v < std::int32_t(at.size()) ? at[v] : v; }
 inline std::int32_t vertex_at(std::int32_t p) { return p < std::int32_t(who.size()) ? who[p] : p; }
 
-// The depth walk from v at depth d, entered from `parent` (-1 at the start);
-// `first` is nbr_head[v]. `record` names the array that receives each
-// vertex's depth, or is nullptr when the pass records nothing. The recorded
-// edges form a tree, so the only neighbour the walk could go back to is the
-// one it came from: skipping it does what marking every vertex on the way
-// down would, and `blocked` need only hold the deleted vertices.
+// The vertices of the depth walk's path that still have neighbours to try:
+// (vertex, the one it was entered from, slot to resume its list at, depth).
+// A vertex whose list is exhausted when the walk goes down from it is not
+// kept, so a path needs no entry at all. Kept between walks, so it grows only
+// to the most branching path so far.
+inline std::vector<std::tuple<std::int32_t, std::int32_t, std::uint32_t, std::int32_t>> walk_stack;
+
+// The depth walk from the vertex at position `start`, taking neighbours in
+// list order. `record` names the array that receives each vertex's depth, or
+// is nullptr when the pass records nothing. The recorded edges form a tree, so
+// the only neighbour the walk could go back to is the one it came from:
+// skipping it does what marking every vertex on the way down would, and
+// `blocked` need only hold the deleted vertices. The walk keeps its path on
+// walk_stack rather than the call stack, so no depth of tree can overflow it;
+// the vertices are visited in the order of the plain recursive walk.
 template <std::vector<std::int32_t>* record>
-void walk(std::int32_t v, std::int32_t d, std::uint32_t first, std::int32_t parent) {
+void walk(std::int32_t start, std::int32_t depth0) {
+  std::int32_t v = start, parent = -1, d = depth0;
+  std::uint32_t e = nbr_head[v];
+  // The farthest so far, in locals: a recorded depth could alias the globals.
+  std::int32_t far_v = far_vertex, far_d = far_depth;
+  walk_stack.clear();
   if constexpr (record != nullptr) (*record)[v] = d;
-  // >= : the last vertex reached at the largest depth takes over.
-  if (d >= far_depth) {
-    far_vertex = v;
-    far_depth = d;
-  }
-  for (std::uint32_t e = first; e != no_slot; e = nbrs[e].second) {
+  if (d >= far_d) far_v = v, far_d = d;
+  for (;;) {
+    if (e == no_slot) {  // v is done: resume the nearest vertex with more to try
+      if (walk_stack.empty()) break;
+      std::tie(v, parent, e, d) = walk_stack.back();
+      walk_stack.pop_back();
+      continue;
+    }
     const std::int32_t u = nbrs[e].first;
-    if (u != parent && !blocked[u]) walk<record>(u, d + 1, nbr_list[e], v);
+    const std::uint32_t next = nbrs[e].second;
+    if (u == parent || blocked[u]) {
+      e = next;
+      continue;
+    }
+    const std::uint32_t inner = nbr_list[e];
+    // >= : the last vertex reached at the largest depth takes over.
+    if (inner == no_slot) {  // u leads nowhere but back: visit it without going down
+      if constexpr (record != nullptr) (*record)[u] = d + 1;
+      if (d + 1 >= far_d) far_v = u, far_d = d + 1;
+      e = next;
+      continue;
+    }
+    if (next != no_slot) walk_stack.emplace_back(v, parent, next, d);
+    parent = v, v = u, e = inner, ++d;
+    if constexpr (record != nullptr) (*record)[v] = d;
+    if (d >= far_d) far_v = v, far_d = d;
   }
+  far_vertex = far_v, far_depth = far_d;
 }
 
-template <std::vector<std::int32_t>* record>
-void walk(std::int32_t v, std::int32_t d) {
-  walk<record>(v, d, nbr_head[v], -1);
+// Lays the pool out again list by list, each list contiguous and in its own
+// order, so that a walk reads a list from one stretch of memory instead of
+// following attachments linked on all over the pool. Positions stay; only
+// slots move, and every slot reference moves with them.
+inline void repack() {
+  const std::size_t slots = nbrs.size();
+  std::vector<std::uint32_t> moved(slots);
+  std::vector<std::pair<std::int32_t, std::uint32_t>> packed(slots);
+  std::uint32_t next = 0;
+  for (std::size_t v = 0; v < nbr_head.size(); ++v) {
+    if (nbr_head[v] == no_slot) continue;
+    const std::uint32_t first = next;
+    for (std::uint32_t e = nbr_head[v]; e != no_slot; e = nbrs[e].second) {
+      moved[e] = next;
+      packed[next] = {nbrs[e].first, next + 1};
+      ++next;
+    }
+    packed[next - 1].second = no_slot;
+    nbr_head[v] = first, nbr_tail[v] = next - 1;
+  }
+  nbrs.swap(packed);
+  packed = {};
+  std::vector<std::uint32_t> list(slots);
+  for (std::size_t e = 0; e < slots; ++e) list[moved[e]] = nbr_list[e] == no_slot ? no_slot : moved[nbr_list[e]];
+  nbr_list.swap(list);
+  for (auto& e : nbr_back)
+    if (e != no_slot) e = moved[e];
+  packed_slots = slots;
+  sweeps_unpacked = 0;
 }
 
 // The double sweep from the smallest alive vertex: far_depth becomes the
@@ -83,38 +150,44 @@ template <std::vector<std::int32_t>* record>
 bool sweep() {
   far_depth = 0;
   if (live.empty()) return false;
+  // Once a ninth of the pool has been linked on since it was laid out, and
+  // enough sweeps have crossed it to pay for it, lay it out again: O(1)
+  // amortized per attachment, and at most a few walks' worth per sweep.
+  if (++sweeps_unpacked >= 4 && nbrs.size() - packed_slots >= packed_slots / 8 + 16) repack();
   walk<nullptr>(position(*live.begin()), 0);
   walk<record>(far_vertex, 0);
   return true;
 }
 
-inline void append_nbr(std::int32_t v, std::int32_t u) {
+// Appends u to v's list; returns the new slot.
+inline std::uint32_t append_nbr(std::int32_t v, std::int32_t u) {
   const auto e = std::uint32_t(nbrs.size());
   nbrs.push_back({u, no_slot});
-  if (nbr_tail[v] == no_slot)
+  if (nbr_tail[v] == no_slot) {
     nbr_head[v] = e;
-  else
+  } else {
+    if (nbr_tail[v] == nbr_head[v]) nbr_list[nbr_back[v]] = e;  // the second slot: the walk in goes on here
     nbrs[nbr_tail[v]].second = e;
+  }
   nbr_tail[v] = e;
+  return e;
 }
 
-// A 1-based vertex number of a vertex created so far, returned 0-based.
-inline std::int32_t read_number() {
-  const std::int32_t v = io::read_i32();
-  if (v < 1 || v > vcnt) {
-    char what[48];
-    std::snprintf(what, sizeof what, "a vertex in 1..%d", int(vcnt));
-    io::fail_value(what);
-  }
-  return v - 1;
+// Where the walk goes on in b's list on entering b through a slot whose mirror
+// is eb, the slot of b's list that leads back.
+inline std::uint32_t entry(std::int32_t b, std::uint32_t eb, std::uint32_t through) {
+  if (eb != nbr_head[b]) return nbr_head[b];
+  nbr_back[b] = through;
+  return eb == nbr_tail[b] ? no_slot : nbrs[eb].second;
 }
 
 // The vertex of a query, as a position.
-inline std::int32_t read_vertex() { return position(read_number()); }
+inline std::int32_t read_vertex() { return position(tree_tour::read_vertex_number(vcnt)); }
 
 // Lays out the lists of the n vertices, each in edge order (b joins a's list,
-// then a joins b's), one vertex after another.
-inline void lay_out(std::size_t n, const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
+// then a joins b's), one vertex after another; with `for_walks`, also the
+// entries the walk hands down.
+inline void lay_out(std::size_t n, const std::vector<std::pair<std::int32_t, std::int32_t>>& edges, bool for_walks) {
   nbr_head.assign(n, no_slot);
   nbr_tail.assign(n, no_slot);
   std::vector<std::uint32_t> fill(n + 1, 0);
@@ -123,31 +196,34 @@ inline void lay_out(std::size_t n, const std::vector<std::pair<std::int32_t, std
   nbrs.assign(2 * edges.size(), {0, no_slot});
   for (std::size_t v = 0; v < n; ++v)
     if (fill[v] != fill[v + 1]) nbr_head[v] = fill[v], nbr_tail[v] = fill[v + 1] - 1;
-  for (const auto& [a, b] : edges) nbrs[fill[a]++].first = b, nbrs[fill[b]++].first = a;
   for (std::size_t v = 0; v < n; ++v)
     if (nbr_head[v] != no_slot)
       for (std::uint32_t e = nbr_head[v]; e < nbr_tail[v]; ++e) nbrs[e].second = e + 1;
+  if (!for_walks) {
+    for (const auto& [a, b] : edges) nbrs[fill[a]++].first = b, nbrs[fill[b]++].first = a;
+    return;
+  }
   nbr_list.resize(nbrs.size());
-  for (std::size_t e = 0; e < nbrs.size(); ++e) nbr_list[e] = nbr_head[nbrs[e].first];
+  nbr_back.assign(n, no_slot);
+  packed_slots = nbrs.size();
+  sweeps_unpacked = 0;
+  for (const auto& [a, b] : edges) {
+    const std::uint32_t ea = fill[a]++, eb = fill[b]++;
+    nbrs[ea].first = b, nbrs[eb].first = a;
+    nbr_list[ea] = entry(b, eb, ea), nbr_list[eb] = entry(a, ea, eb);
+  }
 }
 
-// Reads n and the n - 1 edges. The vertex tables grow with the vertices
-// actually created, so a count that the input does not back up ends at the
-// missing token rather than in a huge allocation.
+// Reads the initial tree. The vertex tables grow with the vertices actually
+// created, so a count that the input does not back up ends at the missing
+// token rather than in a huge allocation.
 inline void read_tree() {
-  vcnt = io::read_i32();
-  if (vcnt < 0) io::fail_value("a vertex count of at least 0");
   std::vector<std::pair<std::int32_t, std::int32_t>> edges;
-  for (std::int32_t i = 1; i < vcnt; ++i) {
-    const std::int32_t a = read_number();
-    const std::int32_t b = read_number();
-    edges.push_back({a, b});
-  }
-  check_tree(vcnt, edges);
+  vcnt = tree_tour::read_tree(edges);
 
   // The preorder, on the lists by number; then the lists again, by position.
   const auto n = std::size_t(vcnt);
-  lay_out(n, edges);
+  lay_out(n, edges, false);
   at.assign(n, -1);
   who.assign(n, 0);
   if (n > 0) {
@@ -169,17 +245,10 @@ inline void read_tree() {
     }
   }
   for (auto& [a, b] : edges) a = at[a], b = at[b];
-  lay_out(n, edges);
+  lay_out(n, edges, true);
 
   blocked.assign(n, 0);
   for (std::int32_t v = 0; v < vcnt; ++v) live.insert(live.end(), v);
-}
-
-// Reads q; the vertex numbers n + q reach must fit in 32 signed bits.
-inline void read_query_count() {
-  qcnt = io::read_i32();
-  if (qcnt < 0) io::fail_value("a query count of at least 0");
-  if (std::int64_t(vcnt) + qcnt > INT32_MAX) io::fail_value("a query count with n + q at most 2147483647");
 }
 
 // Attaches a new leaf under the vertex at position v; returns the new vertex,
@@ -188,11 +257,13 @@ inline std::int32_t attach(std::int32_t v) {
   const std::int32_t w = vcnt++;
   nbr_head.push_back(no_slot);
   nbr_tail.push_back(no_slot);
+  nbr_back.push_back(no_slot);
   blocked.push_back(0);
-  append_nbr(v, w);
-  append_nbr(w, v);
-  nbr_list.push_back(nbr_head[w]);
-  nbr_list.push_back(nbr_head[v]);
+  const std::uint32_t ev = append_nbr(v, w), ew = append_nbr(w, v);
+  nbr_list.push_back(0);
+  nbr_list.push_back(0);
+  nbr_list[ev] = entry(w, ew, ev);
+  nbr_list[ew] = entry(v, ev, ew);
   live.insert(live.end(), w);
   return w;
 }
