@@ -8,6 +8,8 @@
 //
 // Degrees are counted as peel_waves_multiset counts them: every copy of an
 // edge, a self-loop 2, and a neighbour loses one per edge to a leaving vertex.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -29,6 +31,65 @@ std::int64_t vertex() {
   return x - 1;
 }
 
+// The wave count of the graph on n vertices with the edges in `ends`. Int
+// holds vertex indices, degrees and places: 32 bits whenever they fit,
+// which halves the memory that the random accesses range over.
+template <class Int>
+std::int64_t peel(std::vector<std::int64_t>& ends) {
+  // deg counts every endpoint; the neighbour lists (nbr[first[v]] ..
+  // nbr[first[v + 1] - 1]) leave out self-loops, which never lower anything.
+  std::vector<Int> deg(n, 0), first(n + 1, 0);
+  for (std::size_t k = 0; k < ends.size(); k += 2) {
+    ++deg[ends[k]], ++deg[ends[k + 1]];
+    if (ends[k] != ends[k + 1]) ++first[ends[k] + 1], ++first[ends[k + 1] + 1];
+  }
+  for (std::int64_t v = 0; v < n; ++v) first[v + 1] += first[v];
+  std::vector<Int> nbr(first[n]);
+  {
+    std::vector<Int> fill(first.begin(), first.end() - 1);
+    for (std::size_t k = 0; k < ends.size(); k += 2)
+      if (ends[k] != ends[k + 1]) nbr[fill[ends[k]]++] = Int(ends[k + 1]), nbr[fill[ends[k + 1]]++] = Int(ends[k]);
+  }
+  ends = {};
+
+  // order: vertices by ascending degree; at[v]: v's place in it; start[d]:
+  // where the degree-d bucket begins. The present vertices are order[0 .. top).
+  Int max_deg = 0;
+  for (std::int64_t v = 0; v < n; ++v) max_deg = std::max(max_deg, deg[v]);
+  std::vector<Int> start(std::size_t(max_deg) + 2, 0), order(n), at(n);
+  for (std::int64_t v = 0; v < n; ++v) ++start[deg[v] + 1];
+  for (Int d = 0; d <= max_deg; ++d) start[d + 1] += start[d];
+  {
+    std::vector<Int> fill(start.begin(), start.end() - 1);
+    for (std::int64_t v = 0; v < n; ++v) at[v] = fill[deg[v]]++, order[at[v]] = Int(v);
+  }
+
+  std::int64_t waves = 0;
+  Int top = Int(n);
+  while (top > 0) {
+    ++waves;
+    // The wave is the whole top bucket; cutting it off first leaves exactly
+    // the vertices that are neither members nor gone at places below top.
+    const Int wave_deg = deg[order[top - 1]];
+    const Int from = start[wave_deg], to = top;
+    top = from;
+    for (Int i = from; i < to; ++i) {
+      const Int v = order[i];
+      for (Int e = first[v]; e < first[v + 1]; ++e) {
+        const Int u = nbr[e];
+        if (at[u] >= top) continue;
+        // u goes to the front of its bucket, which then starts one later.
+        const Int d = deg[u], front = start[d], w = order[front];
+        order[front] = u, order[at[u]] = w;
+        at[w] = at[u], at[u] = front;
+        ++start[d];
+        --deg[u];
+      }
+    }
+  }
+  return waves;
+}
+
 std::int64_t solve() {
   n = io::read_i64();
   if (n < 0) io::fail_value("a vertex count of at least 0");
@@ -45,58 +106,8 @@ std::int64_t solve() {
     ends.push_back(b);
   }
 
-  // deg counts every endpoint; the neighbour lists (nbr[first[v]] ..
-  // nbr[first[v + 1] - 1]) leave out self-loops, which never lower anything.
-  std::vector<std::int64_t> deg(n, 0), first(n + 1, 0);
-  for (std::size_t k = 0; k < ends.size(); k += 2) {
-    ++deg[ends[k]], ++deg[ends[k + 1]];
-    if (ends[k] != ends[k + 1]) ++first[ends[k] + 1], ++first[ends[k + 1] + 1];
-  }
-  for (std::int64_t v = 0; v < n; ++v) first[v + 1] += first[v];
-  std::vector<std::int64_t> nbr(first[n]);
-  {
-    std::vector<std::int64_t> fill(first.begin(), first.end() - 1);
-    for (std::size_t k = 0; k < ends.size(); k += 2)
-      if (ends[k] != ends[k + 1]) nbr[fill[ends[k]]++] = ends[k + 1], nbr[fill[ends[k + 1]]++] = ends[k];
-  }
-  ends = {};
-
-  // order: vertices by ascending degree; at[v]: v's place in it; start[d]:
-  // where the degree-d bucket begins. The present vertices are order[0 .. top).
-  std::int64_t max_deg = 0;
-  for (std::int64_t v = 0; v < n; ++v) max_deg = std::max(max_deg, deg[v]);
-  std::vector<std::int64_t> start(max_deg + 2, 0), order(n), at(n);
-  for (std::int64_t v = 0; v < n; ++v) ++start[deg[v] + 1];
-  for (std::int64_t d = 0; d <= max_deg; ++d) start[d + 1] += start[d];
-  {
-    std::vector<std::int64_t> fill(start.begin(), start.end() - 1);
-    for (std::int64_t v = 0; v < n; ++v) at[v] = fill[deg[v]]++, order[at[v]] = v;
-  }
-
-  std::int64_t waves = 0, top = n;
-  while (top > 0) {
-    ++waves;
-    // The wave is the whole top bucket; cutting it off first leaves exactly
-    // the vertices that are neither members nor gone at places below top.
-    const std::int64_t wave_deg = deg[order[top - 1]];
-    const std::int64_t from = start[wave_deg];
-    const std::int64_t to = top;
-    top = from;
-    for (std::int64_t i = from; i < to; ++i) {
-      const std::int64_t v = order[i];
-      for (std::int64_t e = first[v]; e < first[v + 1]; ++e) {
-        const std::int64_t u = nbr[e];
-        if (at[u] >= top) continue;
-        // u goes to the front of its bucket, which then starts one later.
-        const std::int64_t d = deg[u], front = start[d], w = order[front];
-        order[front] = u, order[at[u]] = w;
-        at[w] = at[u], at[u] = front;
-        ++start[d];
-        --deg[u];
-      }
-    }
-  }
-  return waves;
+  if (n < INT32_MAX && ends.size() < std::size_t(INT32_MAX)) return peel<std::int32_t>(ends);
+  return peel<std::int64_t>(ends);
 }
 
 int body() {
