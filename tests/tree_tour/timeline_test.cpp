@@ -269,7 +269,7 @@ void same_as_incremental(const std::string& input, const std::string& what) {
 TEST(TreeTourTimeline, TokensAcrossTheReadBuffer) {
   gen::Rng rng(7);
   tt::Instance in{tt::shuffled(rng, tt::caterpillar(rng, 3000, 3000)), {}};
-  in.queries = tt::common_queries(rng, in.tree, 30000, 1, 4);
+  in.queries = tt::common_queries(rng, in.tree, 30000, 1, 50);
   const std::string input = tt::render(in, true);
   const std::size_t queries_from = input.find('\n', input.find('+')) + 1;
   for (const std::size_t boundary : {std::size_t(65536), std::size_t(131072)}) {
