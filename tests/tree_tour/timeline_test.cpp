@@ -258,7 +258,7 @@ void same_as_incremental(const std::string& input, const std::string& what) {
   std::remove(path.c_str());
   EXPECT_EQ(a.status, b.status) << what;
   EXPECT_EQ(lines(a.out), lines(b.out)) << what;
-  EXPECT_EQ(a.out, b.out) << what;
+  EXPECT_TRUE(a.out == b.out) << what;  // the counts above say how far they part
   EXPECT_EQ(a.err, b.err.empty() ? "" : "tree_tour_timeline" + b.err.substr(21)) << what;
 }
 
@@ -285,8 +285,8 @@ TEST(TreeTourTimeline, TokensAcrossTheReadBuffer) {
     same_as_incremental(padded.substr(0, tok + 2), "input ending in the token across " + std::to_string(boundary));
     same_as_incremental(padded.substr(0, tok) + "99999999999" + padded.substr(end),
                         "out-of-range token across " + std::to_string(boundary));
-    same_as_incremental(padded.substr(0, tok) + "1x" + padded.substr(end),
-                        "token ending in a letter across " + std::to_string(boundary));
+    same_as_incremental(padded.substr(0, tok) + "-x" + padded.substr(end),
+                        "sign before a letter across " + std::to_string(boundary));
     same_as_incremental(padded.substr(0, tok) + std::string(70000, '0') + padded.substr(tok, end - tok) +
                             padded.substr(end),
                         "token of 70000 leading zeros before " + std::to_string(boundary));
