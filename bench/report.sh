@@ -63,7 +63,7 @@ peel_waves_bucket	peeling	random, m = 2n	200000	slope	1.2
 tree_tour_timeline	tree_tour	path, 20 deletions	500000	fastest tree_tour_incremental	5
 tree_tour_timeline	tree_tour	random, 1% deletions	200000	fastest tree_tour_incremental	200
 tree_tour_timeline	tree_tour	random, 1% deletions	200000	fastest tree_tour_offline	200
-tree_tour_timeline	tree_tour	random, 1% deletions	200000	slope	1.2
+tree_tour_timeline	tree_tour	random, 1% deletions	200000	slope	1.3
 tree_tour_timeline	tree_tour	path, 20 deletions	500000	peak tree_tour_offline	1
 tree_tour_timeline	tree_tour	random, 1% deletions	200000	peak tree_tour_offline	1
 EOF

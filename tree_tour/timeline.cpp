@@ -179,12 +179,17 @@ static void add(std::int32_t& a, std::int32_t& b, std::int32_t& len, std::int32_
     a = b, b = x, len = db;
 }
 
-// The diameter of the union of the two sets: its ends are among theirs.
+// The diameter of the union of the two sets: its ends are among theirs. From
+// one time to the next both pairs of ends mostly stay, and so does the answer.
 static std::int32_t joined() {
   if (perm_len < 0) return end_len;
   if (end_len < 0) return perm_len;
-  return std::max({end_len, perm_len, dist(end_a, perm_a), dist(end_a, perm_b), dist(end_b, perm_a),
-                   dist(end_b, perm_b)});
+  static std::int32_t seen[4] = {-1, -1, -1, -1}, seen_len;
+  if (seen[0] != end_a || seen[1] != end_b || seen[2] != perm_a || seen[3] != perm_b) {
+    seen[0] = end_a, seen[1] = end_b, seen[2] = perm_a, seen[3] = perm_b;
+    seen_len = std::max({dist(end_a, perm_a), dist(end_a, perm_b), dist(end_b, perm_a), dist(end_b, perm_b)});
+  }
+  return std::max({end_len, perm_len, seen_len});
 }
 
 // ---- Answers
