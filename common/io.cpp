@@ -8,6 +8,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 namespace io {
 
@@ -43,13 +45,27 @@ void flush_out() {
   while (done < out_len) {
     ssize_t put = ::write(1, out_buf + done, out_len - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;  // standard output is gone; the answers cannot be delivered
+    if (put <= 0) {
+      // The answers are lost: say so rather than report success. Nothing is
+      // left pending, so the error path's own flush writes nothing more.
+      const int why = put < 0 ? errno : EIO;
+      out_len = 0;
+      fail("cannot write the answers: %s", std::strerror(why));
+    }
     done += std::size_t(put);
   }
   out_len = 0;
 }
 
 [[noreturn]] static void fail_line(const char* msg) {
+  if (void (*hook)() = before_fail) {
+    before_fail = nullptr;  // a failure inside the hook ends the run plainly
+    try {
+      hook();
+    } catch (const std::bad_alloc&) {
+      // The answers it wrote so far stand; the first error is the one to report.
+    }
+  }
   flush_out();
   std::fprintf(stderr, "%s: %s\n", program_name, msg);
   std::fflush(stderr);
@@ -101,7 +117,13 @@ namespace {
 int (*run_body)();
 int run_status;
 void* run_thread(void*) {
-  run_status = run_body();
+  try {
+    run_status = run_body();
+  } catch (const std::bad_alloc&) {
+    fail("%s do not fit in memory", memory_what);
+  } catch (const std::length_error&) {  // a container asked for more than it can ever hold
+    fail("%s do not fit in memory", memory_what);
+  }
   return nullptr;
 }
 }  // namespace
@@ -111,9 +133,11 @@ int run(const char* name, int (*body)()) {
   run_body = body;
   pthread_attr_t attr;
   pthread_t th;
-  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, std::size_t(256) << 20) != 0 ||
-      pthread_create(&th, &attr, run_thread, nullptr) != 0)
-    fail("cannot start the main thread with a 256 MiB stack");
+  int why = pthread_attr_init(&attr);
+  if (why == 0) why = pthread_attr_setstacksize(&attr, std::size_t(256) << 20);
+  if (why == 0) why = pthread_create(&th, &attr, run_thread, nullptr);
+  if (why == EAGAIN || why == ENOMEM) fail("the 256 MiB stack of the main thread does not fit in memory");
+  if (why != 0) fail("cannot start the main thread with a 256 MiB stack: %s", std::strerror(why));
   pthread_join(th, nullptr);
   pthread_attr_destroy(&attr);
   flush_out();

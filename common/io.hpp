@@ -7,7 +7,13 @@
 // runs dry, so a program never waits for bytes it does not need yet.
 //
 // Output is appended to one buffer and written with write(); flush_out() on
-// request, when the buffer is full, and when the program body returns.
+// request, when the buffer is full, and when the program body returns. A
+// write that fails ends the run through fail(): the answers are lost, and the
+// exit status must say so. SIGPIPE keeps its default action, so a reader that
+// closes the pipe early ends the program as it ends any Unix filter.
+//
+// Memory exhaustion anywhere in the program body (std::bad_alloc) ends the run
+// through fail() as well, with "<memory_what> do not fit in memory".
 #pragma once
 
 #include <charconv>
@@ -32,6 +38,13 @@ inline char out_buf[out_cap];
 inline std::size_t out_len = 0;
 
 inline const char* program_name = "program";
+// What the memory-exhaustion message names; a program that knows what did not
+// fit sets it before allocating.
+inline const char* memory_what = "the data of this input";
+// When set, called once on the error path before the pending answers are
+// written: a program that answers only after reading everything uses it to
+// answer what it has read so far.
+inline void (*before_fail)() = nullptr;
 // When set, pending answers are written before a read that would wait for
 // input, so a pipe gets each answer before the program blocks, without a write
 // per answer while the input is already there.

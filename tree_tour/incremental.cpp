@@ -1,6 +1,16 @@
-// tree_tour_incremental: the walks of tree_tour_rebuild, plus each vertex's
-// distances to both ends of the diameter, so that an attachment which cannot
-// lengthen the diameter is answered without any walk.
+/**
+ * Program: tree_tour_incremental
+ * Description: the walks of tree_tour_rebuild, plus each vertex's distances
+ *  to both ends of the diameter, so that an attachment which cannot lengthen
+ *  the diameter is answered without any walk.
+ * Time: O(n + q log(n + q)) plus O(n + q) for each deletion and each
+ *  attachment that lengthens the diameter; O(q (n + q)) at worst.
+ * Memory: O(n + q), as many vertices as memory holds; the walks keep their
+ *  path in memory, not on the call stack, so any depth of tree is answered.
+ * Refuses: n < 0, an edge end or query vertex outside 1..(vertices so far),
+ *  edges that do not form a tree, q < 0, n + q above max_vertices_and_queries
+ *  (tree_tour/limits.hpp).
+ */
 #include "tree_tour/walk.hpp"
 
 // Distances to the second end (depth) and to the first end (depth_a) of the
@@ -19,7 +29,7 @@ static void rebuild() {
 
 static int body() {
   read_tree();
-  read_query_count();
+  qcnt = tree_tour::read_query_count(vcnt);
   depth.assign(std::size_t(vcnt), 0);
   depth_a.assign(std::size_t(vcnt), 0);
   while (qcnt--) {

@@ -1,6 +1,19 @@
-// tree_tour_offline: reads every query first, roots the final tree at vertex 0
-// with a table of power-of-two ancestors, answers attachments from distances
-// in it and deletions by two breadth-first searches of the current tree.
+/**
+ * Program: tree_tour_offline
+ * Description: reads every query first, roots the final tree at vertex 0
+ *  with a table of power-of-two ancestors, answers attachments from distances
+ *  in it and deletions by two breadth-first searches of the current tree.
+ *  A bad token ends the reading: the queries before it are answered, then
+ *  the error line is written.
+ * Time: O(V LOG) to build, with V = n + attachments; O(LOG) per attachment,
+ *  O(V) per deletion; O(V LOG + q V) at worst.
+ * Memory: fixed tables for N vertices and LOG = offline_levels levels (about
+ *  150 MiB), plus O(n + q) for the queries.
+ * Refuses: n < 0, more than N = offline_max_vertices in all (initial ones plus
+ *  attachments), an edge end or query vertex outside 1..(vertices so far),
+ *  edges that do not form a tree, q < 0, n + q above max_vertices_and_queries
+ *  (tree_tour/limits.hpp).
+ */
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -9,10 +22,11 @@
 #include <vector>
 
 #include "common/io.hpp"
-#include "tree_tour/tree_check.hpp"
+#include "tree_tour/limits.hpp"
+#include "tree_tour/read.hpp"
 
-constexpr std::int32_t N = 1000005;  // vertices the tables hold
-constexpr int LOG = 30;              // 2^30 > any depth below N
+constexpr std::int32_t N = tree_tour::offline_max_vertices;  // vertices the tables hold
+constexpr int LOG = tree_tour::offline_levels;               // 2^LOG > any depth below N
 
 // The final tree: the neighbours of v are g[g_begin[v]] .. g[g_begin[v + 1] - 1],
 // initial edges in input order, then attachments in query order.
@@ -105,51 +119,43 @@ static std::pair<std::int32_t, std::int32_t> diam(const std::vector<std::int32_t
   return {a, far_end(adj, a)};
 }
 
-static void fail_vertex(std::int32_t count) {
-  char what[48];
-  std::snprintf(what, sizeof what, "a vertex in 1..%d", int(count));
-  io::fail_value(what);
-}
+// The input as read: the initial n, the final tree's edges (initial ones,
+// then one per attachment) and the queries. An attachment is (parent, new
+// vertex), a deletion of v is (-1, -v): new vertices are numbered from n >= 1,
+// so only attachments are above 0.
+static std::int32_t n;
+static std::vector<std::pair<std::int32_t, std::int32_t>> edges, queries;
 
-static int body() {
-  // Reading: everything, before any answer.
-  const std::int32_t n = io::read_i32();
-  if (n < 0) io::fail_value("a vertex count of at least 0");
-  if (n > N) io::fail_value("a vertex count of at most 1000005");
-  std::vector<std::pair<std::int32_t, std::int32_t>> edges;
-  for (std::int32_t i = 0; i < n - 1; ++i) {
-    std::int32_t a = io::read_i32();
-    if (a < 1 || a > n) fail_vertex(n);
-    std::int32_t b = io::read_i32();
-    if (b < 1 || b > n) fail_vertex(n);
-    edges.push_back({a - 1, b - 1});
-  }
-  check_tree(n, edges);
-  const std::int32_t q = io::read_i32();
-  if (q < 0) io::fail_value("a query count of at least 0");
-  if (std::int64_t(n) + q > INT32_MAX) io::fail_value("a query count with n + q at most 2147483647");
-  // An attachment is (parent, new vertex), a deletion of v is (-1, -v): new
-  // vertices are numbered from n >= 1, so only attachments are above 0.
-  std::vector<std::pair<std::int32_t, std::int32_t>> queries;
-  std::int32_t created = n;
+static void answer_queries();
+
+// Reads everything before any answer. A bad token among the queries ends the
+// run only after the queries read before it are answered, as if the input had
+// ended there.
+static void read_input() {
+  n = tree_tour::read_tree(edges, N);
+  const std::int32_t q = tree_tour::read_query_count(n);
+  vtotal = n;
+  io::before_fail = answer_queries;
   for (std::int32_t i = 0; i < q; ++i) {
     const char op = io::read_char();
-    if (op == '+' && created == N)
+    if (op == '+' && vtotal == N)
       io::fail("token %llu: an attachment would create vertex %d, expected at most %d vertices",
                (unsigned long long)io::tok_count, int(N) + 1, int(N));
-    std::int32_t v = io::read_i32();
-    if (v < 1 || v > created) fail_vertex(created);
-    --v;
+    const std::int32_t v = tree_tour::read_vertex_number(vtotal);
     if (op == '+') {
-      edges.push_back({v, created});
-      queries.push_back({v, created});
-      ++created;
+      edges.push_back({v, vtotal});
+      queries.push_back({v, vtotal});
+      ++vtotal;
     } else {
       queries.push_back({-1, -v});
     }
   }
-  vtotal = created;
+  io::before_fail = nullptr;
+}
 
+// Builds the final tree from what read_input() has read, then replays the
+// queries, answering each.
+static void answer_queries() {
   // Building: the final tree's adjacency, in edge order per vertex, with the
   // initial edges present in the current tree.
   for (const auto& [a, b] : edges) ++g_begin[a + 1], ++g_begin[b + 1];
@@ -217,6 +223,11 @@ static int body() {
       --alive_cnt;
     }
   }
+}
+
+static int body() {
+  read_input();
+  answer_queries();
   return 0;
 }
 

@@ -1,4 +1,4 @@
-// The tree, the alive set and the recursive depth walk shared by
+// The tree, the alive set and the depth walk shared by
 // tree_tour_rebuild and tree_tour_incremental, with the reading of the input.
 //
 // Vertices are 0-based inside. The adjacency only ever grows: a vertex's
@@ -17,13 +17,13 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "common/io.hpp"
-#include "tree_tour/tree_check.hpp"
+#include "tree_tour/read.hpp"
 
 // Slot indices into nbrs; there are fewer than 2^32 - 1 slots while n + q fits
 // in 31 bits, so the all-ones value is free to end a list.
@@ -51,29 +51,51 @@ inline std::vector<std::int32_t> at, who;
 inline std::int32_t position(std::int32_t v) { return v < std::int32_t(at.size()) ? at[v] : v; }
 inline std::int32_t vertex_at(std::int32_t p) { return p < std::int32_t(who.size()) ? who[p] : p; }
 
-// The depth walk from v at depth d, entered from `parent` (-1 at the start);
-// `first` is nbr_head[v]. `record` names the array that receives each
-// vertex's depth, or is nullptr when the pass records nothing. The recorded
-// edges form a tree, so the only neighbour the walk could go back to is the
-// one it came from: skipping it does what marking every vertex on the way
-// down would, and `blocked` need only hold the deleted vertices.
-template <std::vector<std::int32_t>* record>
-void walk(std::int32_t v, std::int32_t d, std::uint32_t first, std::int32_t parent) {
-  if constexpr (record != nullptr) (*record)[v] = d;
-  // >= : the last vertex reached at the largest depth takes over.
-  if (d >= far_depth) {
-    far_vertex = v;
-    far_depth = d;
-  }
-  for (std::uint32_t e = first; e != no_slot; e = nbrs[e].second) {
-    const std::int32_t u = nbrs[e].first;
-    if (u != parent && !blocked[u]) walk<record>(u, d + 1, nbr_list[e], v);
-  }
-}
+// The vertices of the depth walk's path that still have neighbours to try:
+// (vertex, the one it was entered from, slot to resume its list at, depth).
+// A vertex whose list is exhausted when the walk goes down from it is not
+// kept, so a path needs no entry at all. Kept between walks, so it grows only
+// to the most branching path so far.
+inline std::vector<std::tuple<std::int32_t, std::int32_t, std::uint32_t, std::int32_t>> walk_stack;
 
+// The depth walk from the vertex at position `start`, taking neighbours in
+// list order. `record` names the array that receives each vertex's depth, or
+// is nullptr when the pass records nothing. The recorded edges form a tree, so
+// the only neighbour the walk could go back to is the one it came from:
+// skipping it does what marking every vertex on the way down would, and
+// `blocked` need only hold the deleted vertices. The walk keeps its path on
+// walk_stack rather than the call stack, so no depth of tree can overflow it;
+// the vertices are visited in the order of the plain recursive walk.
 template <std::vector<std::int32_t>* record>
-void walk(std::int32_t v, std::int32_t d) {
-  walk<record>(v, d, nbr_head[v], -1);
+void walk(std::int32_t start, std::int32_t depth0) {
+  std::int32_t v = start, parent = -1, d = depth0;
+  std::uint32_t e = nbr_head[v];
+  // The farthest so far, in locals: a recorded depth could alias the globals.
+  std::int32_t far_v = far_vertex, far_d = far_depth;
+  walk_stack.clear();
+  if constexpr (record != nullptr) (*record)[v] = d;
+  if (d >= far_d) far_v = v, far_d = d;
+  for (;;) {
+    if (e == no_slot) {  // v is done: resume the nearest vertex with more to try
+      if (walk_stack.empty()) break;
+      std::tie(v, parent, e, d) = walk_stack.back();
+      walk_stack.pop_back();
+      continue;
+    }
+    const std::int32_t u = nbrs[e].first;
+    const std::uint32_t next = nbrs[e].second;
+    if (u == parent || blocked[u]) {
+      e = next;
+      continue;
+    }
+    if (next != no_slot) walk_stack.emplace_back(v, parent, next, d);
+    // The list of u starts at nbr_list[e]: no lookup of nbr_head[u] needed.
+    parent = v, v = u, e = nbr_list[e], ++d;
+    if constexpr (record != nullptr) (*record)[v] = d;
+    // >= : the last vertex reached at the largest depth takes over.
+    if (d >= far_d) far_v = v, far_d = d;
+  }
+  far_vertex = far_v, far_depth = far_d;
 }
 
 // The double sweep from the smallest alive vertex: far_depth becomes the
@@ -98,19 +120,8 @@ inline void append_nbr(std::int32_t v, std::int32_t u) {
   nbr_tail[v] = e;
 }
 
-// A 1-based vertex number of a vertex created so far, returned 0-based.
-inline std::int32_t read_number() {
-  const std::int32_t v = io::read_i32();
-  if (v < 1 || v > vcnt) {
-    char what[48];
-    std::snprintf(what, sizeof what, "a vertex in 1..%d", int(vcnt));
-    io::fail_value(what);
-  }
-  return v - 1;
-}
-
 // The vertex of a query, as a position.
-inline std::int32_t read_vertex() { return position(read_number()); }
+inline std::int32_t read_vertex() { return position(tree_tour::read_vertex_number(vcnt)); }
 
 // Lays out the lists of the n vertices, each in edge order (b joins a's list,
 // then a joins b's), one vertex after another.
@@ -131,19 +142,12 @@ inline void lay_out(std::size_t n, const std::vector<std::pair<std::int32_t, std
   for (std::size_t e = 0; e < nbrs.size(); ++e) nbr_list[e] = nbr_head[nbrs[e].first];
 }
 
-// Reads n and the n - 1 edges. The vertex tables grow with the vertices
-// actually created, so a count that the input does not back up ends at the
-// missing token rather than in a huge allocation.
+// Reads the initial tree. The vertex tables grow with the vertices actually
+// created, so a count that the input does not back up ends at the missing
+// token rather than in a huge allocation.
 inline void read_tree() {
-  vcnt = io::read_i32();
-  if (vcnt < 0) io::fail_value("a vertex count of at least 0");
   std::vector<std::pair<std::int32_t, std::int32_t>> edges;
-  for (std::int32_t i = 1; i < vcnt; ++i) {
-    const std::int32_t a = read_number();
-    const std::int32_t b = read_number();
-    edges.push_back({a, b});
-  }
-  check_tree(vcnt, edges);
+  vcnt = tree_tour::read_tree(edges);
 
   // The preorder, on the lists by number; then the lists again, by position.
   const auto n = std::size_t(vcnt);
@@ -173,13 +177,6 @@ inline void read_tree() {
 
   blocked.assign(n, 0);
   for (std::int32_t v = 0; v < vcnt; ++v) live.insert(live.end(), v);
-}
-
-// Reads q; the vertex numbers n + q reach must fit in 32 signed bits.
-inline void read_query_count() {
-  qcnt = io::read_i32();
-  if (qcnt < 0) io::fail_value("a query count of at least 0");
-  if (std::int64_t(vcnt) + qcnt > INT32_MAX) io::fail_value("a query count with n + q at most 2147483647");
 }
 
 // Attaches a new leaf under the vertex at position v; returns the new vertex,

@@ -12,7 +12,7 @@ namespace corpus {
 const std::vector<Program> programs = {
     {"peel_waves_set", "peeling", true},          {"peel_waves_multiset", "peeling", true},
     {"peel_waves_scan", "peeling", true},         {"tree_tour_rebuild", "tree_tour", true},
-    {"tree_tour_incremental", "tree_tour", true}, {"tree_tour_offline", "tree_tour", false},
+    {"tree_tour_incremental", "tree_tour", true}, {"tree_tour_offline", "tree_tour", true},
     {"power_array_direct", "power_array", true},  {"power_array_tracked", "power_array", true},
     {"hexagon_box_scan", "hexagon", false},       {"hexagon_window_scan", "hexagon", false},
 };

@@ -11,7 +11,7 @@ namespace corpus {
 struct Program {
   const char* name;
   const char* task;
-  bool interleaves;  // writes answers while it reads
+  bool keeps_prefix;  // answers what it read before a bad token or the end of input
 };
 
 extern const std::vector<Program> programs;

@@ -24,7 +24,7 @@ const Case cases[] = {
     {"peel_waves_scan", "1 200200 2000000000 1 2", ""},               // the full table, m = 2*10^9
     {"tree_tour_rebuild", "2 1 2 2000000000 + 1", "2\n"},             // q = 2*10^9
     {"tree_tour_incremental", "2 1 2 2000000000 + 1", "2\n"},
-    {"tree_tour_offline", "2 1 2 1000000 + 1", ""},                   // reads every query first
+    {"tree_tour_offline", "2 1 2 1000000 + 1", "2\n"},
     {"tree_tour_rebuild", "1000000 1 2", ""},                         // n = 10^6, one edge
     {"tree_tour_offline", "1000005 1 2", ""},
     {"power_array_direct", "1 5 2000000000000000000 3 1 1", "5\n"},   // q = 2*10^18

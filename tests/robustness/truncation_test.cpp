@@ -1,6 +1,8 @@
 // Nothing lost: an input cut short at a token boundary gives the answers of
 // the full run that its tokens decide, in order, then the error line and
-// status 1; a program that answers only at the end writes nothing.
+// status 1; a program that answers only at the end writes nothing. Two
+// programs of a task that agree on the whole input agree on every cut of it,
+// whether they answer while reading or only after.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +18,21 @@ std::size_t lines(const std::string& s) { return std::size_t(std::count(s.begin(
 
 class Truncation : public testing::TestWithParam<corpus::Program> {};
 
+// The first program of the task that keeps its answers, the one the others are compared with.
+const corpus::Program* reference(const corpus::Program& prog) {
+  for (const auto& p : corpus::programs)
+    if (p.keeps_prefix && std::string(p.task) == prog.task) return &p;
+  return nullptr;
+}
+
 TEST_P(Truncation, CutInputKeepsTheAnswersSoFar) {
   const auto& prog = GetParam();
+  const corpus::Program* ref = prog.keeps_prefix ? reference(prog) : nullptr;
+  if (ref == &prog) ref = nullptr;
   for (const auto& seed : corpus::seeds(prog.task)) {
     auto full = harness::run(prog.name, seed);
     ASSERT_EQ(full.status, 0) << prog.name << " on seed:\n" << seed << full.err;
+    const bool compare = ref && harness::run(ref->name, seed).out == full.out;
     std::size_t prev = 0;
     for (std::size_t cut = 0; cut <= seed.size(); ++cut) {
       // Cut only where a token ends (or at the very start).
@@ -36,11 +48,14 @@ TEST_P(Truncation, CutInputKeepsTheAnswersSoFar) {
       } else {
         EXPECT_EQ(r.err.rfind(std::string(prog.name) + ": ", 0), 0u) << where << r.err;
         EXPECT_EQ(lines(r.err), 1u) << where << r.err;
-        if (prog.interleaves) {
+        if (prog.keeps_prefix) {
           EXPECT_EQ(full.out.compare(0, r.out.size(), r.out), 0) << where << "got:\n" << r.out;
           EXPECT_TRUE(r.out.empty() || r.out.back() == '\n') << where << "got:\n" << r.out;
           EXPECT_GE(lines(r.out), prev) << where;  // more input never decides fewer answers
           prev = lines(r.out);
+          if (compare) {
+            EXPECT_EQ(r.out, harness::run(ref->name, input).out) << where << "beside " << ref->name;
+          }
         } else {
           EXPECT_EQ(r.out, "") << where;
         }
