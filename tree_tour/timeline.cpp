@@ -15,94 +15,28 @@
 // Only queries that keep the current tree one tree are answered: each
 // attachment must name an alive vertex and each deletion a leaf, never the
 // last vertex. Alive neighbours are counted as the queries are read; the
-// first query that breaks this ends the run after the answers before it.
-#include <sys/types.h>
-#include <unistd.h>
-
+// first query that breaks this, like a bad token, ends the run after the
+// answers of the queries before it.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "common/io.hpp"
-#include "tree_tour/limits.hpp"
-#include "tree_tour/tree_check.hpp"
+#include "tree_tour/read.hpp"
 
 static std::int32_t n;                                           // initial vertices
 static std::vector<std::pair<std::int32_t, std::int32_t>> edges;  // initial edges, 0-based
 static std::vector<std::int32_t> parent, born;  // attached vertex n + j: its parent, its query
 static std::vector<std::int32_t> died;          // the query that deleted each vertex, 0 if none
-static std::int32_t printed;                    // answers written so far
 
 // ---- Reading
 
-static void fail_vertex(std::int32_t count) {
-  char what[48];
-  std::snprintf(what, sizeof what, "a vertex in 1..%d", int(count));
-  io::fail_value(what);
-}
-
-// n and the n - 1 edges of the initial tree.
-static void read_tree() {
-  n = io::read_i32();
-  if (n < 0) io::fail_value("a vertex count of at least 0");
-  for (std::int32_t i = 1; i < n; ++i) {
-    const std::int32_t a = io::read_i32();
-    if (a < 1 || a > n) fail_vertex(n);
-    const std::int32_t b = io::read_i32();
-    if (b < 1 || b > n) fail_vertex(n);
-    edges.push_back({a - 1, b - 1});
-  }
-  check_tree(n, edges);
-}
-
-static std::int32_t read_query_count() {
-  const std::int32_t q = io::read_i32();
-  if (q < 0) io::fail_value("a query count of at least 0");
-  if (std::int64_t(n) + q > tree_tour::max_vertices_and_queries)
-    io::fail_value("a query count with n + q at most 2147483647");
-  return q;
-}
-
-// The shared room's reads end the run at a bad token, and the answers of the
-// queries before it must be written first; so an integer token is checked
-// before it is read. A token that runs on past the buffer's end is brought
-// whole into it: the unread bytes move to the front and more input is read
-// behind them. True when the token surely reads as a signed 32-bit integer.
-static bool int_ahead() {
-  if (io::skip_space() < 0) return false;
-  for (;;) {
-    const char* s = io::in_buf + io::in_pos;
-    const bool neg = *s == '-';
-    if (*s == '-' || *s == '+') ++s;
-    const char* e = s;
-    while (unsigned(*e - '0') <= 9u) ++e;  // in_buf[in_len] is 0
-    if (e != io::in_buf + io::in_len || io::in_eof) {
-      if (e == s) return false;
-      while (s + 1 < e && *s == '0') ++s;
-      if (e - s > 10) return false;
-      std::int64_t v = 0;
-      for (; s < e; ++s) v = v * 10 + (*s - '0');
-      return v <= (neg ? std::int64_t(1) << 31 : (std::int64_t(1) << 31) - 1);
-    }
-    if (io::in_pos == 0 && io::in_len == io::in_cap) return false;  // longer than the buffer: unknown
-    const std::size_t keep = io::in_len - io::in_pos;
-    std::memmove(io::in_buf, io::in_buf + io::in_pos, keep);
-    io::in_consumed += io::in_pos;
-    io::in_pos = 0;
-    io::in_len = keep;
-    ssize_t got;
-    do got = ::read(0, io::in_buf + keep, io::in_cap - keep);
-    while (got < 0 && errno == EINTR);
-    if (got > 0)
-      io::in_len += std::size_t(got);
-    else
-      io::in_eof = true;
-    io::in_buf[io::in_len] = 0;
-  }
+// The initial tree and the query count, with the task's bounds.
+static std::int32_t read_head() {
+  n = tree_tour::read_tree(edges);
+  return tree_tour::read_query_count(n);
 }
 
 // ---- Distances in the final tree
@@ -211,7 +145,7 @@ static void visit(std::size_t k, std::size_t lo, std::size_t hi) {
     }
     // Each query attaches or deletes one vertex.
     const std::int64_t alive = std::int64_t(n) + 2 * std::int64_t(next_born) - t;
-    if (t > printed) io::put_line(std::int32_t(2 * alive - 2 - joined()));
+    io::put_line(std::int32_t(2 * alive - 2 - joined()));
   } else {
     visit(2 * k, lo, (lo + hi) / 2);
     visit(2 * k + 1, (lo + hi) / 2, hi);
@@ -219,9 +153,9 @@ static void visit(std::size_t k, std::size_t lo, std::size_t hi) {
   end_a = a, end_b = b, end_len = len;
 }
 
-// Writes the answers of queries printed + 1 .. k, all of the first k queries accepted.
+// Writes the answers of the first k queries, all of them accepted.
 static void answer_upto(std::int32_t k) {
-  if (k <= printed) return;
+  if (k == 0) return;
   upto = k;
   const auto total = std::size_t(n) + std::size_t(std::upper_bound(born.begin(), born.end(), k) - born.begin());
 
@@ -282,14 +216,19 @@ static void answer_upto(std::int32_t k) {
     if (died[v] == 0 || died[v] > k) add(perm_a, perm_b, perm_len, place[v]);
   next_born = 0;
   visit(1, 0, leaves);
-  printed = k;
 }
 
 // ---- The run
 
 static std::vector<std::int32_t> nbr_count, nbr_xor;  // alive neighbours: how many, and their xor
 
+static std::int32_t accepted;  // queries read and checked so far
+
+// On a bad token or the end of input, the queries before it are answered first.
+static void answer_accepted() { answer_upto(accepted); }
+
 [[noreturn]] static void refuse(std::int32_t i, const char* why, std::int32_t v, std::int32_t x) {
+  io::before_fail = nullptr;
   answer_upto(i - 1);
   char what[200];
   std::snprintf(what, sizeof what, why, int(v) + 1, int(x));
@@ -298,24 +237,16 @@ static std::vector<std::int32_t> nbr_count, nbr_xor;  // alive neighbours: how m
 }
 
 static int body() {
-  read_tree();
-  const std::int32_t q = read_query_count();
+  const std::int32_t q = read_head();
   died.assign(std::size_t(n), 0);
   nbr_count.assign(std::size_t(n), 0);
   nbr_xor.assign(std::size_t(n), 0);
   for (const auto& [a, b] : edges) ++nbr_count[a], ++nbr_count[b], nbr_xor[a] ^= b, nbr_xor[b] ^= a;
   std::int32_t created = n;
+  io::before_fail = answer_accepted;
   for (std::int32_t i = 1; i <= q; ++i) {
-    // A read that ends the run comes after the answers before it.
-    if (io::skip_space() < 0) answer_upto(i - 1);
     const char op = io::read_char();
-    if (!int_ahead()) answer_upto(i - 1);
-    const std::int32_t number = io::read_i32();
-    if (number < 1 || number > created) {
-      answer_upto(i - 1);
-      fail_vertex(created);
-    }
-    const std::int32_t v = number - 1;
+    const std::int32_t v = tree_tour::read_vertex_number(created);
     if (op == '+') {
       if (died[v]) refuse(i, "attaches to vertex %d, deleted by query %d; expected a vertex of the current tree", v,
                           died[v]);
@@ -339,7 +270,9 @@ static int body() {
       nbr_xor[u] ^= v;
       died[v] = i;
     }
+    accepted = i;
   }
+  io::before_fail = nullptr;
   nbr_count = {};
   nbr_xor = {};
   answer_upto(q);
