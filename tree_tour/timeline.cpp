@@ -243,6 +243,11 @@ static int body() {
   nbr_xor.assign(std::size_t(n), 0);
   for (const auto& [a, b] : edges) ++nbr_count[a], ++nbr_count[b], nbr_xor[a] ^= b, nbr_xor[b] ^= a;
   std::int32_t created = n;
+  // Room for the attachments up front, as far as a count the input may not
+  // back up is worth trusting.
+  const std::size_t expect = std::size_t(std::min(q, std::int32_t(1) << 22));
+  for (auto* list : {&parent, &born}) list->reserve(expect);
+  for (auto* list : {&died, &nbr_count, &nbr_xor}) list->reserve(std::size_t(n) + expect);
   io::before_fail = answer_accepted;
   for (std::int32_t i = 1; i <= q; ++i) {
     const char op = io::read_char();
