@@ -296,6 +296,8 @@ tasks, every figure of a row measured in the same run on the same input (a
 figure over 20 s is one timed run). The slopes fit the logarithm of the median
 against the logarithm of the size over the workload's largest sizes; for the
 peeling rows the size is n with m = 2n, so n + m = 3n has the same slope.
+"Close to 1" is taken as at most 1.2 for the linear bucket queue, "near-linear"
+as at most 1.3 for the O((n + q) log(n + q)) timeline.
 
 EOF
   companions
