@@ -17,6 +17,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 machine() { awk -F'\t' -v k="$1" '$1 == k { print $2 }' "$data/machine.tsv"; }
+# When a task's rows were taken: its own run's date, else the page's.
+task_date() { if [ -f "$data/$1.date" ]; then cat "$data/$1.date"; else machine date; fi; }
 
 # Seconds as milliseconds or seconds, three significant digits.
 fmt_awk='
@@ -49,6 +51,71 @@ hexagon_box_scan	hexagon	regular	file	2000	1.2	3
 hexagon_window_scan	hexagon	1 in 10 without a centre	file	200000	2.8	3
 EOF
 
+# The companions' targets, every ratio from rows of the same run on the same
+# input: (program, task, workload, x, what it is measured against, factor).
+# "fastest" is the fastest of the listed programs; "peak" compares peak
+# memory (target: no more); "slope" fits log time against log size over the
+# program's rows of the workload from x on (target: at most the factor).
+cat > "$tmp/companions.tsv" <<'EOF'
+peel_waves_bucket	peeling	random+staircase	200000	fastest peel_waves_set peel_waves_multiset peel_waves_scan	4
+peel_waves_bucket	peeling	random, m = 2n	2000000	fastest peel_waves_multiset	5
+peel_waves_bucket	peeling	random, m = 2n	200000	slope	1.2
+tree_tour_timeline	tree_tour	path, 20 deletions	500000	fastest tree_tour_incremental	5
+tree_tour_timeline	tree_tour	random, 1% deletions	200000	fastest tree_tour_incremental	200
+tree_tour_timeline	tree_tour	random, 1% deletions	200000	fastest tree_tour_offline	200
+tree_tour_timeline	tree_tour	random, 1% deletions	200000	slope	1.3
+tree_tour_timeline	tree_tour	path, 20 deletions	500000	peak tree_tour_offline	1
+tree_tour_timeline	tree_tour	random, 1% deletions	200000	peak tree_tour_offline	1
+EOF
+
+companions() {
+  echo "| Program | Workload | Size | Against | Program's median | Theirs | Ratio | Target |"
+  echo "|---|---|---|---|---:|---:|---:|---|"
+  local prog task workload x against factor
+  while IFS=$'\t' read -r prog task workload x against factor; do
+    [ -f "$data/$task.tsv" ] || continue
+    awk -F'\t' -v prog="$prog" -v w="$workload" -v x="$x" -v against="$against" -v f="$factor" "$fmt_awk"'
+      NR == 1 || $2 != w || $3 != "file" { next }
+      $6 == prog && $4 == x { mine = $7; size = $5; kb = $10 }
+      $6 == prog && $4 + 0 >= x + 0 && $7 != "" { n++; lx = log($4); ly = log($7); sx += lx; sy += ly; sxx += lx * lx; sxy += lx * ly }
+      { rows[$6, $4] = $7; kbs[$6, $4] = $10 }
+      END {
+        k = split(against, a, " ")
+        if (a[1] == "slope") {
+          if (n < 2) { printf "| `%s` | %s | from x = %s | growth | — | — | — | not measured |\n", prog, w, x; exit }
+          slope = (n * sxy - sx * sy) / (n * sxx - sx * sx)
+          printf "| `%s` | %s | %d sizes from %s | log-log slope of time against size | — | — | %.2f | at most %s: %s |\n",
+            prog, w, n, size, slope, f, (slope <= f ? "met" : "missed")
+          exit
+        }
+        if (a[1] == "peak") {
+          other = kbs[a[2], x]
+          if (kb == "" || other == "") { printf "| `%s` | %s | %s | `%s` peak memory | — | — | — | not measured |\n", prog, w, size, a[2]; exit }
+          printf "| `%s` | %s | %s | `%s` peak memory | %s | %s | %.2f× | no more: %s |\n", prog, w, size, a[2],
+            mem(kb), mem(other), kb / other, (kb <= other ? "met" : "missed")
+          exit
+        }
+        best = ""; who = ""
+        for (i = 2; i <= k; ++i) if (rows[a[i], x] != "" && (best == "" || rows[a[i], x] < best)) { best = rows[a[i], x]; who = a[i] }
+        if (mine == "" || best == "") { printf "| `%s` | %s | %s | %s | — | — | — | not measured |\n", prog, w, size, against; exit }
+        label = k > 2 ? "fastest of three: `" who "`" : "`" who "`"
+        printf "| `%s` | %s | %s | %s | %s | %s | %.1f× | %s× faster: %s |\n", prog, w, size, label, t(mine), t(best),
+          best / mine, f, (best / mine >= f ? "met" : "missed")
+      }' "$data/$task.tsv"
+  done < "$tmp/companions.tsv"
+}
+
+reach_table() {
+  local f=$data/reach_$1.tsv
+  [ -s "$f" ] || return 0
+  echo
+  echo "Reach: per program and workload, the largest size answered within 10 s (sizes doubling from 1000, one run each, cut off at 10.5 s), bounded by the program's limit and by the largest size tried."
+  echo
+  echo "| Program | Workload | Largest size within 10 s | Its time | The series ended by |"
+  echo "|---|---|---:|---:|---|"
+  awk -F'\t' "$fmt_awk"'{ printf "| `%s` | %s | %s | %s | %s |\n", $3, $2, ($4 == "" ? "none" : $4), ($5 == "" ? "—" : t($5)), $6 }' "$f"
+}
+
 headline() {
   echo "| Program | Workload | Median | × floor | Peak memory | Plain build | Plain ÷ median | Target |"
   echo "|---|---|---:|---:|---:|---:|---:|---|"
@@ -75,13 +142,14 @@ headline() {
 
 task_table() {
   local f=$data/$1.tsv
-  echo "| Program | Workload | Size | Output | Median | Floor | × floor | Peak memory | Runs |"
-  echo "|---|---|---|---|---:|---:|---:|---:|---:|"
+  echo "| Program | Workload | Size | Output | Median | Mean ± σ | Min | Max | Floor | × floor | Peak memory | Runs |"
+  echo "|---|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
   awk -F'\t' "$fmt_awk"'
     NR > 1 && $6 !~ /^floor/ {
       note = $12 == "" ? "" : " (" $12 ")"
-      printf "| `%s` | %s | %s | %s | %s | %s | %s | %s | %s%s |\n", $6, $2, $5, $3, t($7), t($8),
-        ratio($7, $8), mem($10), $11, note
+      spread = $13 == "" ? "—" : t($13) " ± " t($14)
+      printf "| `%s` | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s%s |\n", $6, $2, $5, $3, t($7), spread,
+        t($15), t($16), t($8), ratio($7, $8), mem($10), $11, note
     }' "$f"
 }
 
@@ -141,7 +209,7 @@ plot_task() {
     echo "set ylabel 'median wall time (s)'"
     echo "set key below horizontal maxcols 2 font ',9' width 2"
     echo "set grid xtics ytics mxtics mytics lc rgb '#dddddd'"
-    echo "set multiplot layout $rows,$cols title '${task//_/\\_}: time against size'"
+    echo "set multiplot layout $rows,$cols title '${task//_/\\_}: time against size ($(machine cpu), $(task_date "$task"))'"
     local p line
     while IFS= read -r line; do
       p=${line%%$'\t'*}
@@ -221,6 +289,20 @@ EOF
   headline
   cat <<EOF
 
+## Companions
+
+\`peel_waves_bucket\` and \`tree_tour_timeline\` against the programs of their
+tasks, every figure of a row measured in the same run on the same input (a
+figure over 20 s is one timed run). The slopes fit the logarithm of the median
+against the logarithm of the size over the workload's largest sizes; for the
+peeling rows the size is n with m = 2n, so n + m = 3n has the same slope.
+"Close to 1" is taken as at most 1.2 for the linear bucket queue, "near-linear"
+as at most 1.3 for the O((n + q) log(n + q)) timeline.
+
+EOF
+  companions
+  cat <<EOF
+
 ## Machine
 
 | | |
@@ -247,9 +329,9 @@ EOF
     [ -f "$data/$task.tsv" ] || continue
     case $task in
       peeling) title="Degree peeling"
-        text="random: a simple graph with m = 5n. staircase: k hubs, hub s joined to s leaves taken in turn from a shared pool of n − k vertices, k(k + 1)/2 = m = 5n (bench_gen), one wave per hub. stars: disjoint stars of 1, 2, 3, … leaves (m about n), one wave per star. random+staircase: two test cases, a random graph with m = 2n and a staircase with m = 2n (894 waves at n = 200000)." ;;
+        text="random: a simple graph with m = 5n. staircase: k hubs, hub s joined to s leaves taken in turn from a shared pool of n − k vertices, k(k + 1)/2 = m = 5n (bench_gen), one wave per hub. stars: disjoint stars of 1, 2, 3, … leaves (m about n), one wave per star. random+staircase: two test cases, a random graph with m = 2n and a staircase with m = 2n (894 waves at n = 200000). random, m = 2n: a random simple graph up to n = 4·10^6, for the growth of \`peel_waves_bucket\`; the other programs go as far as 600000 (set), 2·10^6 (multiset) and 200000 (scan, its limit)." ;;
       tree_tour) title="Tree tour"
-        text="n initial vertices (a path, or a random recursive tree under a random numbering), then n queries in the common ground of the three programs: attach only no deletion, mixed 30 % and delete 70 % deletions of leaves; path, 20 deletions: attachments with about 20 leaf deletions among them (bench_gen). Every deletion costs each program a full remeasure, so the mixed and deletion-heavy series stop at 10000. The rebuild program is quadratic in any case: it stops at 10000, except on the attachment-only path, where it goes on to 40000 (about a minute, timed once)." ;;
+        text="n initial vertices (a path, or a random recursive tree under a random numbering), then n queries in the common ground of the three programs: attach only no deletion, mixed 30 % and delete 70 % deletions of leaves; path, 20 deletions: attachments with about 20 leaf deletions among them (bench_gen). Every deletion costs each program a full remeasure, so the mixed and deletion-heavy series stop at 10000. The rebuild program is quadratic in any case: it stops at 10000, except on the attachment-only path, where it goes on to 40000 (about a minute, timed once). random, 1% deletions: a random recursive tree (random numbering) with n queries, 1 % of them leaf deletions (bench_gen), up to n = q = 10^6 for \`tree_tour_timeline\`; the incremental and offline programs stop at 200000 (over a minute each, timed once), the rebuild program at 20000." ;;
       power_array) title="Power array"
         text="random: elements all over 1 … 100000, so power and root queries are almost always refused and the sums dominate. roots: common powers of small roots, so power and root queries are often accepted and the direct program runs its root searches. A third of the queries are sums. Output to a file and to a pipe." ;;
       hexagon) title="Hexagon"
@@ -258,10 +340,13 @@ EOF
     echo
     echo "## $title"
     echo
+    echo "Measured $(task_date "$task")."
+    echo
     echo "$text"
     echo
     echo "![$task: time against size]($rel/$task.$format)"
     echo
     task_table "$task"
+    reach_table "$task"
   done
 } > "$md"

@@ -82,7 +82,8 @@ command_for() {
   fi
 }
 
-# hyperfine's median in seconds; runs and warm-up follow the probe's time.
+# hyperfine's median in seconds, the number of runs, then mean, standard
+# deviation, minimum and maximum; runs and warm-up follow the probe's time.
 time_median() {
   local cmd=$1 probe=$2 warm runs
   if awk -v t="$probe" 'BEGIN { exit !(t < 0.3) }'; then warm=3 runs=10
@@ -92,7 +93,7 @@ time_median() {
   rm -f "$work/h.csv"
   hyperfine --style none --shell sh --warmup $warm --runs $runs --export-csv "$work/h.csv" "$cmd" \
     > /dev/null 2>> "$work/hyperfine.log" || return 0
-  echo "$(awk -F, 'NR == 2 { printf "%.6f", $4 }' "$work/h.csv") $runs"
+  awk -F, -v runs=$runs 'NR == 2 { printf "%.6f %d %.6f %.6f %.6f %.6f\n", $4, runs, $2, $3, $7, $8 }' "$work/h.csv"
 }
 
 # Runs once under GNU time into the sink (a pipe ends in the file too): sets
@@ -124,9 +125,9 @@ floor_of() {
     local cmd="$bin/parse_only $task${flag:+ $flag}" status=0
     probe "$cmd" "$in" "$sink" || status=$?
     [ $status -eq 0 ] || fail "parse_only $task $flag on $workload $size exited with status $status"
-    local median=$probe_s runs=1
+    local median=$probe_s runs=1 mean sd lo hi
     if [ "$mode" = full ]; then
-      read -r median runs < <(time_median "$(command_for "$cmd" "$in" "$sink")" "$probe_s") || true
+      read -r median runs mean sd lo hi < <(time_median "$(command_for "$cmd" "$in" "$sink")" "$probe_s") || true
       if [ -z "$median" ]; then
         fail "hyperfine could not time parse_only $task $flag on $workload $size"
         median=$probe_s runs=1
@@ -172,7 +173,7 @@ bench_input() {
         row "$task" "$workload" "$sink" "$x" "$size" "$prog" "" "" "" "" 0 "failed: $probe_lines lines, expected $expect_lines"
         continue
       fi
-      local median=$probe_s runs=1 note=""
+      local median=$probe_s runs=1 note="" mean="" sd="" lo="" hi=""
       if [ "$mode" = full ]; then
         if awk -v t="$probe_s" -v c=$cap 'BEGIN { exit !(t > c) }'; then
           capped[$key]="$size took $probe_s s"
@@ -180,7 +181,7 @@ bench_input() {
           # The pipe adds nothing to a run this long: skip it.
           capped["$task|$workload|pipe|$prog"]="the file run took $probe_s s"
         else
-          read -r median runs < <(time_median "$(command_for "$bin/$prog" "$in" "$sink")" "$probe_s") || true
+          read -r median runs mean sd lo hi < <(time_median "$(command_for "$bin/$prog" "$in" "$sink")" "$probe_s") || true
           if [ -z "$median" ]; then
             fail "hyperfine could not time $prog on $workload $size"
             median=$probe_s runs=1
@@ -188,7 +189,8 @@ bench_input() {
         fi
       fi
       row "$task" "$workload" "$sink" "$x" "$size" "$prog" "$median" "$floor" \
-        "$(awk -v a="$median" -v b="$floor" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')" "$probe_kb" "$runs" "$note"
+        "$(awk -v a="$median" -v b="$floor" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')" "$probe_kb" "$runs" "$note" \
+        "$mean" "$sd" "$lo" "$hi"
     done
   done
   rm -f "$in"
@@ -209,7 +211,7 @@ peel_size() { awk 'NR == 2 { printf "n=%d m=%d", $1, $2; exit }' "$1"; }
 
 run_peeling() {
   task=peeling
-  local progs=(peel_waves_set peel_waves_multiset peel_waves_scan) sizes=(2000 6000 20000 60000 200000) n in
+  local progs=(peel_waves_set peel_waves_multiset peel_waves_scan peel_waves_bucket) sizes=(2000 6000 20000 60000 200000) n in
   [ "$mode" = quick ] && sizes=(2000)
   workload=random
   for n in "${sizes[@]}"; do
@@ -245,6 +247,19 @@ run_peeling() {
   peel_join "$work/in/a.txt" "$work/in/b.txt" > "$in"
   x=$n size="n=$n m=$((2 * n)) + staircase $(peel_size "$work/in/b.txt") ($("$bin/peel_waves_multiset" < "$work/in/b.txt") waves)"
   bench_input "$in" file "${progs[@]}"
+  # The bucket program's growth, beside the others as far as they go: a random
+  # graph with m = 2n up to n = 4*10^6 (n = 2*10^6, m = 4*10^6 is the
+  # comparison with the multiset program).
+  workload="random, m = 2n"
+  local large=(20000 60000 200000 600000 2000000 4000000)
+  [ "$mode" = quick ] && large=(2000)
+  for n in "${large[@]}"; do
+    in=$work/in/p.txt
+    gen peeling --seed 15 --shape random --size $n --m $((2 * n)) > "$in"
+    x=$n size=$(peel_size "$in")
+    bench_input "$in" file peel_waves_set@600000 peel_waves_multiset@2000000 peel_waves_scan@200000 peel_waves_bucket
+  done
+  reach_peeling
 }
 
 run_tree_tour() {
@@ -265,7 +280,7 @@ run_tree_tour() {
       for s in "${sizes[@]}"; do
         gen tree_tour --seed 21 --shape $shape --size $s --deletes $pct > "$in"
         x=$s size="n=$s q=$s ($(grep -c -- '^-' "$in" || true) deletions)"
-        bench_input "$in" file tree_tour_rebuild@$limit tree_tour_incremental tree_tour_offline
+        bench_input "$in" file tree_tour_rebuild@$limit tree_tour_incremental tree_tour_offline tree_tour_timeline
       done
     done
   done
@@ -277,8 +292,88 @@ run_tree_tour() {
   for s in "${rare[@]}"; do
     "$bin/bench_gen" tour path $s $s 20 3 > "$in"
     x=$s size="n=$s q=$s ($(grep -c -- '^-' "$in" || true) deletions)"
-    bench_input "$in" file tree_tour_rebuild@20000 tree_tour_incremental tree_tour_offline
+    bench_input "$in" file tree_tour_rebuild@20000 tree_tour_incremental tree_tour_offline tree_tour_timeline
   done
+  # A random tree with as many queries, 1 % of them leaf deletions: every
+  # deletion costs the three programs a full remeasure, the timeline program
+  # nothing extra. Up to n = q = 10^6 for the timeline program (beyond the
+  # offline program's tables); the others end their series past 20 s.
+  workload="random, 1% deletions"
+  local one=(20000 60000 200000 600000 1000000)
+  [ "$mode" = quick ] && one=(1000)
+  for s in "${one[@]}"; do
+    "$bin/bench_gen" tour random $s $s $((s / 100)) 4 > "$in"
+    x=$s size="n=$s q=$s ($(grep -c -- '^-' "$in" || true) deletions)"
+    bench_input "$in" file tree_tour_rebuild@20000 tree_tour_incremental@200000 tree_tour_offline@200000 tree_tour_timeline
+  done
+  reach_tree_tour
+}
+
+# The reach table: per program and workload, the largest size answered within
+# 10 s, doubling the size from 1000 until a run passes 10 s (one run each, cut
+# off at 10.5 s), or the program's limit or the largest size tried is reached.
+# Rows: task, workload, program, largest size within 10 s, its time, what
+# ended the series.
+reach_limit=10
+reach() {
+  local workload=$1 top=$2 make=$3 entry prog limit s t0 t1 secs status
+  shift 3
+  local -A done_at=() last_ok=() last_s=()
+  local progs=("$@")
+  for ((s = 1000; s <= top; s *= 2)); do
+    [ "$mode" = quick ] && [ $s -gt 1000 ] && break
+    local live=0
+    for entry in "${progs[@]}"; do [ -z "${done_at[$entry]:-}" ] && live=1; done
+    [ $live -eq 1 ] || break
+    $make $s > "$work/in/r.txt"
+    for entry in "${progs[@]}"; do
+      [ -n "${done_at[$entry]:-}" ] && continue
+      prog=${entry%@*}
+      limit=${entry#*@}
+      [ "$limit" = "$entry" ] && limit=""
+      if [ -n "$limit" ] && [ $s -gt "$limit" ]; then done_at[$entry]="limit $limit"; continue; fi
+      log "  reach: $prog on $workload $s"
+      t0=$EPOCHREALTIME
+      status=0
+      timeout $reach_limit.5 "$bin/$prog" < "$work/in/r.txt" > /dev/null 2> "$work/err.txt" || status=$?
+      t1=$EPOCHREALTIME
+      secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
+      if [ $status -eq 124 ] || awk -v t="$secs" -v c=$reach_limit 'BEGIN { exit !(t > c) }'; then
+        done_at[$entry]="$s took over $reach_limit s"
+      elif [ $status -ne 0 ]; then
+        fail "reach: $prog on $workload $s exited with status $status: $(head -c 300 "$work/err.txt")"
+        done_at[$entry]="failed at $s"
+      else
+        last_ok[$entry]=$s
+        last_s[$entry]=$secs
+      fi
+    done
+  done
+  for entry in "${progs[@]}"; do
+    prog=${entry%@*}
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$task" "$workload" "$prog" "${last_ok[$entry]:-}" "${last_s[$entry]:-}" \
+      "${done_at[$entry]:-largest size tried}" >> "$data/reach_$task.tsv"
+  done
+}
+
+reach_random_graph() { gen peeling --seed 16 --shape random --size $1 --m $((2 * $1)); }
+reach_staircase() { "$bin/bench_gen" staircase $1 $((2 * $1)) 17; }
+reach_random_tour() { "$bin/bench_gen" tour random $1 $1 $(($1 / 100)) 18; }
+reach_path_tour() { "$bin/bench_gen" tour path $1 $1 20 19; }
+
+reach_peeling() {
+  : > "$data/reach_$task.tsv"
+  local progs=(peel_waves_set peel_waves_multiset peel_waves_scan@200200 peel_waves_bucket)
+  reach "random, m = 2n" 8192000 reach_random_graph "${progs[@]}"
+  reach "staircase, m = 2n" 8192000 reach_staircase "${progs[@]}"
+}
+
+reach_tree_tour() {
+  : > "$data/reach_$task.tsv"
+  # n = q: the offline program's tables hold n + q <= 1000005 vertices.
+  local progs=(tree_tour_rebuild tree_tour_incremental tree_tour_offline@500002 tree_tour_timeline)
+  reach "random, 1% deletions" 2048000 reach_random_tour "${progs[@]}"
+  reach "path, 20 deletions" 2048000 reach_path_tour "${progs[@]}"
 }
 
 run_power_array() {
@@ -348,13 +443,14 @@ describe_machine() {
   } > "$data/machine.tsv"
 }
 
-header=$'task\tworkload\tsink\tx\tsize\tprogram\tmedian_s\tfloor_s\tratio\tpeak_kb\truns\tnote'
+header=$'task\tworkload\tsink\tx\tsize\tprogram\tmedian_s\tfloor_s\tratio\tpeak_kb\truns\tnote\tmean_s\tstddev_s\tmin_s\tmax_s'
 start=$SECONDS
 describe_machine
 run_reader
 for task in "${tasks[@]}"; do
   log "== $task"
   echo "$header" > "$data/$task.tsv"
+  date -u '+%Y-%m-%d %H:%M UTC' > "$data/$task.date"
   "run_$task"
 done
 log "benchmark took $((SECONDS - start)) s"

@@ -1,0 +1,208 @@
+// The bucket-queue peeling program against the ordered-multiset program, the
+// rescan program and the direct simulation, as processes, on the generators'
+// shapes; and its behaviour at the process boundary: answers through a pipe
+// a test case at a time, bad input after the answers so far, exhausted memory.
+#include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/harness.hpp"
+#include "tests/peeling/sim.hpp"
+#include "tools/gen/peeling.hpp"
+
+namespace {
+
+namespace pe = gen::peeling;
+using pe::Graph;
+
+std::string output(const char* prog, const std::string& input) {
+  const auto r = harness::run(prog, input);
+  RC_ASSERT(r.signal == 0);
+  RC_ASSERT(r.err == std::string());
+  RC_ASSERT(r.status == 0);
+  return r.out;
+}
+
+bool has_self_loop(const std::vector<Graph>& cases) {
+  for (const Graph& g : cases)
+    for (const auto& [a, b] : g.edges)
+      if (a == b) return true;
+  return false;
+}
+
+// One to four scrambled test cases from `make`, as in the three programs' own
+// differential tests.
+template <class Make>
+std::vector<Graph> draw(Make make, std::int64_t max_n) {
+  const int t = *rc::gen::inRange(1, 5);
+  std::vector<Graph> cases;
+  for (int k = 0; k < t; ++k) {
+    const auto seed = *rc::gen::arbitrary<std::uint64_t>();
+    const auto n = *rc::gen::inRange<std::int64_t>(0, max_n + 1);
+    const auto m = *rc::gen::inRange<std::int64_t>(0, 3 * n + 2);
+    gen::Rng rng(seed);
+    Graph g = make(rng, n, m);
+    pe::scramble(rng, g);
+    cases.push_back(std::move(g));
+  }
+  return cases;
+}
+
+// bucket = multiset = the simulation counting every edge; = scan without
+// self-loops (scan leaves what follows a self-loop open).
+void check(const std::vector<Graph>& cases) {
+  const std::string input = pe::render(cases);
+  const std::string bucket = output("peel_waves_bucket", input);
+  RC_ASSERT(bucket == sim::answers(cases, sim::Lowering::per_edge));
+  RC_ASSERT(bucket == output("peel_waves_multiset", input));
+  if (!has_self_loop(cases)) RC_ASSERT(bucket == output("peel_waves_scan", input));
+}
+
+RC_GTEST_PROP(PeelingBucket, SimpleGraphs, ()) {
+  check(draw([](gen::Rng& rng, std::int64_t n, std::int64_t m) { return pe::random_graph(rng, n, m); }, 24));
+}
+
+// Repeated edges lower by their multiplicity; self-loops count 2 and are never
+// lowered. Where no edge repeats, the set program agrees as well.
+RC_GTEST_PROP(PeelingBucket, MultigraphsWithSelfLoops, ()) {
+  const bool repeats = *rc::gen::arbitrary<bool>();
+  const auto cases = draw(
+      [repeats](gen::Rng& rng, std::int64_t n, std::int64_t m) {
+        Graph g = repeats ? pe::random_multigraph(rng, n, m, rng.range(0, 3)) : pe::random_graph(rng, n, m);
+        pe::add_self_loops(rng, g, rng.range(0, n));
+        return g;
+      },
+      24);
+  check(cases);
+  bool simple = true;
+  for (const Graph& g : cases) simple = simple && pe::no_repeated_edges(g);
+  if (simple) RC_ASSERT(output("peel_waves_bucket", pe::render(cases)) == output("peel_waves_set", pe::render(cases)));
+}
+
+// Many waves and many equal degrees: stars, a shared-leaf staircase, a path
+// and stray edges, loops and repeats, in one graph.
+RC_GTEST_PROP(PeelingBucket, StructuredShapes, ()) {
+  check(draw(
+      [](gen::Rng& rng, std::int64_t n, std::int64_t m) {
+        std::vector<std::int64_t> sizes;
+        for (std::int64_t k = rng.range(0, 8); k > 0; --k) sizes.push_back(rng.range(1, 12));
+        Graph g = pe::stars(sizes);
+        const std::int64_t steps = rng.range(0, 10);
+        g = pe::join(g, pe::staircase(steps, rng.range(steps, 2 * steps + 1) + 1));
+        g = pe::join(g, pe::path(n));
+        Graph extra = pe::random_multigraph(rng, g.n, m / 4, 2);
+        pe::add_self_loops(rng, extra, rng.range(0, 3));
+        g.edges.insert(g.edges.end(), extra.edges.begin(), extra.edges.end());
+        return g;
+      },
+      40));
+}
+
+// Sizes where buckets hold thousands of vertices and the waves run into the
+// hundreds; the simulation is too slow here, the multiset program is not.
+TEST(PeelingBucket, LargerGraphsAgreeWithMultiset) {
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    gen::Rng rng(seed);
+    const std::int64_t n = rng.range(20000, 40000);
+    std::vector<Graph> cases;
+    cases.push_back(pe::random_multigraph(rng, n, 3 * n, 2));
+    pe::add_self_loops(rng, cases.back(), n / 10);
+    cases.push_back(pe::join(pe::staircase(200, 20000), pe::distinct_stars(150)));
+    cases.push_back(pe::random_graph(rng, n, 5 * n));
+    for (Graph& g : cases) pe::scramble(rng, g);
+    const std::string input = pe::render(cases);
+    const auto a = harness::run("peel_waves_bucket", input);
+    const auto b = harness::run("peel_waves_multiset", input);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(a.out, b.out) << "seed " << seed;
+  }
+}
+
+// A test case whose top bucket holds vertices adjacent to each other and
+// vertices whose degree ties with a lowered one: the triangle with a tail,
+// and a vertex joined to a wave member by three copies of one edge.
+TEST(PeelingBucket, EdgeCasesMatchMultiset) {
+  const char* inputs[] = {
+      "0\n",
+      "1\n0 0\n",
+      "1\n1 0\n",
+      "1\n5 0\n",
+      "1\n3 3\n1 2\n2 3\n3 1\n",
+      "1\n4 4\n1 2\n2 3\n3 1\n3 4\n",
+      "1\n3 3\n1 2\n1 2\n1 3\n",
+      "1\n2 2\n1 2\n2 2\n",
+      "1\n3 4\n1 2\n1 2\n1 2\n1 3\n",
+      "1\n1 2\n1 1\n1 1\n",
+      "2\n3 2\n1 2\n2 3\n1 0\n",
+      "1\n4 -3\n",
+  };
+  for (const char* in : inputs) {
+    const auto a = harness::run("peel_waves_bucket", in);
+    const auto b = harness::run("peel_waves_multiset", in);
+    ASSERT_EQ(b.status, 0) << in << b.err;
+    EXPECT_EQ(a.status, 0) << in << a.err;
+    EXPECT_EQ(a.out, b.out) << in;
+  }
+}
+
+// Through a pipe, each answer arrives before the next test case is sent.
+TEST(PeelingBucket, AnswersEachTestCaseBeforeTheNext) {
+  auto child = harness::spawn("peel_waves_bucket");
+  harness::send(child, "3\n3 2\n1 2\n2 3\n");
+  EXPECT_EQ(harness::read_line(child, 10000), "2");
+  harness::send(child, "1 0\n");
+  EXPECT_EQ(harness::read_line(child, 10000), "1");
+  harness::send(child, "0 0\n");
+  EXPECT_EQ(harness::read_line(child, 10000), "0");
+  EXPECT_EQ(harness::finish(child), 0);
+}
+
+// Bad input: the answers of the test cases before it, then the same line as
+// the multiset program's (under this program's name), status 1.
+TEST(PeelingBucket, BadInputAfterTheAnswersSoFar) {
+  const char* inputs[] = {
+      "2\n2 1\n1 2\n3 1\n1 4\n",       // endpoint above n
+      "2\n2 1\n1 2\n3 1\n0 1\n",       // endpoint 0
+      "1\n0 1\n1 1\n",                 // an edge with no vertices
+      "3\n1 0\n2 1\n1 2\n2 5\n1 2\n",  // fewer edges than counted
+      "2\n1 0\n",                      // fewer test cases than counted
+      "1\n2 1\n1 x\n",                 // not a number
+      "1\n2 1\n1 99999999999999999999\n",
+  };
+  for (const char* in : inputs) {
+    const auto a = harness::run("peel_waves_bucket", in);
+    const auto b = harness::run("peel_waves_multiset", in);
+    EXPECT_EQ(a.status, 1) << in;
+    EXPECT_EQ(b.status, 1) << in;
+    EXPECT_EQ(a.out, b.out) << in;
+    ASSERT_EQ(b.err.rfind("peel_waves_multiset: ", 0), 0u) << b.err;
+    EXPECT_EQ(a.err, "peel_waves_bucket: " + b.err.substr(21)) << in;
+  }
+  const auto r = harness::run("peel_waves_bucket", "2\n1 0\n-1 0\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "1\n");
+  EXPECT_EQ(r.err, "peel_waves_bucket: token 4 (byte 6): -1, expected a vertex count of at least 0\n");
+}
+
+// No vertex limit of its own: a count beyond memory ends with the memory line,
+// after the answers before it.
+TEST(PeelingBucket, CountBeyondMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator reports a huge allocation itself";
+#else
+  harness::Limits lim;
+  lim.memory_mb = 256 + 400;  // the 256 MiB stack is reserved up front
+  for (const char* n : {"1000000000", "9000000000000000000"}) {
+    const auto r = harness::run_argv({harness::bin("peel_waves_bucket")}, std::string("2\n1 0\n") + n + " 0\n", lim);
+    EXPECT_EQ(r.status, 1) << n;
+    EXPECT_EQ(r.out, "1\n") << n;
+    EXPECT_EQ(r.err, std::string("peel_waves_bucket: test case 2: ") + n + " vertices and 0 edges do not fit in memory\n");
+  }
+#endif
+}
+
+}  // namespace

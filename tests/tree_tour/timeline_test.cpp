@@ -1,0 +1,345 @@
+// The timeline program against the three tree-tour programs, as processes,
+// and against a breadth-first brute force, on the generators' shapes; its
+// refusal of the first query that leaves the current tree something other
+// than one tree; and bad input and cut input, where it must give what the
+// rebuild program gives.
+#include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/harness.hpp"
+#include "tools/gen/tree_tour.hpp"
+
+namespace {
+
+namespace tt = gen::tree_tour;
+
+std::size_t lines(const std::string& s) { return std::size_t(std::count(s.begin(), s.end(), '\n')); }
+
+// The first k lines of s.
+std::string first_lines(const std::string& s, std::size_t k) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < k; ++i) at = s.find('\n', at) + 1;
+  return s.substr(0, at);
+}
+
+// Queries the timeline program answers: attachments to alive vertices and
+// deletions of leaves, down to a single vertex (an attachment when one is
+// left). Each query deletes with probability del_num/del_den.
+std::vector<tt::Query> tree_queries(gen::Rng& rng, const tt::Tree& t, int q, std::int64_t del_num,
+                                    std::int64_t del_den) {
+  std::vector<std::set<int>> adj(std::size_t(t.n + q) + 1);
+  for (const auto& e : t.edges) adj[std::size_t(e.a)].insert(e.b), adj[std::size_t(e.b)].insert(e.a);
+  std::vector<int> alive;
+  for (int v = 1; v <= t.n; ++v) alive.push_back(v);
+  int created = t.n;
+  std::vector<tt::Query> out;
+  for (int i = 0; i < q && !alive.empty(); ++i) {
+    std::vector<int> leaves;
+    for (int v : alive)
+      if (adj[std::size_t(v)].size() == 1) leaves.push_back(v);
+    if (!leaves.empty() && rng.chance(del_num, del_den)) {
+      const int x = leaves[std::size_t(rng.range(0, std::int64_t(leaves.size()) - 1))];
+      for (int u : adj[std::size_t(x)]) adj[std::size_t(u)].erase(x);
+      adj[std::size_t(x)].clear();
+      alive.erase(std::find(alive.begin(), alive.end(), x));
+      out.push_back({'-', x});
+    } else {
+      const int v = alive[std::size_t(rng.range(0, std::int64_t(alive.size()) - 1))];
+      const int w = ++created;
+      adj[std::size_t(v)].insert(w), adj[std::size_t(w)].insert(v);
+      alive.push_back(w);
+      out.push_back({'+', v});
+    }
+  }
+  return out;
+}
+
+// 2·V − 2 − D after every query, from the current tree held as adjacency
+// sets, D the largest breadth-first distance from any alive vertex.
+std::string brute_force(const tt::Instance& in) {
+  const int total = tt::vertex_count(in);
+  std::vector<std::set<int>> adj(std::size_t(total) + 1);
+  std::vector<bool> alive(std::size_t(total) + 1, false);
+  for (int v = 1; v <= in.tree.n; ++v) alive[std::size_t(v)] = true;
+  for (const auto& e : in.tree.edges) adj[std::size_t(e.a)].insert(e.b), adj[std::size_t(e.b)].insert(e.a);
+  int created = in.tree.n, count = in.tree.n;
+  std::string out;
+  std::vector<int> far(std::size_t(total) + 1);
+  for (const auto& q : in.queries) {
+    if (q.op == '+') {
+      const int w = ++created;
+      alive[std::size_t(w)] = true;
+      adj[std::size_t(q.v)].insert(w), adj[std::size_t(w)].insert(q.v);
+      ++count;
+    } else {
+      for (int u : adj[std::size_t(q.v)]) adj[std::size_t(u)].erase(q.v);
+      adj[std::size_t(q.v)].clear();
+      alive[std::size_t(q.v)] = false;
+      --count;
+    }
+    int d = 0;
+    for (int s = 1; s <= created; ++s) {
+      if (!alive[std::size_t(s)]) continue;
+      std::fill(far.begin(), far.end(), -1);
+      std::vector<int> queue{s};
+      far[std::size_t(s)] = 0;
+      for (std::size_t i = 0; i < queue.size(); ++i)
+        for (int u : adj[std::size_t(queue[i])])
+          if (far[std::size_t(u)] < 0) far[std::size_t(u)] = far[std::size_t(queue[i])] + 1, queue.push_back(u);
+      d = std::max(d, far[std::size_t(queue.back())]);
+    }
+    out += std::to_string(2 * count - 2 - d) + "\n";
+  }
+  return out;
+}
+
+harness::Result timeline(const std::string& input) { return harness::run("tree_tour_timeline", input); }
+
+// Down to one vertex, from one vertex: the brute force, rebuild and incremental.
+RC_GTEST_PROP(TreeTourTimeline, MatchesBruteForceAndTheWalkingPrograms, ()) {
+  gen::Rng rng(*rc::gen::arbitrary<std::uint64_t>());
+  tt::Instance in{tt::random_tree(rng, *rc::gen::inRange(1, 30)), {}};
+  in.queries = tree_queries(rng, in.tree, *rc::gen::inRange(0, 60), *rc::gen::inRange(0, 4), 5);
+  const std::string input = tt::render(in, *rc::gen::arbitrary<bool>());
+  const auto r = timeline(input);
+  RC_ASSERT(r.err == std::string());
+  RC_ASSERT(r.status == 0);
+  RC_ASSERT(r.out == brute_force(in));
+  RC_ASSERT(r.out == harness::run("tree_tour_rebuild", input).out);
+  RC_ASSERT(r.out == harness::run("tree_tour_incremental", input).out);
+}
+
+// Inside the common ground of the three programs, all four agree.
+RC_GTEST_PROP(TreeTourTimeline, AllFourAgreeInsideCommonGround, ()) {
+  gen::Rng rng(*rc::gen::arbitrary<std::uint64_t>());
+  tt::Instance in{tt::random_tree(rng, *rc::gen::inRange(2, 40)), {}};
+  in.queries = tt::common_queries(rng, in.tree, *rc::gen::inRange(0, 80), *rc::gen::inRange(0, 5), 5);
+  const std::string input = tt::render(in);
+  const auto r = timeline(input);
+  RC_ASSERT(r.status == 0);
+  for (const char* p : {"tree_tour_rebuild", "tree_tour_incremental", "tree_tour_offline"})
+    RC_ASSERT(r.out == harness::run(p, input).out);
+}
+
+// Queries of any kind: up to the first one outside the region the timeline
+// program answers, it writes rebuild's answers, then refuses that query.
+RC_GTEST_PROP(TreeTourTimeline, StopsAtTheFirstQueryItCannotAnswer, ()) {
+  gen::Rng rng(*rc::gen::arbitrary<std::uint64_t>());
+  tt::Instance in{tt::random_tree(rng, *rc::gen::inRange(1, 25)), {}};
+  tt::FreeMix mix{*rc::gen::inRange(1, 6), *rc::gen::inRange(0, 3), *rc::gen::inRange(0, 3), *rc::gen::inRange(0, 2)};
+  in.queries = tree_queries(rng, in.tree, *rc::gen::inRange(0, 20), 1, 3);
+  const auto tail = tt::free_queries(rng, in.tree, *rc::gen::inRange(1, 30), mix);
+  // The free queries name vertices of the initial tree and of their own
+  // attachments: renumber those past n after the region's attachments.
+  const int made = tt::vertex_count(in) - in.tree.n;
+  for (auto q : tail) {
+    if (q.v > in.tree.n) q.v += made;
+    in.queries.push_back(q);
+  }
+  const std::string input = tt::render(in);
+  const auto walked = harness::run("tree_tour_rebuild", input);
+  RC_ASSERT(walked.status == 0);
+  const auto r = timeline(input);
+
+  // Where the timeline program must stop: the first query outside its region.
+  std::vector<int> nbrs(std::size_t(tt::vertex_count(in)) + 1, 0), dead(nbrs.size(), 0);
+  std::vector<std::set<int>> adj(nbrs.size());
+  for (const auto& e : in.tree.edges) adj[std::size_t(e.a)].insert(e.b), adj[std::size_t(e.b)].insert(e.a);
+  int created = in.tree.n, stop = 0;
+  for (std::size_t i = 0; i < in.queries.size() && !stop; ++i) {
+    const auto& q = in.queries[i];
+    if (dead[std::size_t(q.v)] || (q.op != '+' && adj[std::size_t(q.v)].size() != 1)) {
+      stop = int(i) + 1;
+    } else if (q.op == '+') {
+      const int w = ++created;
+      adj[std::size_t(q.v)].insert(w), adj[std::size_t(w)].insert(q.v);
+    } else {
+      for (int u : adj[std::size_t(q.v)]) adj[std::size_t(u)].erase(q.v);
+      dead[std::size_t(q.v)] = 1;
+    }
+  }
+  RC_TAG(stop ? "refused" : "answered all");
+  if (!stop) {
+    RC_ASSERT(r.status == 0);
+    RC_ASSERT(r.out == walked.out);
+  } else {
+    RC_ASSERT(r.status == 1);
+    RC_ASSERT(r.out == first_lines(walked.out, std::size_t(stop) - 1));
+    RC_ASSERT(r.err.rfind("tree_tour_timeline: query " + std::to_string(stop) + " (tokens ", 0) == 0u);
+    RC_ASSERT(lines(r.err) == 1u);
+  }
+}
+
+// Each kind of refusal, with the answers before it and the line that names
+// the query and why.
+TEST(TreeTourTimeline, RefusesEachKindOfQueryOutsideOneTree) {
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* out;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"attachment to a deleted vertex", "3\n1 2\n2 3\n3\n-3\n+1\n+3\n", "1\n2\n",
+       "query 3 (tokens 11 and 12): attaches to vertex 3, deleted by query 1; expected a vertex of the current tree"},
+      {"deletion of a deleted vertex", "3\n1 2\n2 3\n2\n-1\n-1\n", "1\n",
+       "query 2 (tokens 9 and 10): deletes vertex 1, already deleted by query 1; expected a vertex of the current "
+       "tree"},
+      {"deletion of an inner vertex", "3\n1 2\n2 3\n2\n+3\n-2\n", "3\n",
+       "query 2 (tokens 9 and 10): deletes vertex 2, which has 2 neighbours in the current tree; expected a leaf"},
+      {"deletion of a vertex with three neighbours", "4\n1 2\n1 3\n1 4\n1\n-1\n", "",
+       "query 1 (tokens 9 and 10): deletes vertex 1, which has 3 neighbours in the current tree; expected a leaf"},
+      {"deletion of the last vertex", "2\n1 2\n2\n-1\n-2\n", "0\n",
+       "query 2 (tokens 7 and 8): deletes vertex 2, the last vertex of the current tree"},
+      {"deletion of the only vertex", "1\n1\n-1\n", "",
+       "query 1 (tokens 3 and 4): deletes vertex 1, the last vertex of the current tree"},
+      {"any character other than + deletes", "3\n1 2\n2 3\n2\n*1\n?1\n", "1\n",
+       "query 2 (tokens 9 and 10): deletes vertex 1, already deleted by query 1; expected a vertex of the current "
+       "tree"},
+  };
+  for (const Case& c : cases) {
+    const auto r = timeline(c.input);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, std::string("tree_tour_timeline: ") + c.message + "\n") << c.name;
+  }
+}
+
+// Bad tokens and counts: what rebuild writes, and the same line.
+TEST(TreeTourTimeline, BadInputGivesWhatRebuildGives) {
+  const char* inputs[] = {
+      "-1\n",
+      "3\n1 2\n2 4\n0\n",
+      "4\n1 2\n2 3\n3 1\n1\n+1\n",
+      "2\n1 2\n-1\n",
+      "2\n1 2\n2147483646\n",
+      "3\n1 2\n2 3\n2\n-1\n-4\n",
+      "3\n1 2\n2 3\n3\n+3\n+5\n-1\n",
+      "2\n1 2\n1\n-0\n",
+      "0\n1\n+1\n",
+      "3\n1 2\n2 3\n3\n+1\n+2\n",
+      "3\n1 2\n2 3\n3\n+1\n+2\n+",
+      "3\n1 2\n2 3\n3\n+1\n+2\n+x",
+      "3\n1 2\n2 3\n3\n+1\n+2\n+-",
+      "3\n1 2\n2 3\n3\n+1\n+2\n+99999999999",
+      "3\n1 2\n2 3\n3\n+1\n+2\n+-2147483649",
+      "3\n1 2\n2 3\n3\n+1\n+2\n+0000000000000000000000000000002\n",
+  };
+  for (const char* in : inputs) {
+    const auto a = timeline(in);
+    const auto b = harness::run("tree_tour_rebuild", in);
+    EXPECT_EQ(a.status, b.status) << in;
+    EXPECT_EQ(a.out, b.out) << in;
+    if (!b.err.empty()) {
+      ASSERT_EQ(b.err.rfind("tree_tour_rebuild", 0), 0u) << in << b.err;
+    }
+    EXPECT_EQ(a.err, b.err.empty() ? "" : "tree_tour_timeline" + b.err.substr(17)) << in;
+  }
+}
+
+// Runs the incremental program and the timeline program on `input` read from
+// a file, so that the reader's buffer holds exactly 64 KiB at a time, and
+// expects the same output and the same error line.
+void same_as_incremental(const std::string& input, const std::string& what) {
+  const std::string path = testing::TempDir() + "timeline_input.txt";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(input.data(), 1, input.size(), f);
+  std::fclose(f);
+  const auto a = harness::run_shell("exec " + harness::bin("tree_tour_timeline") + " < " + path, "");
+  const auto b = harness::run_shell("exec " + harness::bin("tree_tour_incremental") + " < " + path, "");
+  std::remove(path.c_str());
+  EXPECT_EQ(a.status, b.status) << what;
+  EXPECT_EQ(lines(a.out), lines(b.out)) << what;
+  EXPECT_TRUE(a.out == b.out) << what;  // the counts above say how far they part
+  EXPECT_EQ(a.err, b.err.empty() ? "" : "tree_tour_timeline" + b.err.substr(21)) << what;
+}
+
+// Tokens that straddle the reader's 64 KiB buffer, whole, out of range, cut
+// short at the end of input or longer than the buffer: the timeline program
+// checks each token before it reads it, so as to answer the queries before a
+// bad one, and must neither refuse a good token nor lose an answer.
+TEST(TreeTourTimeline, TokensAcrossTheReadBuffer) {
+  gen::Rng rng(7);
+  tt::Instance in{tt::shuffled(rng, tt::caterpillar(rng, 3000, 3000)), {}};
+  in.queries = tt::common_queries(rng, in.tree, 30000, 1, 50);
+  const std::string input = tt::render(in, true);
+  const std::size_t queries_from = input.find('\n', input.find('+')) + 1;
+  for (const std::size_t boundary : {std::size_t(65536), std::size_t(131072)}) {
+    // The last query number of three or more digits that can start just before
+    // the boundary once spaces are put in front of the input.
+    std::size_t at = 0;
+    for (std::size_t i = queries_from; i + 1 < boundary; ++i)
+      if (input[i - 1] == '+' && input.find('\n', i) - i >= 3) at = i;
+    ASSERT_GT(at, 0u);
+    const std::string padded = std::string(boundary - 1 - at, ' ') + input;
+    const std::size_t tok = boundary - 1, end = padded.find('\n', tok);
+    same_as_incremental(padded, "whole token across " + std::to_string(boundary));
+    same_as_incremental(padded.substr(0, tok + 2), "input ending in the token across " + std::to_string(boundary));
+    same_as_incremental(padded.substr(0, tok) + "99999999999" + padded.substr(end),
+                        "out-of-range token across " + std::to_string(boundary));
+    same_as_incremental(padded.substr(0, tok) + "-x" + padded.substr(end),
+                        "sign before a letter across " + std::to_string(boundary));
+    same_as_incremental(padded.substr(0, tok) + std::string(70000, '0') + padded.substr(tok, end - tok) +
+                            padded.substr(end),
+                        "token of 70000 leading zeros before " + std::to_string(boundary));
+  }
+}
+
+// Input cut short after any query: the answers so far, then the same line.
+TEST(TreeTourTimeline, CutInputGivesWhatIncrementalGives) {
+  gen::Rng rng(8);
+  tt::Instance in{tt::random_tree(rng, 50), {}};
+  in.queries = tt::common_queries(rng, in.tree, 60, 1, 3);
+  const std::string input = tt::render(in);
+  for (std::size_t cut = 0; cut < input.size(); ++cut) {
+    if (cut > 0 && input[cut - 1] != '\n' && input[cut - 1] != ' ') continue;
+    const std::string part = input.substr(0, cut);
+    const auto a = timeline(part);
+    const auto b = harness::run("tree_tour_incremental", part);
+    EXPECT_EQ(a.status, b.status) << "cut " << cut;
+    EXPECT_EQ(a.out, b.out) << "cut " << cut;
+    EXPECT_EQ(a.err, b.err.empty() ? "" : "tree_tour_timeline" + b.err.substr(21)) << "cut " << cut;
+  }
+}
+
+// Larger trees of every shape, deletions rare and frequent, against the
+// incremental and offline programs.
+TEST(TreeTourTimeline, LargerTreesAgree) {
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    gen::Rng rng(seed);
+    const int n = int(rng.range(2000, 6000));
+    tt::Instance in{seed % 2 ? tt::random_tree(rng, n) : tt::shuffled(rng, tt::caterpillar(rng, n / 2, n / 2)), {}};
+    in.queries = tt::common_queries(rng, in.tree, int(rng.range(2000, 6000)), 1, seed % 3 ? 50 : 2);
+    const std::string input = tt::render(in);
+    const auto r = timeline(input);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* p : {"tree_tour_incremental", "tree_tour_offline"})
+      EXPECT_EQ(r.out, harness::run(p, input).out) << p << ", seed " << seed;
+  }
+}
+
+// No recursion per tree level: a path of two million vertices from a shell
+// with an 8 MiB stack limit, cut at its near end, grown at its far end.
+TEST(TreeTourTimeline, LongPathUnderEightMebibyteStack) {
+  const int n = 2000000;
+  tt::Instance in{tt::path(n), {}};
+  in.queries = {{'+', n}, {'-', 1}, {'+', n / 2}, {'-', n + 1}, {'-', 2}};
+  const auto r = harness::run_shell("ulimit -s 8192 && exec " + harness::bin("tree_tour_timeline"), tt::render(in),
+                                    300000);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const long long v = n;
+  EXPECT_EQ(r.out, std::to_string(2 * (v + 1) - 2 - v) + "\n" + std::to_string(2 * v - 2 - (v - 1)) + "\n" +
+                       std::to_string(2 * (v + 1) - 2 - (v - 1)) + "\n" + std::to_string(2 * v - 2 - (v - 2)) + "\n" +
+                       std::to_string(2 * (v - 1) - 2 - (v - 3)) + "\n");
+}
+
+}  // namespace
