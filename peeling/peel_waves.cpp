@@ -19,6 +19,7 @@
 #include "common/io.hpp"
 #include "peeling/limits.hpp"
 #include "peeling/link.hpp"
+#include "peeling/read.hpp"
 
 #ifdef PEEL_MULTISET
 using nbrs = std::pmr::multiset<std::int64_t>;
@@ -32,15 +33,6 @@ std::int64_t n, m;
 std::vector<std::int64_t> deg;
 std::vector<char> alive;
 
-// An endpoint number, checked against 1..n, as a vertex index.
-std::int64_t vertex() {
-  if (n <= 0) {
-    io::read_i64();
-    io::fail_value("no edge: the test case has no vertices");
-  }
-  return io::read_i64_in(1, n, "a vertex number") - 1;
-}
-
 std::int64_t solve() {
   // Refusing a huge n up front gives the error line on every build (a
   // sanitizer's allocator aborts where the plain one throws); below the bound,
@@ -48,17 +40,7 @@ std::int64_t solve() {
   n = io::read_i64_in(0, peeling::ordered_max_vertices, "a vertex count");
   m = io::read_i64();
 
-  // The edges are read before anything is sized from n, so that an input
-  // that breaks off or goes wrong after a huge n ends at once, not after
-  // filling tables for n vertices.
-  std::vector<std::int64_t> ends;  // a, b of every edge, as read
-  ends.reserve(2 * std::size_t(m > 0 ? std::min(m, std::int64_t(1) << 22) : 0));
-  for (std::int64_t e = 0; e < m; ++e) {
-    const std::int64_t a = vertex();
-    const std::int64_t b = vertex();
-    ends.push_back(a);
-    ends.push_back(b);
-  }
+  std::vector<std::int64_t> ends = peeling::read_edges(n, m);
 
   // Every node of this test case comes from one arena, released at once at
   // the end. The containers, the largest per-vertex storage, are made first,
@@ -125,8 +107,7 @@ int body() {
     try {
       io::put_line(solve());
     } catch (const std::bad_alloc&) {
-      io::fail("test case %lld: %lld vertices and %lld edges do not fit in memory", (long long)k, (long long)n,
-               (long long)m);
+      peeling::fail_memory(k, n, m);
     }
   }
   return 0;

@@ -11,25 +11,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
 #include "common/io.hpp"
+#include "peeling/read.hpp"
 
 std::int64_t n, m;
-
-// An endpoint number, checked against 1..n, as a vertex index.
-std::int64_t vertex() {
-  const std::int64_t x = io::read_i64();
-  if (x < 1 || x > n) {
-    char what[64];
-    std::snprintf(what, sizeof what, "a vertex number in 1..%lld", (long long)n);
-    io::fail_value(n > 0 ? what : "no edge: the test case has no vertices");
-  }
-  return x - 1;
-}
 
 // The wave count of the graph on n vertices with the edges in `ends`. Int
 // holds vertex indices, degrees and places: 32 bits whenever they fit,
@@ -91,20 +80,9 @@ std::int64_t peel(std::vector<std::int64_t>& ends) {
 }
 
 std::int64_t solve() {
-  n = io::read_i64();
-  if (n < 0) io::fail_value("a vertex count of at least 0");
+  n = io::read_i64_in(0, io::no_max, "a vertex count");
   m = io::read_i64();
-
-  // The edges come before anything sized from n: an input that breaks off
-  // after a huge n ends at the missing token.
-  std::vector<std::int64_t> ends;
-  ends.reserve(2 * std::size_t(m > 0 ? std::min(m, std::int64_t(1) << 22) : 0));
-  for (std::int64_t e = 0; e < m; ++e) {
-    const std::int64_t a = vertex();
-    const std::int64_t b = vertex();
-    ends.push_back(a);
-    ends.push_back(b);
-  }
+  std::vector<std::int64_t> ends = peeling::read_edges(n, m);
 
   if (n < INT32_MAX && ends.size() < std::size_t(INT32_MAX)) return peel<std::int32_t>(ends);
   return peel<std::int64_t>(ends);
@@ -117,11 +95,9 @@ int body() {
     try {
       io::put_line(solve());
     } catch (const std::bad_alloc&) {
-      io::fail("test case %lld: %lld vertices and %lld edges do not fit in memory", (long long)k, (long long)n,
-               (long long)m);
+      peeling::fail_memory(k, n, m);
     } catch (const std::length_error&) {
-      io::fail("test case %lld: %lld vertices and %lld edges do not fit in memory", (long long)k, (long long)n,
-               (long long)m);
+      peeling::fail_memory(k, n, m);
     }
   }
   return 0;

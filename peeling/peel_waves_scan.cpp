@@ -15,6 +15,7 @@
 #include "common/io.hpp"
 #include "peeling/limits.hpp"
 #include "peeling/link.hpp"
+#include "peeling/read.hpp"
 
 constexpr std::int32_t max_n = peeling::scan_max_vertices;
 
@@ -40,15 +41,6 @@ void init() {
     gr[i].clear();
     sz[i] = 0;
   }
-}
-
-// An endpoint number, checked against 1..n, as a vertex index.
-std::int32_t vertex() {
-  if (n <= 0) {
-    io::read_i32();
-    io::fail_value("no edge: the test case has no vertices");
-  }
-  return io::read_i32_in(1, n, "a vertex number") - 1;
 }
 
 std::int32_t solve() {
@@ -95,16 +87,8 @@ int body() {
     n = io::read_i32_in(io::no_min, max_n, "a vertex count");
     m = io::read_i32();
     init();
-    std::vector<std::int32_t> ends;  // a - 1, b - 1 of every edge, as read
-    ends.reserve(2 * std::size_t(m > 0 ? std::min(m, std::int32_t(1) << 22) : 0));
-    for (std::int32_t e = 0; e < m; ++e) {
-      const std::int32_t a = vertex();
-      const std::int32_t b = vertex();
-      ends.push_back(a);
-      ++sz[a];
-      ends.push_back(b);
-      ++sz[b];
-    }
+    std::vector<std::int32_t> ends = peeling::read_edges(n, m);
+    for (const std::int32_t v : ends) ++sz[v];
     if (!ends.empty())
       link_sorted(n, sz, std::move(ends), [](std::int32_t v, auto first, auto last) { gr[v].insert(first, last); });
     io::put_line(solve());
