@@ -24,7 +24,7 @@ int body() {
     }
     prepare();
   } catch (const std::bad_alloc&) {
-    io::fail("not enough memory for %lld elements", static_cast<long long>(n));
+    io::fail("%lld elements do not fit in memory", static_cast<long long>(n));
   }
   std::int64_t q = io::read_i64_in(0, io::no_max, "a query count");
   while (q--) {

@@ -109,7 +109,7 @@ TEST(Boundary, MemoryExhaustionEndsWithOneLine) {
     EXPECT_EQ(c.before.empty(), answered.empty()) << c.program;
     EXPECT_EQ(r.err.rfind(std::string(c.program) + ": ", 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_NE(r.err.find("memory"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.ends_with(" do not fit in memory\n")) << r.err;
   }
 }
 
