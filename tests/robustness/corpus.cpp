@@ -15,6 +15,7 @@ const std::vector<Program> programs = {
     {"tree_tour_incremental", "tree_tour", true}, {"tree_tour_offline", "tree_tour", true},
     {"power_array_direct", "power_array", true},  {"power_array_tracked", "power_array", true},
     {"hexagon_box_scan", "hexagon", false},       {"hexagon_window_scan", "hexagon", false},
+    {"peel_waves_bucket", "peeling", true},       {"tree_tour_timeline", "tree_tour", true},
 };
 
 namespace {

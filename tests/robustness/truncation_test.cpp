@@ -11,6 +11,7 @@
 
 #include "tests/harness.hpp"
 #include "tests/robustness/corpus.hpp"
+#include "tools/lib/toolkit.hpp"
 
 namespace {
 
@@ -29,7 +30,11 @@ TEST_P(Truncation, CutInputKeepsTheAnswersSoFar) {
   const auto& prog = GetParam();
   const corpus::Program* ref = prog.keeps_prefix ? reference(prog) : nullptr;
   if (ref == &prog) ref = nullptr;
+  const tk::Task& task = *tk::find_task(prog.task);
   for (const auto& seed : corpus::seeds(prog.task)) {
+    // A seed this program must refuse (the bundled tree-tour example, for the
+    // timeline program) has no full run to cut.
+    if (tk::classify(task, seed).exit[std::size_t(tk::program_index(task, prog.name))] != tk::must_run) continue;
     auto full = harness::run(prog.name, seed);
     ASSERT_EQ(full.status, 0) << prog.name << " on seed:\n" << seed << full.err;
     const bool compare = ref && harness::run(ref->name, seed).out == full.out;
