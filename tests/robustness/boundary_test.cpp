@@ -93,6 +93,7 @@ TEST(Boundary, MemoryExhaustionEndsWithOneLine) {
       {"tree_tour_rebuild", 280, "", tree_path(1000000)},
       {"tree_tour_incremental", 280, "", tree_path(1000000)},
       {"tree_tour_offline", 412, "", tree_path(1000000)},
+      {"tree_tour_timeline", 280, "", tree_path(1000000)},
       {"power_array_tracked", 270, "", elements},
       {"hexagon_box_scan", 264, "", hexagons},
       {"hexagon_window_scan", 264, "", hexagons},
