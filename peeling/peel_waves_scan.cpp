@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory_resource>
+#include <new>
 #include <set>
 #include <utility>
 #include <vector>
@@ -87,11 +88,15 @@ int body() {
     n = io::read_i32_in(io::no_min, max_n, "a vertex count");
     m = io::read_i32();
     init();
-    std::vector<std::int32_t> ends = peeling::read_edges(n, m);
-    for (const std::int32_t v : ends) ++sz[v];
-    if (!ends.empty())
-      link_sorted(n, sz, std::move(ends), [](std::int32_t v, auto first, auto last) { gr[v].insert(first, last); });
-    io::put_line(solve());
+    try {
+      std::vector<std::int32_t> ends = peeling::read_edges(n, m);
+      for (const std::int32_t v : ends) ++sz[v];
+      if (!ends.empty())
+        link_sorted(n, sz, std::move(ends), [](std::int32_t v, auto first, auto last) { gr[v].insert(first, last); });
+      io::put_line(solve());
+    } catch (const std::bad_alloc&) {
+      peeling::fail_memory(k + 1, n, m);
+    }
     io::flush_out();
   }
   return 0;
