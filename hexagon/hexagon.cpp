@@ -151,6 +151,7 @@ int body() {
   // Grown case by case: a huge t with too little input fails on the missing
   // token instead of reserving memory for answers that never come.
   std::string answer;
+  io::memory_what = "the answers of the cases";
   answer.reserve(std::size_t(std::min<std::int64_t>(t, 1 << 20)));
   for (std::int64_t i = 0; i < t; ++i) {
     for (int k = 0; k < 6; ++k) {
