@@ -32,27 +32,41 @@ std::int64_t vertex() {
   return x - 1;
 }
 
-// The wave count of the graph on n vertices with the edges in `ends`. Int
-// holds vertex indices, degrees and places: 32 bits whenever they fit,
-// which halves the memory that the random accesses range over.
+// Reads the m edges of the test case and returns its wave count. Int holds
+// vertex indices, degrees and places: 32 bits whenever they fit, which halves
+// the memory that the scattered accesses range over.
 template <class Int>
-std::int64_t peel(std::vector<std::int64_t>& ends) {
+std::int64_t peel() {
+  // The edges come before anything sized from n: an input that breaks off
+  // after a huge n ends at the missing token.
+  std::vector<Int> ends;
+  ends.reserve(2 * std::size_t(m > 0 ? std::min(m, std::int64_t(1) << 22) : 0));
+  for (std::int64_t e = 0; e < m; ++e) {
+    const Int a = Int(vertex());
+    const Int b = Int(vertex());
+    ends.push_back(a);
+    ends.push_back(b);
+  }
+
   // vx[v] = (v's place in order, its degree): a lowering reads both of a
-  // scattered vertex, so they share a cache line. The degree counts every
-  // endpoint; the neighbour lists (nbr[first[v]] .. nbr[first[v + 1] - 1])
-  // leave out self-loops, which never lower anything.
+  // scattered vertex, so they share a cache line. The neighbour lists
+  // (nbr[first[v]] .. nbr[first[v + 1] - 1]) leave out self-loops, which
+  // never lower anything; a self-loop adds 2 to the degree, every other
+  // endpoint 1, so the degree is the list's length plus the loops.
   std::vector<std::pair<Int, Int>> vx(n, {0, 0});
   std::vector<Int> first(n + 1, 0);
   for (std::size_t k = 0; k < ends.size(); k += 2) {
-    ++vx[ends[k]].second, ++vx[ends[k + 1]].second;
-    if (ends[k] != ends[k + 1]) ++first[ends[k] + 1], ++first[ends[k + 1] + 1];
+    if (ends[k] != ends[k + 1])
+      ++first[ends[k] + 1], ++first[ends[k + 1] + 1];
+    else
+      vx[ends[k]].second += 2;
   }
-  for (std::int64_t v = 0; v < n; ++v) first[v + 1] += first[v];
+  for (std::int64_t v = 0; v < n; ++v) vx[v].second += first[v + 1], first[v + 1] += first[v];
   std::vector<Int> nbr(first[n]);
   {
     std::vector<Int> fill(first.begin(), first.end() - 1);
     for (std::size_t k = 0; k < ends.size(); k += 2)
-      if (ends[k] != ends[k + 1]) nbr[fill[ends[k]]++] = Int(ends[k + 1]), nbr[fill[ends[k + 1]]++] = Int(ends[k]);
+      if (ends[k] != ends[k + 1]) nbr[fill[ends[k]]++] = ends[k + 1], nbr[fill[ends[k + 1]]++] = ends[k];
   }
   ends = {};
 
@@ -98,20 +112,8 @@ std::int64_t solve() {
   n = io::read_i64();
   if (n < 0) io::fail_value("a vertex count of at least 0");
   m = io::read_i64();
-
-  // The edges come before anything sized from n: an input that breaks off
-  // after a huge n ends at the missing token.
-  std::vector<std::int64_t> ends;
-  ends.reserve(2 * std::size_t(m > 0 ? std::min(m, std::int64_t(1) << 22) : 0));
-  for (std::int64_t e = 0; e < m; ++e) {
-    const std::int64_t a = vertex();
-    const std::int64_t b = vertex();
-    ends.push_back(a);
-    ends.push_back(b);
-  }
-
-  if (n < INT32_MAX && ends.size() < std::size_t(INT32_MAX)) return peel<std::int32_t>(ends);
-  return peel<std::int64_t>(ends);
+  if (n < INT32_MAX && m < INT32_MAX / 2) return peel<std::int32_t>();
+  return peel<std::int64_t>();
 }
 
 int body() {
