@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "common/io.hpp"
@@ -20,37 +21,45 @@
 
 std::int64_t n, m;
 
-// The wave count of the graph on n vertices with the edges in `ends`. Int
-// holds vertex indices, degrees and places: 32 bits whenever they fit,
-// which halves the memory that the random accesses range over.
+// Reads the m edges of the test case and returns its wave count. Int holds
+// vertex indices, degrees and places: 32 bits whenever they fit, which halves
+// the memory that the scattered accesses range over.
 template <class Int>
-std::int64_t peel(std::vector<std::int64_t>& ends) {
-  // deg counts every endpoint; the neighbour lists (nbr[first[v]] ..
-  // nbr[first[v + 1] - 1]) leave out self-loops, which never lower anything.
-  std::vector<Int> deg(n, 0), first(n + 1, 0);
+std::int64_t peel() {
+  std::vector<Int> ends = peeling::read_edges<std::int64_t, Int>(n, m);
+
+  // vx[v] = (v's place in order, its degree): a lowering reads both of a
+  // scattered vertex, so they share a cache line. The neighbour lists
+  // (nbr[first[v]] .. nbr[first[v + 1] - 1]) leave out self-loops, which
+  // never lower anything; a self-loop adds 2 to the degree, every other
+  // endpoint 1, so the degree is the list's length plus the loops.
+  std::vector<std::pair<Int, Int>> vx(n, {0, 0});
+  std::vector<Int> first(n + 1, 0);
   for (std::size_t k = 0; k < ends.size(); k += 2) {
-    ++deg[ends[k]], ++deg[ends[k + 1]];
-    if (ends[k] != ends[k + 1]) ++first[ends[k] + 1], ++first[ends[k + 1] + 1];
+    if (ends[k] != ends[k + 1])
+      ++first[ends[k] + 1], ++first[ends[k + 1] + 1];
+    else
+      vx[ends[k]].second += 2;
   }
-  for (std::int64_t v = 0; v < n; ++v) first[v + 1] += first[v];
+  for (std::int64_t v = 0; v < n; ++v) vx[v].second += first[v + 1], first[v + 1] += first[v];
   std::vector<Int> nbr(first[n]);
   {
     std::vector<Int> fill(first.begin(), first.end() - 1);
     for (std::size_t k = 0; k < ends.size(); k += 2)
-      if (ends[k] != ends[k + 1]) nbr[fill[ends[k]]++] = Int(ends[k + 1]), nbr[fill[ends[k + 1]]++] = Int(ends[k]);
+      if (ends[k] != ends[k + 1]) nbr[fill[ends[k]]++] = ends[k + 1], nbr[fill[ends[k + 1]]++] = ends[k];
   }
   ends = {};
 
-  // order: vertices by ascending degree; at[v]: v's place in it; start[d]:
-  // where the degree-d bucket begins. The present vertices are order[0 .. top).
+  // order: vertices by ascending degree; start[d]: where the degree-d bucket
+  // begins. The present vertices are order[0 .. top).
   Int max_deg = 0;
-  for (std::int64_t v = 0; v < n; ++v) max_deg = std::max(max_deg, deg[v]);
-  std::vector<Int> start(std::size_t(max_deg) + 2, 0), order(n), at(n);
-  for (std::int64_t v = 0; v < n; ++v) ++start[deg[v] + 1];
+  for (std::int64_t v = 0; v < n; ++v) max_deg = std::max(max_deg, vx[v].second);
+  std::vector<Int> start(std::size_t(max_deg) + 2, 0), order(n);
+  for (std::int64_t v = 0; v < n; ++v) ++start[vx[v].second + 1];
   for (Int d = 0; d <= max_deg; ++d) start[d + 1] += start[d];
   {
     std::vector<Int> fill(start.begin(), start.end() - 1);
-    for (std::int64_t v = 0; v < n; ++v) at[v] = fill[deg[v]]++, order[at[v]] = Int(v);
+    for (std::int64_t v = 0; v < n; ++v) vx[v].first = fill[vx[v].second]++, order[vx[v].first] = Int(v);
   }
 
   std::int64_t waves = 0;
@@ -59,20 +68,20 @@ std::int64_t peel(std::vector<std::int64_t>& ends) {
     ++waves;
     // The wave is the whole top bucket; cutting it off first leaves exactly
     // the vertices that are neither members nor gone at places below top.
-    const Int wave_deg = deg[order[top - 1]];
+    const Int wave_deg = vx[order[top - 1]].second;
     const Int from = start[wave_deg], to = top;
     top = from;
     for (Int i = from; i < to; ++i) {
       const Int v = order[i];
       for (Int e = first[v]; e < first[v + 1]; ++e) {
-        const Int u = nbr[e];
-        if (at[u] >= top) continue;
+        auto& [at_u, deg_u] = vx[nbr[e]];
+        if (at_u >= top) continue;
         // u goes to the front of its bucket, which then starts one later.
-        const Int d = deg[u], front = start[d], w = order[front];
-        order[front] = u, order[at[u]] = w;
-        at[w] = at[u], at[u] = front;
-        ++start[d];
-        --deg[u];
+        const Int front = start[deg_u], w = order[front];
+        order[front] = nbr[e], order[at_u] = w;
+        vx[w].first = at_u, at_u = front;
+        ++start[deg_u];
+        --deg_u;
       }
     }
   }
@@ -82,10 +91,8 @@ std::int64_t peel(std::vector<std::int64_t>& ends) {
 std::int64_t solve() {
   n = io::read_i64_in(0, io::no_max, "a vertex count");
   m = io::read_i64();
-  std::vector<std::int64_t> ends = peeling::read_edges(n, m);
-
-  if (n < INT32_MAX && ends.size() < std::size_t(INT32_MAX)) return peel<std::int32_t>(ends);
-  return peel<std::int64_t>(ends);
+  if (n < INT32_MAX && m < INT32_MAX / 2) return peel<std::int32_t>();
+  return peel<std::int64_t>();
 }
 
 int body() {
