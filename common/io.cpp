@@ -13,6 +13,11 @@
 
 namespace io {
 
+std::uint64_t physical_memory() {
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  return pages > 0 && page > 0 ? std::uint64_t(pages) * std::uint64_t(page) : UINT64_MAX;
+}
+
 void reset_input() {
   in_pos = in_len = 0;
   in_consumed = tok_count = tok_start = 0;

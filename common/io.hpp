@@ -41,6 +41,11 @@ inline const char* program_name = "program";
 // What the memory-exhaustion message names; a program that knows what did not
 // fit sets it before allocating.
 inline const char* memory_what = "the data of this input";
+// The machine's physical memory in bytes. A program bounded only by memory
+// refuses a table larger than this before asking for it, so that it ends
+// with the memory message in every build (a sanitizer's allocator aborts on
+// such a request where the plain one throws).
+std::uint64_t physical_memory();
 // When set, called once on the error path before the pending answers are
 // written: a program that answers only after reading everything uses it to
 // answer what it has read so far.

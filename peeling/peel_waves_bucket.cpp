@@ -27,6 +27,9 @@ std::int64_t n, m;
 template <class Int>
 std::int64_t peel() {
   std::vector<Int> ends = peeling::read_edges<std::int64_t, Int>(n, m);
+  // Four tables of n entries at least: a count beyond the machine's memory
+  // is refused before any of them is asked for.
+  if (std::uint64_t(n) > io::physical_memory() / (4 * sizeof(Int))) throw std::bad_alloc();
 
   // vx[v] = (v's place in order, its degree): a lowering reads both of a
   // scattered vertex, so they share a cache line. The neighbour lists

@@ -189,20 +189,29 @@ TEST(PeelingBucket, BadInputAfterTheAnswersSoFar) {
 }
 
 // No vertex limit of its own: a count beyond memory ends with the memory line,
-// after the answers before it.
+// after the answers before it. A count beyond the machine's memory is refused
+// before it is asked for, in every build; one that only an address-space
+// limit makes too large needs an allocator that throws (not the sanitizer's,
+// which also ignores the limit).
 TEST(PeelingBucket, CountBeyondMemoryIsReported) {
+  struct Row {
+    const char* n;
+    bool under_limit;
+  };
+  for (const Row& row : {Row{"9000000000000000000", false}, Row{"1000000000", true}}) {
+    harness::Limits lim;
+    if (row.under_limit) {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's allocator reports a huge allocation itself";
-#else
-  harness::Limits lim;
-  lim.memory_mb = 256 + 400;  // the 256 MiB stack is reserved up front
-  for (const char* n : {"1000000000", "9000000000000000000"}) {
-    const auto r = harness::run_argv({harness::bin("peel_waves_bucket")}, std::string("2\n1 0\n") + n + " 0\n", lim);
+      continue;
+#endif
+      lim.memory_mb = 256 + 400;  // the 256 MiB stack is reserved up front
+    }
+    const std::string n = row.n;
+    const auto r = harness::run_argv({harness::bin("peel_waves_bucket")}, "2\n1 0\n" + n + " 0\n", lim);
     EXPECT_EQ(r.status, 1) << n;
     EXPECT_EQ(r.out, "1\n") << n;
-    EXPECT_EQ(r.err, std::string("peel_waves_bucket: test case 2: ") + n + " vertices and 0 edges do not fit in memory\n");
+    EXPECT_EQ(r.err, "peel_waves_bucket: test case 2: " + n + " vertices and 0 edges do not fit in memory\n");
   }
-#endif
 }
 
 }  // namespace
