@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/harness.hpp"
+#include "tests/tree_tour/brute_force.hpp"
 #include "tools/gen/tree_tour.hpp"
 
 namespace {
@@ -18,52 +19,6 @@ namespace {
 namespace tt = gen::tree_tour;
 
 std::size_t lines(const std::string& s) { return std::size_t(std::count(s.begin(), s.end(), '\n')); }
-
-// The answers of a common-ground instance, from the current tree held as
-// adjacency sets: V counted, D the largest breadth-first distance from any
-// alive vertex. Fails the property if the instance leaves the common ground.
-std::string expected_answers(const tt::Instance& in) {
-  const int total = tt::vertex_count(in);
-  std::vector<std::set<int>> adj(std::size_t(total) + 1);
-  std::vector<bool> alive(std::size_t(total) + 1, false);
-  for (int v = 1; v <= in.tree.n; ++v) alive[std::size_t(v)] = true;
-  for (const auto& e : in.tree.edges) adj[std::size_t(e.a)].insert(e.b), adj[std::size_t(e.b)].insert(e.a);
-  int created = in.tree.n, count = in.tree.n;
-  RC_ASSERT(count >= 2);
-  std::string out;
-  std::vector<int> far(std::size_t(total) + 1);
-  for (const auto& q : in.queries) {
-    RC_ASSERT(alive[std::size_t(q.v)]);
-    if (q.op == '+') {
-      const int w = ++created;
-      alive[std::size_t(w)] = true;
-      adj[std::size_t(q.v)].insert(w);
-      adj[std::size_t(w)].insert(q.v);
-      ++count;
-    } else {
-      RC_ASSERT(adj[std::size_t(q.v)].size() == 1u);
-      RC_ASSERT(count >= 3);
-      for (int u : adj[std::size_t(q.v)]) adj[std::size_t(u)].erase(q.v);
-      adj[std::size_t(q.v)].clear();
-      alive[std::size_t(q.v)] = false;
-      --count;
-    }
-    int d = 0;
-    for (int s = 1; s <= created; ++s) {
-      if (!alive[std::size_t(s)]) continue;
-      std::fill(far.begin(), far.end(), -1);
-      std::vector<int> queue{s};
-      far[std::size_t(s)] = 0;
-      for (std::size_t i = 0; i < queue.size(); ++i)
-        for (int u : adj[std::size_t(queue[i])])
-          if (far[std::size_t(u)] < 0) far[std::size_t(u)] = far[std::size_t(queue[i])] + 1, queue.push_back(u);
-      RC_ASSERT(int(queue.size()) == count);  // still one tree
-      d = std::max(d, far[std::size_t(queue.back())]);
-    }
-    out += std::to_string(2 * count - 2 - d) + "\n";
-  }
-  return out;
-}
 
 tt::Tree draw_tree(gen::Rng& rng, int lo, int hi) {
   return tt::random_tree(rng, *rc::gen::inRange(lo, hi + 1));
@@ -93,7 +48,7 @@ RC_GTEST_PROP(TreeTourDifferential, AllThreeAgreeInsideCommonGround, ()) {
   const int del = *rc::gen::inRange(0, 4);
   in.queries = tt::common_queries(rng, in.tree, *rc::gen::inRange(0, 50), del, 4);
   const std::string input = tt::render(in, *rc::gen::arbitrary<bool>());
-  const std::string want = expected_answers(in);
+  const std::string want = brute::answers(in, 2);
   for (const char* p : {"tree_tour_rebuild", "tree_tour_incremental", "tree_tour_offline"}) {
     const auto r = harness::run(p, input);
     RC_ASSERT(r.status == 0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/harness.hpp"
+#include "tests/tree_tour/brute_force.hpp"
 #include "tools/gen/tree_tour.hpp"
 
 namespace {
@@ -61,45 +62,6 @@ std::vector<tt::Query> tree_queries(gen::Rng& rng, const tt::Tree& t, int q, std
   return out;
 }
 
-// 2·V − 2 − D after every query, from the current tree held as adjacency
-// sets, D the largest breadth-first distance from any alive vertex.
-std::string brute_force(const tt::Instance& in) {
-  const int total = tt::vertex_count(in);
-  std::vector<std::set<int>> adj(std::size_t(total) + 1);
-  std::vector<bool> alive(std::size_t(total) + 1, false);
-  for (int v = 1; v <= in.tree.n; ++v) alive[std::size_t(v)] = true;
-  for (const auto& e : in.tree.edges) adj[std::size_t(e.a)].insert(e.b), adj[std::size_t(e.b)].insert(e.a);
-  int created = in.tree.n, count = in.tree.n;
-  std::string out;
-  std::vector<int> far(std::size_t(total) + 1);
-  for (const auto& q : in.queries) {
-    if (q.op == '+') {
-      const int w = ++created;
-      alive[std::size_t(w)] = true;
-      adj[std::size_t(q.v)].insert(w), adj[std::size_t(w)].insert(q.v);
-      ++count;
-    } else {
-      for (int u : adj[std::size_t(q.v)]) adj[std::size_t(u)].erase(q.v);
-      adj[std::size_t(q.v)].clear();
-      alive[std::size_t(q.v)] = false;
-      --count;
-    }
-    int d = 0;
-    for (int s = 1; s <= created; ++s) {
-      if (!alive[std::size_t(s)]) continue;
-      std::fill(far.begin(), far.end(), -1);
-      std::vector<int> queue{s};
-      far[std::size_t(s)] = 0;
-      for (std::size_t i = 0; i < queue.size(); ++i)
-        for (int u : adj[std::size_t(queue[i])])
-          if (far[std::size_t(u)] < 0) far[std::size_t(u)] = far[std::size_t(queue[i])] + 1, queue.push_back(u);
-      d = std::max(d, far[std::size_t(queue.back())]);
-    }
-    out += std::to_string(2 * count - 2 - d) + "\n";
-  }
-  return out;
-}
-
 harness::Result timeline(const std::string& input) { return harness::run("tree_tour_timeline", input); }
 
 // Down to one vertex, from one vertex: the brute force, rebuild and incremental.
@@ -111,7 +73,7 @@ RC_GTEST_PROP(TreeTourTimeline, MatchesBruteForceAndTheWalkingPrograms, ()) {
   const auto r = timeline(input);
   RC_ASSERT(r.err == std::string());
   RC_ASSERT(r.status == 0);
-  RC_ASSERT(r.out == brute_force(in));
+  RC_ASSERT(r.out == brute::answers(in, 1));
   RC_ASSERT(r.out == harness::run("tree_tour_rebuild", input).out);
   RC_ASSERT(r.out == harness::run("tree_tour_incremental", input).out);
 }
