@@ -10,45 +10,23 @@
 #include <vector>
 
 #include "tests/harness.hpp"
+#include "tests/peeling/draw.hpp"
 #include "tests/peeling/sim.hpp"
 #include "tools/gen/peeling.hpp"
 
 namespace {
 
+using peeling_test::draw;
+using peeling_test::output;
+
 namespace pe = gen::peeling;
 using pe::Graph;
-
-std::string output(const char* prog, const std::string& input) {
-  const auto r = harness::run(prog, input);
-  RC_ASSERT(r.signal == 0);
-  RC_ASSERT(r.err == std::string());
-  RC_ASSERT(r.status == 0);
-  return r.out;
-}
 
 bool has_self_loop(const std::vector<Graph>& cases) {
   for (const Graph& g : cases)
     for (const auto& [a, b] : g.edges)
       if (a == b) return true;
   return false;
-}
-
-// One to four scrambled test cases from `make`, as in the three programs' own
-// differential tests.
-template <class Make>
-std::vector<Graph> draw(Make make, std::int64_t max_n) {
-  const int t = *rc::gen::inRange(1, 5);
-  std::vector<Graph> cases;
-  for (int k = 0; k < t; ++k) {
-    const auto seed = *rc::gen::arbitrary<std::uint64_t>();
-    const auto n = *rc::gen::inRange<std::int64_t>(0, max_n + 1);
-    const auto m = *rc::gen::inRange<std::int64_t>(0, 3 * n + 2);
-    gen::Rng rng(seed);
-    Graph g = make(rng, n, m);
-    pe::scramble(rng, g);
-    cases.push_back(std::move(g));
-  }
-  return cases;
 }
 
 // bucket = multiset = the simulation counting every edge; = scan without

@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "tests/harness.hpp"
+#include "tests/peeling/draw.hpp"
 #include "tests/peeling/sim.hpp"
 #include "tools/gen/peeling.hpp"
 
 namespace {
+
+using peeling_test::draw;
+using peeling_test::output;
 
 using gen::peeling::Graph;
 
@@ -20,35 +24,9 @@ struct Outputs {
   std::string set, multiset, scan;
 };
 
-std::string output(const char* prog, const std::string& input) {
-  const auto r = harness::run(prog, input);
-  RC_ASSERT(r.signal == 0);
-  RC_ASSERT(r.err == std::string());
-  RC_ASSERT(r.status == 0);
-  return r.out;
-}
-
 Outputs run_all(const std::vector<Graph>& cases) {
   const std::string input = gen::peeling::render(cases);
   return {output("peel_waves_set", input), output("peel_waves_multiset", input), output("peel_waves_scan", input)};
-}
-
-// One to four test cases, each made by `make` from a fresh seed, a vertex
-// count and an edge count, then renumbered at random.
-template <class Make>
-std::vector<Graph> draw(Make make, std::int64_t max_n = 24) {
-  const int t = *rc::gen::inRange(1, 5);
-  std::vector<Graph> cases;
-  for (int k = 0; k < t; ++k) {
-    const auto seed = *rc::gen::arbitrary<std::uint64_t>();
-    const auto n = *rc::gen::inRange<std::int64_t>(0, max_n + 1);
-    const auto m = *rc::gen::inRange<std::int64_t>(0, 3 * n + 2);
-    gen::Rng rng(seed);
-    Graph g = make(rng, n, m);
-    gen::peeling::scramble(rng, g);
-    cases.push_back(std::move(g));
-  }
-  return cases;
 }
 
 // Families of random graphs, each with the lowering rule peel_waves_set
