@@ -60,9 +60,6 @@ void build_levels() {
   }
 }
 
-std::int64_t read_query_count() { return io::read_i64_in(0, io::no_max, "a query count"); }
-std::int64_t read_position() { return io::read_i64_in(1, n, "a position"); }
-
 }  // namespace
 
 std::int64_t gcd(std::int64_t a, std::int64_t b) {
@@ -115,12 +112,12 @@ std::int64_t go_query(std::int64_t l, std::int64_t r) {
 }
 
 void answer_all_ones() {
-  std::int64_t q = read_query_count();
+  std::int64_t q = io::read_i64_in(0, io::no_max, "a query count");
   while (q--) {
     const std::int64_t t = io::read_i64();
     if (t > 2) {
-      const std::int64_t l = read_position();
-      const std::int64_t r = read_position();
+      const std::int64_t l = io::read_i64_in(1, n, "a position");
+      const std::int64_t r = io::read_i64_in(1, n, "a position");
       io::put_line(r - l + 1);
       io::flush_out();
     } else {
