@@ -21,6 +21,7 @@
 
 #include "tools/gen/peeling.hpp"
 #include "tools/gen/tree_tour.hpp"
+#include "tree_tour/limits.hpp"
 
 namespace {
 
@@ -39,8 +40,9 @@ int tour(char** argv) {
   const auto n = std::int32_t(std::atol(argv[1]));
   const auto q = std::int32_t(std::atol(argv[2]));
   const std::int64_t deletions = std::atoll(argv[3]);
-  if (n < 2 || q < 1 || deletions < 0 || deletions > q || std::int64_t(n) + q > 2147483647) {
-    std::fputs("bench_gen: needs n >= 2, 1 <= queries, 0 <= deletions <= queries, n + queries <= 2147483647\n", stderr);
+  if (n < 2 || q < 1 || deletions < 0 || deletions > q || std::int64_t(n) + q > tree_tour::max_vertices_and_queries) {
+    std::fprintf(stderr, "bench_gen: needs n >= 2, 1 <= queries, 0 <= deletions <= queries, n + queries <= %lld\n",
+                 (long long)tree_tour::max_vertices_and_queries);
     return 2;
   }
   gen::Rng rng(std::strtoull(argv[4], nullptr, 10));
