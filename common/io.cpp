@@ -36,10 +36,18 @@ void refill() {
   while (!in_eof) {
     ssize_t got = ::read(0, in_buf, in_cap);
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {  // a non-blocking descriptor: wait for it
+      pollfd p{0, POLLIN, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
+    // A failed read is not the end of the input: the answers so far go out,
+    // then the reason.
+    if (got < 0) fail("cannot read the input: %s", std::strerror(errno));
     if (got > 0)
       in_len = std::size_t(got);
     else
-      in_eof = true;  // end of input, or an unreadable descriptor
+      in_eof = true;
     in_buf[in_len] = 0;
     return;
   }

@@ -4,7 +4,9 @@
 // then an optional '+' or '-', then at least one digit. A value that does not
 // fit the requested width, a missing token or a non-numeric one ends the run
 // through fail(). Standard input is refilled with one read() when the buffer
-// runs dry, so a program never waits for bytes it does not need yet.
+// runs dry, so a program never waits for bytes it does not need yet. A read
+// that fails (a directory, a closed descriptor, an I/O error) is not the end
+// of the input: it ends the run through fail(), "cannot read the input: ...".
 //
 // Output is appended to one buffer and written with write(); flush_out() on
 // request, when the buffer is full, and when the program body returns. A
@@ -55,7 +57,7 @@ inline void (*before_fail)() = nullptr;
 // per answer while the input is already there.
 inline bool flush_before_wait = false;
 
-void refill();       // reads more input; sets in_eof when none comes
+void refill();       // reads more input; sets in_eof when none comes, fails when the read does
 void reset_input();  // forgets all buffered input (tests and benchmarks reuse descriptor 0)
 void flush_out();
 [[noreturn]] void fail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,5 +1,6 @@
-// Where a program meets its environment: standard output that cannot take the
-// answers, and an address space too small for the input. Either way the run
+// Where a program meets its environment: standard input that cannot be read,
+// standard output that cannot take the answers, and an address space too
+// small for the input. Either way the run
 // ends with the answers it could deliver, one line on standard error and
 // status 1, never a signal and never a success.
 #include <gtest/gtest.h>
@@ -42,6 +43,31 @@ TEST(Boundary, FailedWriteIsReportedForEveryProgram) {
       EXPECT_EQ(r.signal, 0) << prog.name << " " << s.redirect;
       EXPECT_EQ(r.status, 1) << prog.name << " " << s.redirect;
       EXPECT_EQ(r.err, std::string(prog.name) + ": cannot write the answers: " + s.reason + "\n")
+          << prog.name << " " << s.redirect;
+    }
+  }
+}
+
+// A standard input that cannot be read is not an empty one: the reason is
+// reported, not a missing first token.
+struct Source {
+  const char* redirect;
+  const char* reason;  // strerror of the failed read
+};
+
+const Source sources[] = {
+    {"</", "Is a directory"},
+    {"<&-", "Bad file descriptor"},
+};
+
+TEST(Boundary, FailedReadIsReportedForEveryProgram) {
+  for (const auto& prog : corpus::programs) {
+    for (const Source& s : sources) {
+      const auto r = harness::run_shell("exec " + harness::bin(prog.name) + " " + s.redirect, "");
+      EXPECT_EQ(r.signal, 0) << prog.name << " " << s.redirect;
+      EXPECT_EQ(r.status, 1) << prog.name << " " << s.redirect;
+      EXPECT_EQ(r.out, "") << prog.name << " " << s.redirect;
+      EXPECT_EQ(r.err, std::string(prog.name) + ": cannot read the input: " + s.reason + "\n")
           << prog.name << " " << s.redirect;
     }
   }
