@@ -119,15 +119,20 @@ inline void extremes(const std::int32_t* a, int j, std::int32_t& lo, std::int32_
 // screens with hi <= lo + lo / 4, which every passing candidate meets
 // (hi <= 1.2321 lo, and hi is whole), at the cost of a shift; only a column
 // that survives it is run again with the exact 64-bit ratio products.
-// Built for AVX-512, AVX2 and plain x86-64, chosen at load time; a fuzzing
-// build keeps one version, since its coverage pass cannot take the clones.
-#if defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
-#define SCAN_VERSIONS
-#else
+// On x86-64 with GCC or Clang it is built for AVX-512, AVX2 and plain x86-64,
+// chosen at load time; Clang makes the dispatcher only where a caller sees the
+// attribute, so the clones stay in this file behind the plain column_passes.
+// Elsewhere (another processor, another compiler, a fuzzing build, whose
+// coverage pass cannot take the clones, or HEXAGON_NO_CLONES) the one loop is
+// built for the target as configured; every version gives the same answers.
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION) && !defined(HEXAGON_NO_CLONES)
 #define SCAN_VERSIONS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define SCAN_VERSIONS
 #endif
 SCAN_VERSIONS
-bool column_passes(std::int64_t x) {
+static bool column_scan(std::int64_t x) {
   std::int32_t a[6];
   for (int k = 0; k < 6; ++k) a[k] = std::int32_t(sqr(vx[k] - x));
   int maybe = 0;
@@ -145,6 +150,8 @@ bool column_passes(std::int64_t x) {
   }
   return any != 0;
 }
+
+bool column_passes(std::int64_t x) { return column_scan(x); }
 
 int body() {
   const std::int64_t t = io::read_i64_in(0, io::no_max, "a case count");
