@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a fresh machine lacks. Usage:
-#   install-deps.sh [build|tools|test|bench|fuzz]...   (default: test)
+#   install-deps.sh [build|clang|tools|test|bench|fuzz]...   (default: test)
 #   build  the compiler, CMake and Ninja (the presets' generator): all that
 #          `cmake --workflow --preset examples` needs
+#   clang  Clang, for the clang preset (`cmake --workflow --preset test-clang`)
 #   tools  CLI11, the cross-check tools' argument parser (header-only)
 #   test   GoogleTest, RapidCheck, Google Benchmark and CLI11: what
 #          `cmake --workflow --preset test` needs besides the build group
@@ -12,11 +13,12 @@ want=()
 for what in "${@:-test}"; do
   case $what in
     build) want+=(g++ cmake ninja-build) ;;
+    clang) want+=(clang) ;;
     tools) want+=(libcli11-dev) ;;
     test) want+=(libgtest-dev librapidcheck-dev libbenchmark-dev libcli11-dev) ;;
     bench) want+=(hyperfine time gnuplot-nox) ;;
     fuzz) want+=(afl++) ;;
-    *) echo "install-deps.sh: unknown group '$what' (build, tools, test, bench or fuzz)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown group '$what' (build, clang, tools, test, bench or fuzz)" >&2; exit 2 ;;
   esac
 done
 missing=()
