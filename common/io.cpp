@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace io {
 
@@ -141,16 +143,55 @@ void* run_thread(void*) {
 }
 }  // namespace
 
+namespace {
+// Writes the whole text to standard output; a failed write ends the run.
+int print(const std::string& text, const char* what) {
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) != 0) fail("cannot write the %s: %s", what, std::strerror(errno));
+  return 0;
+}
+}  // namespace
+
+int run(int argc, char** argv, const char* name, const char* usage, int (*body)()) {
+  program_name = name;
+  if (argc <= 1) return run(name, body);
+  const std::string_view arg = argv[1];
+  if (argc == 2 && arg == "--version") return print(std::string(name) + " " PROJECT_VERSION "\n", "version");
+  if (argc == 2 && arg == "--help") {
+    const char* rest = std::strchr(usage, '\n');
+    const std::string_view summary(usage, rest ? std::size_t(rest - usage) : std::strlen(usage));
+    std::string text;
+    text.append(summary).append("\n\nUsage: ").append(name).append(" [--help | --version] < INPUT\n");
+    if (rest) text.append(rest + 1);
+    text.append(
+        "\nOptions:\n"
+        "  --help     print this help and exit\n"
+        "  --version  print the name and version and exit\n"
+        "\nExit status:\n"
+        "  0  every answer was written\n"
+        "  1  the input was refused, could not be read, or did not fit in memory, or the\n"
+        "     answers could not be written: the answers decided so far, then one line\n"
+        "     on standard error\n"
+        "  2  an argument other than --help or --version\n");
+    return print(text, "help");
+  }
+  const char* stray = arg == "--help" || arg == "--version" ? argv[2] : argv[1];
+  std::fprintf(stderr, "%s: unexpected argument '%s' (the input comes on standard input; see --help)\n", name,
+               stray);
+  return 2;
+}
+
 int run(const char* name, int (*body)()) {
   program_name = name;
   run_body = body;
   pthread_attr_t attr;
   pthread_t th;
+  constexpr unsigned long long mib = stack_bytes >> 20;
   int why = pthread_attr_init(&attr);
-  if (why == 0) why = pthread_attr_setstacksize(&attr, std::size_t(256) << 20);
+  if (why == 0) why = pthread_attr_setstacksize(&attr, stack_bytes);
   if (why == 0) why = pthread_create(&th, &attr, run_thread, nullptr);
-  if (why == EAGAIN || why == ENOMEM) fail("the 256 MiB stack of the main thread does not fit in memory");
-  if (why != 0) fail("cannot start the main thread with a 256 MiB stack: %s", std::strerror(why));
+  if (why == EAGAIN || why == ENOMEM) fail("the %llu MiB stack of the main thread does not fit in memory", mib);
+  if (why != 0) fail("cannot start the main thread with a %llu MiB stack: %s", mib, std::strerror(why));
   pthread_join(th, nullptr);
   pthread_attr_destroy(&attr);
   flush_out();

@@ -247,9 +247,21 @@ inline void put_line(Int v) {
   out_len = std::size_t(p + 1 - out_buf);
 }
 
-// Runs body on a thread with a 256 MiB stack (deep recursion needs it, whatever
-// the shell's limit), flushes the output and returns the body's status.
-// `name` prefixes every error message.
+// The stack every program body runs on (deep recursion needs it, whatever the
+// shell's limit).
+inline constexpr std::size_t stack_bytes = std::size_t(256) << 20;
+
+// The command line, read before any input: no argument runs the body; --help
+// prints `usage` (its first line says what the program computes, the rest what
+// it reads and writes and how it differs from the other programs of its task)
+// with the options and exit statuses, and --version the name and the
+// project's version, both on standard output with status 0; anything else is
+// a usage error, one line on standard error and status 2.
+//
+// Then runs body on a thread with a stack_bytes stack, flushes the output and
+// returns the body's status. `name` prefixes every error message.
+int run(int argc, char** argv, const char* name, const char* usage, int (*body)());
+// The body alone, for test and benchmark drivers that take no command line.
 int run(const char* name, int (*body)());
 
 }  // namespace io
