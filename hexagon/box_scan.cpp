@@ -1,11 +1,18 @@
-// hexagon_box_scan: decides for each case whether its sides, its long
-// diagonals and its distances from some integer centre agree within a factor
-// of 1.11; the centre is searched over every integer point of the bounding
-// box of the six vertices (widened to reach 0..1000), x driving the outer loop.
-// Time: O(t * W * H / 16) at worst, W x H the box clipped to the 3845-wide
-// reach of every vertex. Memory: O(t) for the answer line.
-// Refuses: t < 0, a coordinate beyond hexagon::coord_limit in magnitude, a
-// token beyond signed 64 bits.
+/**
+ * Program: hexagon_box_scan
+ * Description: decides for each case whether its sides, its long diagonals
+ *  and its distances from some integer centre agree within a factor of 1.11;
+ *  the centre is searched over every integer point of the bounding box of the
+ *  six vertices (widened to reach 0..1000), x driving the outer loop.
+ * Time: O(t * W * H / 16) at worst, W x H the box clipped to the 3845-wide
+ *  reach of every vertex.
+ * Memory: O(t) for the answer line.
+ * Refuses: t < 0, a coordinate beyond hexagon::coord_limit in magnitude, a
+ *  token beyond signed 64 bits.
+ * Tested by: tests/hexagon/cases_test.cpp, tests/hexagon/differential_test.cpp,
+ *  tests/hexagon/module_test.cpp, tests/limits/limits_test.cpp,
+ *  tests/robustness/, tests/programs/command_line_test.cpp.
+ */
 #include "common/io.hpp"
 #include "hexagon/hexagon.hpp"
 
@@ -29,4 +36,21 @@ bool find_centre() {
   return false;
 }
 
-int main() { return io::run("hexagon_box_scan", body); }
+int main(int argc, char** argv) {
+  return io::run(argc, argv, "hexagon_box_scan",
+                 "Hexagon detection, searching the centre over the bounding box.\n"
+                 "\n"
+                 "Reads t, then t hexagons of six integer points \"x0 y0 ... x5 y5\"; writes one\n"
+                 "line of t characters, 1 where the hexagon is close to regular (sides, long\n"
+                 "diagonals and the distances from some integer centre within a factor of\n"
+                 "1.11), 0 where it is not.\n"
+                 "\n"
+                 "The centre is searched over every integer point of the hexagon's bounding\n"
+                 "box, widened to reach 0..1000; hexagon_window_scan searches only within 49\n"
+                 "of the centroid, so the two may differ where the only passing centre lies\n"
+                 "far from it.\n"
+                 "\n"
+                 "The README, section \"Hexagon detection\", says more: the input in full, where\n"
+                 "the programs of the task agree and differ, and the bad-input line.\n",
+                 body);
+}

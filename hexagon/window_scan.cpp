@@ -1,10 +1,17 @@
-// hexagon_window_scan: decides for each case whether its sides, its long
-// diagonals and its distances from some integer centre agree within a factor
-// of 1.11; the centre is searched only within 49 of the centroid in each
-// coordinate, starting at the centroid and working outward.
-// Time: O(t * 99 * 99 / 16) at worst. Memory: O(t) for the answer line.
-// Refuses: t < 0, a coordinate beyond hexagon::coord_limit in magnitude, a
-// token beyond signed 64 bits.
+/**
+ * Program: hexagon_window_scan
+ * Description: decides for each case whether its sides, its long diagonals
+ *  and its distances from some integer centre agree within a factor of 1.11;
+ *  the centre is searched only within 49 of the centroid in each coordinate,
+ *  starting at the centroid and working outward.
+ * Time: O(t * 99 * 99 / 16) at worst.
+ * Memory: O(t) for the answer line.
+ * Refuses: t < 0, a coordinate beyond hexagon::coord_limit in magnitude, a
+ *  token beyond signed 64 bits.
+ * Tested by: tests/hexagon/cases_test.cpp, tests/hexagon/differential_test.cpp,
+ *  tests/hexagon/module_test.cpp, tests/limits/limits_test.cpp,
+ *  tests/robustness/, tests/programs/command_line_test.cpp.
+ */
 #include "common/io.hpp"
 #include "hexagon/hexagon.hpp"
 
@@ -29,4 +36,20 @@ bool find_centre() {
   return false;
 }
 
-int main() { return io::run("hexagon_window_scan", body); }
+int main(int argc, char** argv) {
+  return io::run(argc, argv, "hexagon_window_scan",
+                 "Hexagon detection, searching the centre near the centroid.\n"
+                 "\n"
+                 "Reads t, then t hexagons of six integer points \"x0 y0 ... x5 y5\"; writes one\n"
+                 "line of t characters, 1 where the hexagon is close to regular (sides, long\n"
+                 "diagonals and the distances from some integer centre within a factor of\n"
+                 "1.11), 0 where it is not.\n"
+                 "\n"
+                 "The centre is searched only within 49 of the centroid in each coordinate;\n"
+                 "hexagon_box_scan searches the whole bounding box, so the two may differ\n"
+                 "where the only passing centre lies far from the centroid.\n"
+                 "\n"
+                 "The README, section \"Hexagon detection\", says more: the input in full, where\n"
+                 "the programs of the task agree and differ, and the bad-input line.\n",
+                 body);
+}

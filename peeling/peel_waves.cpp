@@ -1,12 +1,18 @@
-// Degree peeling with an ordered set of (degree, vertex) pairs: the greatest
-// pair names a vertex of the current maximum degree, and each wave is taken
-// off the top. Built twice: neighbours in an ordered set (peel_waves_set, a
-// repeated edge is held once) or, with PEEL_MULTISET, in an ordered multiset
-// (peel_waves_multiset, every copy is held).
-// Time: O((n + m) log(n + m)) per test case. Memory: O(n + m), about 150
-// bytes per vertex and 100 per edge end.
-// Refuses: n < 0 or n > peeling::ordered_max_vertices, an endpoint outside
-// 1..n, a token beyond signed 64 bits; a test case beyond memory.
+/**
+ * Programs: peel_waves_set, peel_waves_multiset
+ * Description: degree peeling with an ordered set of (degree, vertex) pairs:
+ *  the greatest pair names a vertex of the current maximum degree, and each
+ *  wave is taken off the top. Built twice: neighbours in an ordered set
+ *  (peel_waves_set, a repeated edge is held once) or, with PEEL_MULTISET, in
+ *  an ordered multiset (peel_waves_multiset, every copy is held).
+ * Time: O((n + m) log(n + m)) per test case.
+ * Memory: O(n + m), about 150 bytes per vertex and 100 per edge end.
+ * Refuses: n < 0 or n > peeling::ordered_max_vertices, an endpoint outside
+ *  1..n, a token beyond signed 64 bits; a test case beyond memory.
+ * Tested by: tests/peeling/cases_test.cpp, tests/peeling/differential_test.cpp,
+ *  tests/peeling/bucket_test.cpp, tests/limits/limits_test.cpp,
+ *  tests/robustness/, tests/programs/command_line_test.cpp.
+ */
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -113,4 +119,37 @@ int body() {
   return 0;
 }
 
-int main() { return io::run(name, body); }
+int main(int argc, char** argv) {
+#ifdef PEEL_MULTISET
+  static const char usage[] =
+      "Degree peeling with an ordered multiset of neighbours.\n"
+      "\n"
+      "Reads t, then t graphs, each \"n m\" and m edges \"a b\" (endpoints 1..n), as\n"
+      "whitespace-separated decimal integers; writes one line per graph: the number\n"
+      "of waves that remove every vertex, each wave taking every vertex of the\n"
+      "current maximum degree.\n"
+      "\n"
+      "Every copy of a repeated edge is held: a leaving end lowers the other's\n"
+      "degree by the number of copies, as peel_waves_scan does (peel_waves_set by\n"
+      "1). Numbers are signed 64-bit, n at most 100000000.\n"
+      "\n"
+      "The README, section \"Degree peeling\", says more: the input in full, where the\n"
+      "programs of the task agree and differ, and the bad-input line.\n";
+#else
+  static const char usage[] =
+      "Degree peeling with an ordered set of neighbours.\n"
+      "\n"
+      "Reads t, then t graphs, each \"n m\" and m edges \"a b\" (endpoints 1..n), as\n"
+      "whitespace-separated decimal integers; writes one line per graph: the number\n"
+      "of waves that remove every vertex, each wave taking every vertex of the\n"
+      "current maximum degree.\n"
+      "\n"
+      "A repeated edge between two vertices is held once: a leaving end lowers the\n"
+      "other's degree by 1 (peel_waves_multiset and peel_waves_scan lower it by the\n"
+      "number of copies). Numbers are signed 64-bit, n at most 100000000.\n"
+      "\n"
+      "The README, section \"Degree peeling\", says more: the input in full, where the\n"
+      "programs of the task agree and differ, and the bad-input line.\n";
+#endif
+  return io::run(argc, argv, name, usage, body);
+}

@@ -1,13 +1,23 @@
-// peel_waves_bucket: degree peeling in O(n + m) per test case. The present
-// vertices are kept in one array sorted by current degree, cut into buckets
-// of equal degree; the highest bucket is the next wave. Lowering a degree by
-// 1 swaps the vertex to the front of its bucket and moves that bucket's start
-// past it, so it lands at the back of the bucket below. The maximum only
-// falls: the wave leaves from the top of the array, and every lowered
-// neighbour was already below the wave degree.
-//
-// Degrees are counted as peel_waves_multiset counts them: every copy of an
-// edge, a self-loop 2, and a neighbour loses one per edge to a leaving vertex.
+/**
+ * Program: peel_waves_bucket
+ * Description: degree peeling in linear time. The present vertices are kept
+ *  in one array sorted by current degree, cut into buckets of equal degree;
+ *  the highest bucket is the next wave. Lowering a degree by 1 swaps the
+ *  vertex to the front of its bucket and moves that bucket's start past it,
+ *  so it lands at the back of the bucket below. The maximum only falls: the
+ *  wave leaves from the top of the array, and every lowered neighbour was
+ *  already below the wave degree. Degrees are counted as peel_waves_multiset
+ *  counts them: every copy of an edge, a self-loop 2, and a neighbour loses
+ *  one per edge to a leaving vertex.
+ * Time: O(n + m) per test case.
+ * Memory: O(n + m): four tables of n entries and the edge ends, in 32-bit
+ *  entries whenever they fit.
+ * Refuses: n < 0, an endpoint outside 1..n, a token beyond signed 64 bits; a
+ *  test case beyond memory (n above the machine's memory is refused before
+ *  any table is asked for).
+ * Tested by: tests/peeling/bucket_test.cpp, tests/robustness/,
+ *  tests/tools/validate_test.cpp, tests/programs/command_line_test.cpp.
+ */
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -113,4 +123,20 @@ int body() {
   return 0;
 }
 
-int main() { return io::run("peel_waves_bucket", body); }
+int main(int argc, char** argv) {
+  return io::run(argc, argv, "peel_waves_bucket",
+                 "Degree peeling in linear time with degree buckets.\n"
+                 "\n"
+                 "Reads t, then t graphs, each \"n m\" and m edges \"a b\" (endpoints 1..n), as\n"
+                 "whitespace-separated decimal integers; writes one line per graph: the number\n"
+                 "of waves that remove every vertex, each wave taking every vertex of the\n"
+                 "current maximum degree.\n"
+                 "\n"
+                 "A companion of the three peeling programs: it counts degrees as\n"
+                 "peel_waves_multiset does and gives its answers in O(n + m) per graph, as a\n"
+                 "reference at sizes the others cannot reach.\n"
+                 "\n"
+                 "The README, section \"Companion: peel_waves_bucket\", says more: the input in\n"
+                 "full, where the programs of the task agree and differ, and the bad-input line.\n",
+                 body);
+}

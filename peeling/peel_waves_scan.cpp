@@ -1,10 +1,18 @@
-// Degree peeling by rescanning: the degree of a vertex is the size of its
-// adjacency multiset, and every wave is found by two passes over all sizes,
-// one for the maximum and one for the members.
-// Time: O(waves * n + m log m) per test case. Memory: a fixed table of
-// peeling::scan_max_vertices multisets (about 11 MB) plus O(m).
-// Refuses: n > peeling::scan_max_vertices, an endpoint outside 1..n, a token
-// beyond signed 32 bits. A negative n reads no vertex and answers 0.
+/**
+ * Program: peel_waves_scan
+ * Description: degree peeling by rescanning: the degree of a vertex is the
+ *  size of its adjacency multiset, and every wave is found by two passes over
+ *  all sizes, one for the maximum and one for the members.
+ * Time: O(waves * n + m log m) per test case.
+ * Memory: a fixed table of peeling::scan_max_vertices multisets (about 11 MB)
+ *  plus O(m).
+ * Refuses: n > peeling::scan_max_vertices, an endpoint outside 1..n, a token
+ *  beyond signed 32 bits. A negative n reads no vertex and answers 0.
+ * Tested by: tests/peeling/cases_test.cpp, tests/peeling/differential_test.cpp,
+ *  tests/peeling/bucket_test.cpp, tests/limits/limits_test.cpp,
+ *  tests/pipes/pipe_test.cpp, tests/robustness/,
+ *  tests/programs/command_line_test.cpp.
+ */
 #include <algorithm>
 #include <cstdint>
 #include <memory_resource>
@@ -102,4 +110,20 @@ int body() {
   return 0;
 }
 
-int main() { return io::run("peel_waves_scan", body); }
+int main(int argc, char** argv) {
+  return io::run(argc, argv, "peel_waves_scan",
+                 "Degree peeling by rescanning every degree for each wave.\n"
+                 "\n"
+                 "Reads t, then t graphs, each \"n m\" and m edges \"a b\" (endpoints 1..n), as\n"
+                 "whitespace-separated decimal integers; writes one line per graph: the number\n"
+                 "of waves that remove every vertex, each wave taking every vertex of the\n"
+                 "current maximum degree.\n"
+                 "\n"
+                 "Counts repeated edges as peel_waves_multiset does. Numbers are signed\n"
+                 "32-bit and n at most 200200; each answer is written before the next graph is\n"
+                 "read, so it answers through a pipe one graph at a time.\n"
+                 "\n"
+                 "The README, section \"Degree peeling\", says more: the input in full, where the\n"
+                 "programs of the task agree and differ, and the bad-input line.\n",
+                 body);
+}

@@ -1,11 +1,18 @@
-// power_array_direct: applies every power and root query to the array itself
-// (all or nothing) and adds up each sum range on demand.
-// Time: O(n) per power query, O(n * x * root) per root query (aboba tries
-// candidates in turn), O(r - l) per sum. Memory: two fixed tables of
-// power_array::direct_max_elements 64-bit entries.
-// Refuses: n outside 1..power_array::direct_max_elements, an element outside
-// 1..power_array::value_limit, q < 0, a sum position outside 1..n, a token
-// beyond signed 64 bits.
+/**
+ * Program: power_array_direct
+ * Description: applies every power and root query to the array itself (all
+ *  or nothing) and adds up each sum range on demand.
+ * Time: O(n) per power query, O(n * x * root) per root query (candidates are
+ *  tried in turn), O(r - l) per sum.
+ * Memory: two fixed tables of power_array::direct_max_elements 64-bit entries.
+ * Refuses: n outside 1..power_array::direct_max_elements, an element outside
+ *  1..power_array::value_limit, q < 0, a sum position outside 1..n, a token
+ *  beyond signed 64 bits.
+ * Tested by: tests/power_array/cases_test.cpp,
+ *  tests/power_array/differential_test.cpp, tests/limits/limits_test.cpp,
+ *  tests/pipes/pipe_test.cpp, tests/robustness/,
+ *  tests/programs/command_line_test.cpp.
+ */
 #include <cstdint>
 
 #include "common/io.hpp"
@@ -125,4 +132,19 @@ int body() {
   return 0;
 }
 
-int main() { return io::run("power_array_direct", body); }
+int main(int argc, char** argv) {
+  return io::run(argc, argv, "power_array_direct",
+                 "Power array, applying every query to the array itself.\n"
+                 "\n"
+                 "Reads n, n elements in 1..100000, q, and q queries \"1 x\" (raise every\n"
+                 "element to the power x, unless the maximum would pass 100000), \"2 x\" (take\n"
+                 "every element's exact x-th root, unless one has none) or \"3 l r\"; writes one\n"
+                 "line per \"3 l r\": the sum of positions l..r.\n"
+                 "\n"
+                 "Holds at most 100100 elements in fixed tables and adds up each range when\n"
+                 "asked; it agrees with power_array_tracked wherever both accept the input.\n"
+                 "\n"
+                 "The README, section \"Power array\", says more: the input in full, where the\n"
+                 "programs of the task agree and differ, and the bad-input line.\n",
+                 body);
+}

@@ -1,12 +1,20 @@
-// power_array_tracked: never changes the array. On reading, every element is
-// written as a common root raised to one common exponent, cur_exp; a power
-// query multiplies cur_exp, a root query divides it, a sum reads two prefix
-// sums of the roots' cur_exp-th powers. An array of ones is answered apart
-// (answer_all_ones), since 1 is every power of itself.
-// Time: O(n log 100000) to prepare, O(1) per query. Memory: at most 17 arrays
-// of n 64-bit values, plus the 100001-entry perfect-power table.
-// Refuses: n < 1, an element outside 1..power_array::value_limit, q < 0, a sum
-// position outside 1..n, a token beyond signed 64 bits; n beyond memory.
+/**
+ * Program: power_array_tracked
+ * Description: never changes the array. On reading, every element is written
+ *  as a common root raised to one common exponent, cur_exp; a power query
+ *  multiplies cur_exp, a root query divides it, a sum reads two prefix sums
+ *  of the roots' cur_exp-th powers. An array of ones is answered apart
+ *  (answer_all_ones), since 1 is every power of itself.
+ * Time: O(n log 100000) to prepare, O(1) per query.
+ * Memory: at most 17 arrays of n 64-bit values, plus the 100001-entry
+ *  perfect-power table.
+ * Refuses: n < 1, an element outside 1..power_array::value_limit, q < 0, a
+ *  sum position outside 1..n, a token beyond signed 64 bits; n beyond memory.
+ * Tested by: tests/power_array/cases_test.cpp,
+ *  tests/power_array/differential_test.cpp, tests/power_array/table_test.cpp,
+ *  tests/limits/limits_test.cpp, tests/pipes/pipe_test.cpp,
+ *  tests/robustness/, tests/programs/command_line_test.cpp.
+ */
 #include <cstdint>
 #include <new>
 
@@ -44,4 +52,20 @@ int body() {
   return 0;
 }
 
-int main() { return io::run("power_array_tracked", body); }
+int main(int argc, char** argv) {
+  return io::run(argc, argv, "power_array_tracked",
+                 "Power array, tracking one common exponent instead of the array.\n"
+                 "\n"
+                 "Reads n, n elements in 1..100000, q, and q queries \"1 x\" (raise every\n"
+                 "element to the power x, unless the maximum would pass 100000), \"2 x\" (take\n"
+                 "every element's exact x-th root, unless one has none) or \"3 l r\"; writes one\n"
+                 "line per \"3 l r\": the sum of positions l..r.\n"
+                 "\n"
+                 "Answers every query in constant time from prefix sums of common roots; it\n"
+                 "holds as many elements as memory allows and agrees with power_array_direct\n"
+                 "wherever both accept the input.\n"
+                 "\n"
+                 "The README, section \"Power array\", says more: the input in full, where the\n"
+                 "programs of the task agree and differ, and the bad-input line.\n",
+                 body);
+}

@@ -13,6 +13,10 @@
  *  attachments), an edge end or query vertex outside 1..(vertices so far),
  *  edges that do not form a tree, q < 0, n + q above max_vertices_and_queries
  *  (tree_tour/limits.hpp).
+ * Tested by: tests/tree_tour/cases_test.cpp, tests/tree_tour/differential_test.cpp,
+ *  tests/tree_tour/bad_input_test.cpp, tests/tree_tour/deep_test.cpp,
+ *  tests/limits/limits_test.cpp, tests/robustness/,
+ *  tests/programs/command_line_test.cpp.
  */
 #include <bit>
 #include <climits>
@@ -280,4 +284,20 @@ static int body() {
   return 0;
 }
 
-int main() { return io::run("tree_tour_offline", body); }
+int main(int argc, char** argv) {
+  return io::run(argc, argv, "tree_tour_offline",
+                 "Tree tour lengths from the final tree, after reading every query.\n"
+                 "\n"
+                 "Reads n, the n - 1 edges of a tree on 1..n, q, and q queries \"+ v\" (attach\n"
+                 "a new leaf under v) or \"- v\" (delete v); writes one line per query: the tour\n"
+                 "length 2V - 2 - D of the current tree (V vertices, diameter D).\n"
+                 "\n"
+                 "Reads every query before it answers, and holds at most 1000005 vertices in\n"
+                 "all. Off the common ground a deleted vertex with several neighbours keeps all\n"
+                 "but its edge to its smallest-numbered neighbour, unlike tree_tour_rebuild\n"
+                 "and tree_tour_incremental.\n"
+                 "\n"
+                 "The README, section \"Tree tour\", says more: the input in full, where the\n"
+                 "programs of the task agree and differ, and the bad-input line.\n",
+                 body);
+}

@@ -9,6 +9,10 @@
  * Refuses: n < 0, an edge end or query vertex outside 1..(vertices so far),
  *  edges that do not form a tree, q < 0, n + q above max_vertices_and_queries
  *  (tree_tour/limits.hpp).
+ * Tested by: tests/tree_tour/cases_test.cpp, tests/tree_tour/differential_test.cpp,
+ *  tests/tree_tour/bad_input_test.cpp, tests/tree_tour/deep_test.cpp,
+ *  tests/tree_tour/deep_long_test.cpp, tests/limits/limits_test.cpp,
+ *  tests/robustness/, tests/programs/command_line_test.cpp.
  */
 #include "tree_tour/walk.hpp"
 
@@ -30,4 +34,20 @@ static int body() {
   return 0;
 }
 
-int main() { return io::run("tree_tour_rebuild", body); }
+int main(int argc, char** argv) {
+  return io::run(argc, argv, "tree_tour_rebuild",
+                 "Tree tour lengths, remeasuring the diameter after every query.\n"
+                 "\n"
+                 "Reads n, the n - 1 edges of a tree on 1..n, q, and q queries \"+ v\" (attach\n"
+                 "a new leaf under v) or \"- v\" (delete v); writes one line per query: the tour\n"
+                 "length 2V - 2 - D of the current tree (V vertices, diameter D).\n"
+                 "\n"
+                 "Each query is answered as it is read, with two walks of the current tree.\n"
+                 "Off the common ground (a deletion of a vertex with several neighbours, an\n"
+                 "attachment to a deleted vertex) it agrees with tree_tour_incremental, not\n"
+                 "with tree_tour_offline.\n"
+                 "\n"
+                 "The README, section \"Tree tour\", says more: the input in full, where the\n"
+                 "programs of the task agree and differ, and the bad-input line.\n",
+                 body);
+}

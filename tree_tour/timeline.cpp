@@ -1,22 +1,29 @@
-// tree_tour_timeline: the tour lengths of every query in O((n + q) log(n + q)).
-//
-// All queries are read first. Every vertex is then alive over one interval of
-// query times, and the current tree is always a connected part of the final
-// tree (the initial tree with every attached leaf), so its distances are
-// distances in the final tree, taken in constant time from a minimum over
-// the final tree's depths in preorder. A diameter of a vertex set grows one
-// vertex at a time: with ends a and b, adding x gives the longest of (a, b),
-// (a, x), (b, x). Each deleted vertex sits in the O(log q) nodes of a segment
-// tree over time that cover its interval; a walk over the segment tree adds
-// a node's vertices on entering it and restores the ends on leaving it. The
-// vertices never deleted join a second diameter in one sweep over time, and
-// each answer joins the two.
-//
-// Only queries that keep the current tree one tree are answered: each
-// attachment must name an alive vertex and each deletion a leaf, never the
-// last vertex. Alive neighbours are counted as the queries are read; the
-// first query that breaks this, like a bad token, ends the run after the
-// answers of the queries before it.
+/**
+ * Program: tree_tour_timeline
+ * Description: the tour lengths of every query, offline. All queries are read
+ *  first. Every vertex is then alive over one interval of query times, and
+ *  the current tree is always a connected part of the final tree (the initial
+ *  tree with every attached leaf), so its distances are distances in the
+ *  final tree, taken in constant time from a minimum over the final tree's
+ *  depths in preorder. A diameter of a vertex set grows one vertex at a time:
+ *  with ends a and b, adding x gives the longest of (a, b), (a, x), (b, x).
+ *  Each deleted vertex sits in the O(log q) nodes of a segment tree over time
+ *  that cover its interval; a walk over the segment tree adds a node's
+ *  vertices on entering it and restores the ends on leaving it. The vertices
+ *  never deleted join a second diameter in one sweep over time, and each
+ *  answer joins the two.
+ * Time: O((n + q) log(n + q)).
+ * Memory: O(n + q): the final tree, its preorder depths with their sparse
+ *  table of block minima, and the segment tree's lists of vertices.
+ * Refuses: n < 0, an edge end or query vertex outside 1..(vertices so far),
+ *  edges that do not form a tree, q < 0, n + q above max_vertices_and_queries
+ *  (tree_tour/limits.hpp), a token beyond signed 32 bits; and the first query
+ *  that does not keep the current tree one tree (an attachment to a deleted
+ *  vertex, a deletion of a deleted vertex, of a vertex that is not a leaf, or
+ *  of the last vertex), after the answers of the queries before it.
+ * Tested by: tests/tree_tour/timeline_test.cpp, tests/robustness/,
+ *  tests/tools/validate_test.cpp, tests/programs/command_line_test.cpp.
+ */
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -284,4 +291,20 @@ static int body() {
   return 0;
 }
 
-int main() { return io::run("tree_tour_timeline", body); }
+int main(int argc, char** argv) {
+  return io::run(argc, argv, "tree_tour_timeline",
+                 "Tree tour lengths of every query in O((n + q) log(n + q)).\n"
+                 "\n"
+                 "Reads n, the n - 1 edges of a tree on 1..n, q, and q queries \"+ v\" (attach\n"
+                 "a new leaf under v) or \"- v\" (delete v); writes one line per query: the tour\n"
+                 "length 2V - 2 - D of the current tree (V vertices, diameter D).\n"
+                 "\n"
+                 "A companion of the three tree tour programs: it reads every query first and\n"
+                 "answers only while the queries keep the current tree one tree (attachments\n"
+                 "to alive vertices, deletions of leaves, never the last vertex); the first\n"
+                 "query that breaks this ends the run after the answers before it.\n"
+                 "\n"
+                 "The README, section \"Companion: tree_tour_timeline\", says more: the input in\n"
+                 "full, where the programs of the task agree and differ, and the bad-input line.\n",
+                 body);
+}
