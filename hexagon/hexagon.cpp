@@ -38,9 +38,9 @@ int n_rows = 0;  // prepared rows, padding included
 
 std::int64_t read_coord() {
   const std::int64_t v = io::read_i64();
-  if (v < -coord_limit || v > coord_limit) {
+  if (v < -hexagon::coord_limit || v > hexagon::coord_limit) {
     char what[64];
-    std::snprintf(what, sizeof what, "a coordinate of magnitude at most %lld", (long long)coord_limit);
+    std::snprintf(what, sizeof what, "a coordinate of magnitude at most %lld", (long long)hexagon::coord_limit);
     io::fail_value(what);
   }
   return v;

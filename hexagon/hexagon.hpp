@@ -10,8 +10,6 @@
 // that side k joins entries k-1 and k.
 inline std::int64_t vx[7], vy[7];
 
-using hexagon::coord_limit;
-
 std::int64_t sqr(std::int64_t v);
 std::int64_t len2(std::int64_t dx, std::int64_t dy);
 bool within_ratio(std::int64_t lo, std::int64_t hi);

@@ -44,7 +44,7 @@ void take_roots(std::int64_t g) {
 // max_level, then the powers and prefix sums of every level.
 void build_levels() {
   max_level = 1;
-  for (std::int64_t p = peak * peak; p < table_bound; p *= peak) {
+  for (std::int64_t p = peak * peak; p < power_array::table_bound; p *= peak) {
     ++max_level;
     pref[max_level].resize(static_cast<std::size_t>(n));
   }

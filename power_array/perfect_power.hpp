@@ -6,11 +6,9 @@
 
 #include "power_array/limits.hpp"
 
-using power_array::table_bound;
-
 // max_exp[v], 2 <= v <= 100000: the largest k >= 2 with v = b^k, b >= 2, or 1
 // when there is none. max_exp[1] = 0 and max_exp[0] = 1. Empty until built.
 extern std::vector<std::int64_t> max_exp;
 
-// Fills max_exp; depends on nothing but table_bound.
+// Fills max_exp; depends on nothing but power_array::table_bound.
 void build_table();

@@ -18,6 +18,7 @@ bool find_centre() {
 
 namespace {
 
+using hexagon::coord_limit;
 using i64 = std::int64_t;
 
 gen::Hexagon hex(std::initializer_list<i64> v) {

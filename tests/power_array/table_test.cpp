@@ -8,6 +8,8 @@
 
 namespace {
 
+using power_array::table_bound;
+
 // b^k, or 100001 as soon as it passes 100000.
 std::int64_t capped_power(std::int64_t b, std::int64_t k) {
   std::int64_t p = 1;

@@ -1,5 +1,8 @@
-// A path of a million vertices nests every program's recursion a million
-// levels deep; it must work from a shell with the usual 8 MiB stack limit.
+// A path of a million vertices is a million levels deep. The walks of
+// tree_tour_rebuild and tree_tour_incremental keep their path in memory, not
+// on the call stack; tree_tour_offline's depth-first numbering recurses, on the
+// 256 MiB stack its body runs on. Each must answer from a shell with the usual
+// 8 MiB stack limit.
 #include <gtest/gtest.h>
 
 #include <string>
