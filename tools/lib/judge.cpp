@@ -1,10 +1,5 @@
 #include "tools/lib/judge.hpp"
 
-#include "tools/model/hexagon.hpp"
-#include "tools/model/peeling.hpp"
-#include "tools/model/power_array.hpp"
-#include "tools/model/tree_tour.hpp"
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -13,73 +8,6 @@
 #include <sstream>
 
 namespace tk {
-
-namespace {
-
-template <class Input, std::string (*parse)(const std::string&, Input&)>
-std::string well_formed(const std::string& text) {
-  Input in;
-  return parse(text, in);
-}
-
-}  // namespace
-
-// The programs of each task, companions last; a verdict's per-program vectors
-// follow this order.
-const std::vector<Task>& tasks() {
-  static const std::vector<Task> all = {
-      {"peeling",
-       {"peel_waves_set", "peel_waves_multiset", "peel_waves_scan", "peel_waves_bucket"},
-       false,
-       well_formed<model::peeling::Input, model::peeling::parse>,
-       classify_peeling,
-       shrink_peeling,
-       generate_peeling},
-      {"tree_tour",
-       {"tree_tour_rebuild", "tree_tour_incremental", "tree_tour_offline", "tree_tour_timeline"},
-       false,
-       well_formed<model::tree_tour::Input, model::tree_tour::parse>,
-       classify_tree_tour,
-       shrink_tree_tour,
-       generate_tree_tour},
-      {"power_array",
-       {"power_array_direct", "power_array_tracked"},
-       false,
-       well_formed<model::power_array::Input, model::power_array::parse>,
-       classify_power_array,
-       shrink_power_array,
-       generate_power_array},
-      {"hexagon",
-       {"hexagon_box_scan", "hexagon_window_scan"},
-       true,
-       well_formed<model::hexagon::Input, model::hexagon::parse>,
-       classify_hexagon,
-       shrink_hexagon,
-       generate_hexagon},
-  };
-  return all;
-}
-
-const Task* find_task(const std::string& name) {
-  for (const Task& t : tasks())
-    if (t.name == name) return &t;
-  return nullptr;
-}
-
-std::string task_names() {
-  std::string s;
-  for (const Task& t : tasks()) {
-    if (!s.empty()) s += ", ";
-    s += t.name;
-  }
-  return s;
-}
-
-int program_index(const Task& task, const std::string& program) {
-  for (std::size_t i = 0; i < task.programs.size(); ++i)
-    if (task.programs[i] == program) return int(i);
-  return -1;
-}
 
 Verdict classify(const Task& task, const std::string& input) { return task.classify(task, input); }
 

@@ -87,15 +87,15 @@ Verdict classify_hexagon(const Task& task, const std::string& input);
 // within the programs' bound).
 bool hexagon_case_agrees(const model::hexagon::Case& c);
 
-// Each task's reductions (shrink.cpp) and generator (generate.cpp), for the task table.
+// Each task's reductions (shrink.cpp) and generator (generate.cpp), for the registry.
 using Offer = std::function<bool(const std::string&)>;
 bool shrink_peeling(const std::string& input, const Offer& offer);
 bool shrink_tree_tour(const std::string& input, const Offer& offer);
 bool shrink_power_array(const std::string& input, const Offer& offer);
 bool shrink_hexagon(const std::string& input, const Offer& offer);
-std::string generate_peeling(const GenOptions& o);
-std::string generate_tree_tour(const GenOptions& o);
-std::string generate_power_array(const GenOptions& o);
-std::string generate_hexagon(const GenOptions& o);
+const Generator& peeling_generator();
+const Generator& tree_tour_generator();
+const Generator& power_array_generator();
+const Generator& hexagon_generator();
 
 }  // namespace tk

@@ -15,7 +15,7 @@ namespace tk {
 
 namespace {
 
-constexpr int box = 0, window = 1;
+const int box = program_slot("hexagon", "hexagon_box_scan"), window = program_slot("hexagon", "hexagon_window_scan");
 constexpr std::int64_t sentinel = hexagon::min_start;
 // Both programs refuse a coordinate beyond this magnitude as they read it;
 // up to it every square and ratio product fits in signed 64 bits.
@@ -24,14 +24,14 @@ constexpr std::int64_t half = hexagon::window_half;
 // Every squared distance from a passing centre to a vertex is at most this:
 // the largest is at most 1.2321 times the smallest, and the smallest is
 // counted as at most the sentinel.
-constexpr std::int64_t reach2 = sentinel * 12321 / 10000;
+constexpr std::int64_t reach2 = sentinel * hexagon::ratio_num / hexagon::ratio_den;
 
 struct Hex {
   std::int64_t x[7], y[7];
 };
 
 std::int64_t len2(std::int64_t dx, std::int64_t dy) { return dx * dx + dy * dy; }
-bool within_ratio(std::int64_t lo, std::int64_t hi) { return hi * 10000 <= lo * 12321; }
+bool within_ratio(std::int64_t lo, std::int64_t hi) { return hi * hexagon::ratio_den <= lo * hexagon::ratio_num; }
 
 bool sides(const Hex& h) {
   std::int64_t lo = sentinel, hi = 0;

@@ -12,7 +12,7 @@ namespace tk {
 
 namespace {
 
-constexpr int direct = 0, tracked = 1;
+const int direct = program_slot("power_array", "power_array_direct"), tracked = program_slot("power_array", "power_array_tracked");
 constexpr std::int64_t direct_tables = power_array::direct_max_elements, top = power_array::value_limit;
 
 std::string rows_before(long long rows) {
