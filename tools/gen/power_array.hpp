@@ -138,7 +138,7 @@ inline std::vector<Query> queries(Rng& rng, std::int64_t n, std::int64_t q, cons
   return out;
 }
 
-// The model: the queries up to the first code other than 1, 2, 3, then every
+// The model: the queries up to the first unknown code, then every
 // token from there on as the tail.
 inline model::power_array::Input to_model(const Instance& in) {
   model::power_array::Input m;
@@ -146,14 +146,14 @@ inline model::power_array::Input to_model(const Instance& in) {
   m.elements = in.elements;
   m.q = std::int64_t(in.queries.size());
   for (const Query& z : in.queries) {
-    const bool known = z.t == 1 || z.t == 2 || z.t == 3;
-    if (known && m.tail.empty()) {
+    const int args = model::power_array::arguments(z.t);
+    if (args >= 0 && m.tail.empty()) {
       m.queries.push_back({z.t, z.a, z.b, {}});
       continue;
     }
     m.tail.push_back(z.t);
-    if (z.t == 1 || z.t == 2) m.tail.push_back(z.a);
-    if (z.t == 3) m.tail.push_back(z.a), m.tail.push_back(z.b);
+    if (args >= 1) m.tail.push_back(z.a);
+    if (args == 2) m.tail.push_back(z.b);
   }
   return m;
 }

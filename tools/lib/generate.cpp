@@ -16,6 +16,7 @@
 #include "peeling/limits.hpp"
 #include "power_array/limits.hpp"
 #include "tools/lib/judge.hpp"
+#include "tools/lib/validate_hexagon.hpp"
 #include "tree_tour/limits.hpp"
 
 namespace tk {

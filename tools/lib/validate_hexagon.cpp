@@ -9,6 +9,7 @@
 
 #include "hexagon/limits.hpp"
 #include "tools/lib/judge.hpp"
+#include "tools/lib/validate_hexagon.hpp"
 #include "tools/model/hexagon.hpp"
 
 namespace tk {

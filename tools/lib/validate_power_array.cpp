@@ -35,8 +35,8 @@ std::string follow(int p, std::int64_t code, const std::vector<std::int64_t>& ta
     // The direct program reads a range only for code 3 and one number for
     // codes 1 and 2; the tracked one reads a range for every code but 1 and 2
     // (with every element 1: for every code above 2) and one number otherwise.
-    const bool as_sum = p == direct ? t == 3 : all_ones ? t > 2 : t != 1 && t != 2;
-    const bool one = p == direct ? t == 1 || t == 2 : !as_sum;
+    const bool as_sum = p == direct ? model::power_array::arguments(t) == 2 : all_ones ? t > 2 : t != 1 && t != 2;
+    const bool one = p == direct ? model::power_array::arguments(t) == 1 : !as_sum;
     std::int64_t l, r, x;
     if (as_sum) {
       if (!take(l) || !take(r)) return fmt("%s, reading on, runs out of input in a sum query", name);
@@ -91,7 +91,7 @@ Verdict classify_power_array(const Task& task, const std::string& input) {
   for (std::size_t j = 0; j < in.queries.size(); ++j) {
     const long long J = (long long)j + 1;
     const std::int64_t t = in.queries[j].t, x = in.queries[j].a, l = in.queries[j].a, r = in.queries[j].b;
-    if (t == 1 || t == 2) {
+    if (model::power_array::arguments(t) == 1) {
       if (x <= 0 || x > INT64_MAX / 16)
         note(b, fmt("query %lld has x = %lld, outside the task's limits: both programs refuse it and still agree", J,
                     (long long)x));
