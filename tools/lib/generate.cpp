@@ -330,7 +330,7 @@ const std::vector<std::string>& hexagon_shapes() {
   return shapes;
 }
 
-std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*) {
+std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>* lowered) {
   using namespace gen::extra;
   // clean: the mix, each case drawn again until both searches agree on it.
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
@@ -342,6 +342,13 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
   };
   // Draws are named one by one: the compiler chooses the order in which
   // function arguments are evaluated, and that must not decide the bytes.
+  Lowered low{lowered};
+  // A shape whose radii stop below --radius says so.
+  auto capped = [&](std::int64_t cap, long long c, const char* shape) {
+    if (given(o, "radius") && radius > cap)
+      low.add(fmt("--radius %lld lowered to %lld in case %lld (%s)", (long long)radius, (long long)cap, c + 1, shape));
+    return std::min<std::int64_t>(radius, cap);
+  };
   std::vector<gen::Hexagon> hs;
   for (long long c = 0; c < cases; ++c) {
     const std::string shape = mixed ? pick(rng, kinds) : o.shape;
@@ -353,7 +360,7 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
       hs.push_back(regular_exact(rng, cx, cy, r, j));
     } else if (shape == "degenerate") {
       const std::int64_t kind = rng.range(0, 7);
-      const std::int64_t r = kind == 6 ? rng.range(1, 3) : some_r(std::min<std::int64_t>(radius, 400));
+      const std::int64_t r = kind == 6 ? rng.range(1, 3) : some_r(capped(400, c, "degenerate"));
       const std::int64_t cx = rng.range(box_lo + r, box_hi - r);
       const std::int64_t cy = rng.range(box_lo + r, box_hi - r);
       const std::int64_t small = rng.chance(1, 2) ? 3 : r;
@@ -377,7 +384,7 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
     } else if (shape == "far") {
       // Outside the box on one or both axes: beyond its high edge, below its low one, across an
       // edge, or far out towards the programs' limit of 10^7.
-      const std::int64_t r = some_r(std::min<std::int64_t>(radius, 100));
+      const std::int64_t r = some_r(capped(100, c, "far"));
       auto coord = [&]() {
         switch (rng.range(0, 4)) {
           case 0: return box_hi + r + rng.range(0, 2000);
