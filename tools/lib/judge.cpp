@@ -125,6 +125,8 @@ void span(Builder& b, long long from, const Groups& g) {
 
 Groups all_agree(const Builder& b) { return Groups(b.task->programs.size(), 0); }
 
+Groups all_free(const Builder& b) { return Groups(b.task->programs.size(), -1); }
+
 Verdict malformed_verdict(const Builder& b, const std::string& message) {
   Verdict v;
   v.status = malformed;

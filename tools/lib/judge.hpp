@@ -38,6 +38,7 @@ void reject(Builder& b, int p, long long rows);
 // Rows from `from` on follow `g` (merged with the span before when equal).
 void span(Builder& b, long long from, const Groups& g);
 Groups all_agree(const Builder& b);
+Groups all_free(const Builder& b);  // every program free on the row
 Verdict malformed_verdict(const Builder& b, const std::string& message);
 Verdict finish(Builder& b);
 

@@ -209,7 +209,7 @@ Verdict classify_hexagon(const Task& task, const std::string& input) {
                    K, points(h).c_str(), (long long)ax, (long long)ay, (long long)(2 * half + 1), (long long)(2 * half + 1),
                    (long long)rw.x0, (long long)rw.x1,
                    (long long)rw.y0, (long long)rw.y1));
-    span(b, (long long)i, Groups{-1, -1});
+    span(b, (long long)i, all_free(b));
     span(b, K, all_agree(b));
   }
   b.v.expect[box] = line_box + "\n";

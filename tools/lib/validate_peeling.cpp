@@ -167,7 +167,9 @@ Verdict classify_peeling(const Task& task, const std::string& input) {
                      fmt(" (answer %lld only)", K));
       }
     }
-    span(b, k, Groups{repeated ? -1 : 0, 0, 0, 0});
+    Groups g = all_agree(b);
+    if (repeated) g[std::size_t(set)] = -1;
+    span(b, k, g);
   }
   return finish(b);
 }

@@ -110,7 +110,7 @@ Verdict classify_power_array(const Task& task, const std::string& input) {
       event(b, fmt("query %lld sums the reversed range %lld..%lld: power_array_direct writes 0 and power_array_tracked the "
                    "prefix difference, so answer %lld may differ; the other answers must still agree",
                    J, (long long)l, (long long)r, rows + 1));
-      span(b, rows, Groups{-1, -1});
+      span(b, rows, all_free(b));
       span(b, rows + 1, all_agree(b));
     } else if (l == r + 1) {
       note(b, fmt("query %lld sums the empty range %lld..%lld: both programs write 0", J, (long long)l, (long long)r));
@@ -127,7 +127,7 @@ Verdict classify_power_array(const Task& task, const std::string& input) {
                    J, (long long)t) +
                    (all_ones && t <= 2 ? "reads one more number" : "reads two more numbers as a sum range") +
                    ", so from here on the two read different queries and may differ");
-      span(b, rows, Groups{-1, -1});
+      span(b, rows, all_free(b));
     }
     for (int p : {direct, tracked}) {
       if (!b.reading[std::size_t(p)]) continue;
