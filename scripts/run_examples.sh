@@ -8,12 +8,14 @@ set -u
 bin=$1 examples=$2
 side_by_side=$bin/pp-side_by_side
 status=0
-if [ -x "$side_by_side" ] && [ -x "$bin/pp-gen" ]; then
-  tasks=$("$bin/pp-gen" --list | cut -f1 | uniq) || exit 1
-else
+if [ ! -x "$side_by_side" ]; then
   echo "(the cross-check tools are not built: CLI11 is missing; 'bash scripts/install-deps.sh tools' installs it," \
        "then run this command again for the judged view)"
   echo
+fi
+if [ -x "$bin/pp-gen" ]; then
+  tasks=$("$bin/pp-gen" --list | cut -f1 | uniq) || exit 1
+else
   tasks=$(for f in "$examples"/*.txt; do basename "$f" .txt; done)
 fi
 for task in $tasks; do
