@@ -1,5 +1,5 @@
-// The generator behind `gen` and `stress`: options, shapes per task, and one
-// bad point planted on request. Every number comes from one gen::Rng seeded
+// The generator behind `gen` and `stress`: per task its shapes, its options,
+// the requests it refuses, and one bad point planted on request. Every number comes from one gen::Rng seeded
 // with --seed, drawn in a fixed order, so the same arguments give the same
 // bytes everywhere.
 #include <algorithm>

@@ -1,4 +1,5 @@
-// The generator's options: the shapes and task options each task takes, the
+// The generator's options on the command line: every task option once (the
+// shapes and options themselves are each generator's, in the registry), the
 // usage text, parsing the arguments after the task name, and writing options
 // back as the arguments that give the same input.
 #include <algorithm>
