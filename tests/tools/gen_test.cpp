@@ -111,8 +111,9 @@ TEST(Gen, TaskOptionsAreHonoured) {
   EXPECT_EQ(tools_test::tool("gen", {"hexagon", "--cases", "0"}).out, "0\n");
 }
 
-// At the generator's own bounds: one line on standard error naming what
-// happened, and the status --help documents.
+// At the tools' own bounds (a lowered option, exhausted memory, a directory as
+// the input): one line on standard error naming what happened, and the status
+// --help documents.
 TEST(Gen, BoundaryCasesSayOneLine) {
   struct Row {
     const char* script;  // run by sh in the bin folder
@@ -126,6 +127,8 @@ TEST(Gen, BoundaryCasesSayOneLine) {
       {"./pp-gen peeling --shape stars --cases 2 --n 6 --m 5", 0, "pp-gen: --m 5 lowered: test case 1 (stars, 6 vertices) has 3 edges", false},
       {"ulimit -v 300000; ./pp-gen tree_tour --shape random --n 20000000 --queries 10", 1,
        "pp-gen: out of memory while generating the input", true},
+      {"./pp-validate peeling /", 3, "pp-validate: cannot read /", false},
+      {"./pp-side_by_side peeling /", 3, "pp-side_by_side: cannot read /", false},
       {"ulimit -v 1000000; ./pp-validate peeling /dev/zero", 3, "pp-validate: out of memory reading or checking /dev/zero",
        true},
   };

@@ -1,6 +1,10 @@
 #include "tools/lib/judge.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -43,12 +47,25 @@ std::string shell_quote(const std::string& s) {
   return q + "'";
 }
 
+// Plain reads, so that a directory or a failing device is a false return
+// with errno set, never an exception.
 bool read_file(const std::string& path, std::string& out) {
   if (path == "-") return read_stdin(out);
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  out.clear();
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      const int why = errno;
+      ::close(fd);
+      errno = why;
+      return got == 0;
+    }
+    out.append(buf, std::size_t(got));
+  }
 }
 
 bool read_stdin(std::string& out) {
