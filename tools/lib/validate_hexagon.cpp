@@ -170,8 +170,9 @@ Verdict classify_hexagon(const Task& task, const std::string& input) {
   std::vector<Hex> cases;
   for (const model::hexagon::Case& c : in.cases) cases.push_back(hex_of(c));
   if (t < 0) {
-    reject(b, box, 0), reject(b, window, 0);
-    event(b, fmt("t = %lld is negative: both programs reject it with the bad-input error", (long long)t));
+    for (std::size_t p = 0; p < task.programs.size(); ++p) reject(b, int(p), 0);
+    event(b, fmt("t = %lld is negative: %s reject it with the bad-input error", (long long)t,
+                 all_programs(task.programs.size()).c_str()));
     return finish(b);
   }
 
@@ -185,10 +186,10 @@ Verdict classify_hexagon(const Task& task, const std::string& input) {
       for (std::int64_t c : {h.x[k], h.y[k]})
         if (far == 0 && (c > coord_limit || c < -coord_limit)) far = c;
     if (far != 0) {
-      reject(b, box, 0), reject(b, window, 0);
-      event(b, fmt("case %lld has the coordinate %lld, beyond the %lld in magnitude that the programs accept: both "
-                   "programs reject it with the bad-input error before writing anything",
-                   K, (long long)far, (long long)coord_limit));
+      for (std::size_t p = 0; p < task.programs.size(); ++p) reject(b, int(p), 0);
+      event(b, fmt("case %lld has the coordinate %lld, beyond the %lld in magnitude that the programs accept: %s "
+                   "reject it with the bad-input error before writing anything",
+                   K, (long long)far, (long long)coord_limit, all_programs(task.programs.size()).c_str()));
       return finish(b);
     }
     bool a, w;
