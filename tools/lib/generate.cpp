@@ -427,14 +427,15 @@ const Generator& peeling_generator() {
        {"m", 0, 100000000, "edges per test case"}},
       "    peeling --cases C (test cases), --n N, --m M (per test case)\n",
       [](const GenOptions& o) {
-        const bool clean = o.shape == "clean";
+        // The most that gen_peeling draws for each default.
+        const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
         const long double n = opt(o, "n", clean ? std::min<long long>(o.size, peeling::scan_max_vertices) : o.size);
-        const long double m = opt(o, "m", 3 * n);
+        const long double m = opt(o, "m", (mixed ? 3 : 2) * n);
         if (clean && n > peeling::scan_max_vertices)
           return fmt("--n %.0Lf: a clean input keeps to peel_waves_scan's table of %lld vertices per test case "
                      "(give a smaller --n, or another --shape)",
                      n, (long long)peeling::scan_max_vertices);
-        return too_large(1 + opt(o, "cases", 3) * (2 + 2 * m));
+        return too_large(1 + opt(o, "cases", mixed ? 3 : 1) * (2 + 2 * m));
       },
       [](const GenOptions& o, std::vector<std::string>* lowered) {
         Rng rng(o.seed);
@@ -454,8 +455,9 @@ const Generator& tree_tour_generator() {
       "      --outside PCT (chance per query of stepping out of the common ground; 0 keeps to it,\n"
       "      100 gives queries of any kind from the start)\n",
       [](const GenOptions& o) {
+        const bool mixed = o.shape == "clean" || o.shape == "mixed";
         const long long size = o.shape == "clean" ? std::min<long long>(o.size, tree_tour::offline_max_vertices / 3) : o.size;
-        const long double n = opt(o, "n", size), q = opt(o, "queries", 2 * size);
+        const long double n = opt(o, "n", size), q = opt(o, "queries", (mixed ? 2 : 1) * size);
         if (o.shape == "clean" && n + q > tree_tour::offline_max_vertices)
           return fmt("--n %.0Lf with --queries %.0Lf: a clean input keeps to tree_tour_offline's tables of %lld "
                      "vertices, initial and attached (give a smaller --n or --queries, or another --shape)",
@@ -479,8 +481,9 @@ const Generator& power_array_generator() {
       "    power_array --n N, --queries Q, --outside PCT (reversed ranges and unknown type codes),\n"
       "      --edge PCT (power and root queries with x <= 0 or a huge x, which both refuse)\n",
       [](const GenOptions& o) {
+        const bool mixed = o.shape == "clean" || o.shape == "mixed";
         const long long size = o.shape == "clean" ? std::min<long long>(o.size, power_array::direct_max_elements) : o.size;
-        const long double n = opt(o, "n", size), q = opt(o, "queries", 2 * size);
+        const long double n = opt(o, "n", size), q = opt(o, "queries", (mixed ? 2 : 1) * size);
         if (o.shape == "clean" && n > power_array::direct_max_elements)
           return fmt("--n %.0Lf: a clean input keeps to power_array_direct's tables of %lld elements "
                      "(give a smaller --n, or another --shape)",
