@@ -11,8 +11,8 @@
 // max(0, greatest) of the coordinates, inside [-L, L]; window candidates lie
 // within 49 of a centroid in [-L, L]. So every difference is at most 2L + 49,
 // every len2 at most 2 * (2L + 49)^2 = 800003920004802, and the largest ratio
-// product, hi * 10000, at most 8000039200048020000 < 2^63 - 1. The minimum
-// never exceeds its start 3000000, so lo * 12321 stays below 2^36; a centroid
+// product, hi * ratio_den, at most 8000039200048020000 < 2^63 - 1. The minimum
+// never exceeds its start 3000000, so lo * ratio_num stays below 2^36; a centroid
 // sum is at most 6L.
 
 namespace {
@@ -21,9 +21,10 @@ using hexagon::min_start;
 
 // A candidate farther than this from some vertex along x or along y fails:
 // its squared distance is at least 1923^2 = 3697929, and
-// 3697929 * 10000 > 3000000 * 12321 >= lo * 12321 whatever the other distances.
+// 3697929 * ratio_den > 3000000 * ratio_num >= lo * ratio_num whatever the other distances.
 constexpr std::int64_t reach = 1922;
-static_assert((reach + 1) * (reach + 1) * 10000 > min_start * 12321, "reach must cover every passing candidate");
+static_assert((reach + 1) * (reach + 1) * hexagon::ratio_den > min_start * hexagon::ratio_num,
+              "reach must cover every passing candidate");
 constexpr int lanes = 16;  // rows are padded to whole vectors of 32-bit lanes
 constexpr int row_cap = (2 * reach + 1 + lanes - 1) / lanes * lanes;
 // A padding row's squared distance: far above any real one, so the row fails
@@ -59,7 +60,7 @@ std::int64_t sqr(std::int64_t v) { return v * v; }
 
 std::int64_t len2(std::int64_t dx, std::int64_t dy) { return sqr(dx) + sqr(dy); }
 
-bool within_ratio(std::int64_t lo, std::int64_t hi) { return hi * 10000 <= lo * 12321; }
+bool within_ratio(std::int64_t lo, std::int64_t hi) { return hi * hexagon::ratio_den <= lo * hexagon::ratio_num; }
 
 bool check_sides() {
   std::int64_t lo = min_start, hi = 0;
@@ -146,7 +147,7 @@ static bool column_scan(std::int64_t x) {
   for (int j = 0; j < n_rows; ++j) {
     std::int32_t lo, hi;
     extremes(a, j, lo, hi);
-    any |= std::int64_t(hi) * 10000 <= std::int64_t(lo) * 12321;
+    any |= std::int64_t(hi) * hexagon::ratio_den <= std::int64_t(lo) * hexagon::ratio_num;
   }
   return any != 0;
 }

@@ -20,6 +20,10 @@ inline constexpr std::int64_t min_start = 3000000;
 // from 1000, one left of 0 up to 0.
 inline constexpr std::int64_t box_start_lo = 0, box_start_hi = 1000;
 
+// Two squared distances lo <= hi are within the ratio 1.11 when
+// hi * ratio_den <= lo * ratio_num (1.11^2 = 12321 / 10000).
+inline constexpr std::int64_t ratio_num = 12321, ratio_den = 10000;
+
 // hexagon_window_scan searches within this distance of the centroid on each axis.
 inline constexpr std::int64_t window_half = 49;
 

@@ -48,9 +48,9 @@ std::int64_t largest() {
 }
 
 void go_exp(std::int64_t x) {
-  // 2^17 already exceeds the value limit: a larger x could only pass on an
+  // 2^power_guard already exceeds the value limit: a larger x could only pass on an
   // array of ones, which it would leave unchanged.
-  if (x > 17) return;
+  if (x > power_array::power_guard) return;
   // With x <= 1 no product is formed: the check passes and nothing changes.
   if (x <= 1) return;
   const std::int64_t m = largest();
@@ -81,8 +81,8 @@ std::int64_t aboba(std::int64_t a, std::int64_t k) {
 }
 
 void go_dec(std::int64_t x) {
-  // Only 1 has an 18th or higher root within the value limit.
-  if (x > 17) return;
+  // Only 1 has a root of a higher degree than power_guard within the value limit.
+  if (x > power_array::power_guard) return;
   // aboba would never end; refused, as any root query that fails.
   if (x <= 0) return;
   for (std::int64_t i = 0; i < n; ++i) {

@@ -10,8 +10,9 @@
 
 namespace {
 
-// 2^16 <= 100000 < 2^17: at most 16 levels over roots whose maximum is >= 2.
-constexpr int level_slots = 17;
+// 2^(power_guard - 1) <= value_limit < 2^power_guard: at most power_guard - 1
+// levels over roots whose maximum is >= 2.
+constexpr int level_slots = int(power_array::power_guard);
 
 std::int64_t n;
 std::vector<std::int64_t> orig;  // the elements as read

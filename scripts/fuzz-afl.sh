@@ -13,13 +13,14 @@ prog=${1:?usage: fuzz-afl.sh <program> <minutes> [out-dir]}
 minutes=${2:?usage: fuzz-afl.sh <program> <minutes> [out-dir]}
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${3:-$root/build/afl-out/$prog}
-case $prog in
-  peel_waves_*) task=peeling ;;
-  tree_tour_*) task=tree_tour ;;
-  power_array_*) task=power_array ;;
-  hexagon_*) task=hexagon ;;
-  *) echo "fuzz-afl.sh: unknown program '$prog'" >&2; exit 2 ;;
-esac
+# The program's task and the bounds for the dictionary come from the
+# registry's listings, printed by the release build's pp-gen.
+rel=$root/build/release/bin
+release() { (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release >/dev/null); }
+[ -x "$rel/pp-gen" ] && [ -x "$rel/pp-validate" ] || release
+task=$("$rel/pp-gen" --list | awk -F'\t' -v p="$prog" '$2 == p { print $1 }')
+[ -n "$task" ] || { echo "fuzz-afl.sh: unknown program '$prog' (see pp-gen --list)" >&2; exit 2; }
+[ -x "$rel/$prog" ] || release
 
 bash "$root/scripts/install-deps.sh" fuzz
 build=$root/build/afl
@@ -36,12 +37,15 @@ cp "$root"/tests/robustness/seeds/$task/*.txt "$seeds"/
 
 dict=$out/tokens.dict
 {
-  for t in 0 1 2 3 -1 17 18 16 1000 200200 200201 100100 100101 100000 100001 1000005 1000006 \
-           2147483647 2147483648 -2147483649 9223372036854775807 9223372036854775808; do
+  # Every bound of the limits headers, one below it and one past it.
+  "$rel/pp-gen" --limits | while IFS=$'\t' read -r _ v; do
+    echo "\"$((v - 1))\""; echo "\"$v\""; echo "\"$((v + 1))\""
+  done
+  for t in 0 1 2 3 -1 2147483647 2147483648 -2147483649 9223372036854775807 9223372036854775808; do
     echo "\"$t\""
   done
   printf '"%s"\n' " " "\\n" "\\t" "+" "-" "+ " "- "
-} > "$dict"
+} | awk '!seen[$0]++' > "$dict"
 
 export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_AFFINITY=1
 export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:hard_rss_limit_mb=2048
@@ -57,8 +61,6 @@ echo "$prog: $(get execs_done) executions in $(( $(get run_time) / 60 )) min, $(
 # Replay every finding on the plain release build (built if missing) with the
 # validator's verdict beside it: a "hang" that exits by itself within 10 s
 # there is slow only under the instrumented build and AFL's 2 s limit.
-rel=$root/build/release/bin
-[ -x "$rel/$prog" ] && [ -x "$rel/pp-validate" ] || { cmake --preset release >/dev/null && cmake --build --preset release >/dev/null; }
 for f in "$out"/findings/default/crashes/id* "$out"/findings/default/hangs/id*; do
   [ -f "$f" ] || continue
   echo "--- $f"

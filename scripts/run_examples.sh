@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job: every program of each task on the task's bundled example,
 # shown side by side with the validator's verdict on where they may differ.
-# Without the cross-check tools (built when CLI11 is installed) each program's
-# plain output is shown instead, unjudged.
+# The tasks come from the registry's listing (pp-gen --list). Without the
+# cross-check tools (built when CLI11 is installed) each program's plain output
+# is shown instead, unjudged, for every task with a bundled example.
 set -u
 bin=$1 examples=$2
 side_by_side=$bin/pp-side_by_side
@@ -12,7 +13,12 @@ if [ ! -x "$side_by_side" ]; then
        "then run this command again for the judged view)"
   echo
 fi
-for task in peeling tree_tour power_array hexagon; do
+if [ -x "$bin/pp-gen" ]; then
+  tasks=$("$bin/pp-gen" --list | cut -f1 | uniq) || exit 1
+else
+  tasks=$(for f in "$examples"/*.txt; do basename "$f" .txt; done)
+fi
+for task in $tasks; do
   echo "=== $task: $examples/$task.txt"
   if [ -x "$side_by_side" ]; then
     "$side_by_side" "$task" "$examples/$task.txt" || status=1

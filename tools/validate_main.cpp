@@ -1,6 +1,7 @@
 // pp-validate <task> [file]: says whether an input is well-formed and whether
 // all of the task's programs must print the same bytes for it.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "tools/lib/cli.hpp"
@@ -11,17 +12,24 @@ int main(int argc, char** argv) {
       "lines: whether it is well-formed, whether it is inside (all the task's programs must print the\n"
       "same bytes) or outside, and if outside, the first point that takes it there and which programs\n"
       "that frees (a second line names the next such point).\n"
-      "Exit status: 0 inside, 1 well-formed but outside, 2 malformed, 3 usage error, unreadable file\n"
-      "or standard output not written."};
+      "Exit status: 0 inside, 1 well-formed but outside, 2 malformed, 3 usage error, unreadable file,\n"
+      "an input too large for memory, or standard output not written."};
   tk::cli::setup(app, "validate");
   std::string task_name, file = "-";
   app.add_option("task", task_name, "the task: " + tk::task_names())->required()->check(tk::cli::task());
   app.add_option("file", file, "the input (default: standard input)");
   if (const int status = tk::cli::parse(app, argc, argv); status >= 0) return status;
   std::string input;
-  const tk::Task* task = tk::task_and_input(app.get_name().c_str(), {task_name, file}, "", input);
-  if (!task) return 3;
-  const tk::Verdict v = tk::classify(*task, input);
+  tk::Verdict v;
+  try {
+    const tk::Task* task = tk::task_and_input(app.get_name().c_str(), {task_name, file}, "", input);
+    if (!task) return 3;
+    v = tk::classify(*task, input);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: out of memory reading or checking %s\n", app.get_name().c_str(),
+                 file == "-" ? "standard input" : file.c_str());
+    return 3;
+  }
   std::fputs(tk::verdict_text(v).c_str(), stdout);
   if (std::fflush(stdout) != 0) {
     std::perror((app.get_name() + ": standard output").c_str());

@@ -9,14 +9,12 @@
 
 namespace corpus {
 
-const std::vector<Program> programs = {
-    {"peel_waves_set", "peeling", true},          {"peel_waves_multiset", "peeling", true},
-    {"peel_waves_scan", "peeling", true},         {"tree_tour_rebuild", "tree_tour", true},
-    {"tree_tour_incremental", "tree_tour", true}, {"tree_tour_offline", "tree_tour", true},
-    {"power_array_direct", "power_array", true},  {"power_array_tracked", "power_array", true},
-    {"hexagon_box_scan", "hexagon", false},       {"hexagon_window_scan", "hexagon", false},
-    {"peel_waves_bucket", "peeling", true},       {"tree_tour_timeline", "tree_tour", true},
-};
+const std::vector<Program> programs = [] {
+  std::vector<Program> all;
+  for (const tk::Task& t : tk::tasks())
+    for (const tk::Program& p : t.roster) all.push_back({p.name.c_str(), t.name.c_str(), p.answers_as_it_reads});
+  return all;
+}();
 
 namespace {
 

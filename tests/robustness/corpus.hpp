@@ -9,11 +9,12 @@
 namespace corpus {
 
 struct Program {
-  const char* name;
+  const char* name;  // the registry's own strings
   const char* task;
   bool keeps_prefix;  // answers what it read before a bad token or the end of input
 };
 
+// Every program of every task, in the registry's order.
 extern const std::vector<Program> programs;
 
 inline void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }

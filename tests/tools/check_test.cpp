@@ -8,7 +8,12 @@ namespace {
 
 // Three programs of one task; judging needs only their names.
 const tk::Task& peeling() {
-  static const tk::Task three{"peeling", {"peel_waves_set", "peel_waves_multiset", "peel_waves_scan"}};
+  static const tk::Task three = [] {
+    const tk::Task& all = *tk::find_task("peeling");
+    std::vector<int> which;
+    tk::select_programs(all, "peel_waves_set,peel_waves_multiset,peel_waves_scan", which);
+    return tk::restrict_task(all, which);
+  }();
   return three;
 }
 

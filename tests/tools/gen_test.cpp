@@ -3,6 +3,8 @@
 // was written (a change of generator or platform shows up here).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/tools/common.hpp"
 #include "tools/gen/rng.hpp"
 
@@ -17,17 +19,11 @@ TEST(Gen, RngIsSplitmix64) {
   EXPECT_EQ(rng.next(), 0x06c45d188009454fULL);
 }
 
-const std::vector<std::pair<std::string, std::vector<std::string>>> shapes = {
-    {"peeling", {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed", "clean"}},
-    {"tree_tour", {"random", "path", "star", "caterpillar", "mixed", "clean"}},
-    {"power_array", {"roots", "ones", "random", "mixed", "clean"}},
-    {"hexagon", {"regular", "degenerate", "far", "random", "mixed", "clean"}},
-};
-
 TEST(Gen, SameArgumentsSameBytesAndWellFormed) {
-  for (const auto& [task, list] : shapes)
-    for (const std::string& shape : list)
+  for (const tk::Task& t : tk::tasks())
+    for (const std::string& shape : t.gen.shapes)
       for (const char* bad : {"0", "100"}) {
+        const std::string& task = t.name;
         const std::vector<std::string> args = {task, "--seed", "12345", "--size", "7", "--shape", shape, "--bad", bad};
         const harness::Result a = tools_test::tool("gen", args), b = tools_test::tool("gen", args);
         ASSERT_EQ(a.status, 0) << task << " " << shape << ": " << a.err;
@@ -39,7 +35,8 @@ TEST(Gen, SameArgumentsSameBytesAndWellFormed) {
 }
 
 TEST(Gen, ToolAndLibraryGiveTheSameBytes) {
-  for (const auto& [task, list] : shapes) {
+  for (const tk::Task& t : tk::tasks()) {
+    const std::string& task = t.name;
     tk::GenOptions o;
     ASSERT_EQ(tk::parse_gen_args({task, "--seed", "99", "--size", "12", "--bad", "50"}, o), "");
     EXPECT_EQ(tools_test::tool("gen", {task, "--seed", "99", "--size", "12", "--bad", "50"}).out, tk::generate(o));
@@ -60,7 +57,8 @@ TEST(Gen, ToolAndLibraryGiveTheSameBytes) {
 }
 
 TEST(Gen, SeedsAndSizesMatter) {
-  for (const auto& [task, list] : shapes) {
+  for (const tk::Task& t : tk::tasks()) {
+    const std::string& task = t.name;
     const std::string a = tools_test::tool("gen", {task, "--seed", "1", "--size", "20"}).out;
     EXPECT_NE(a, tools_test::tool("gen", {task, "--seed", "2", "--size", "20"}).out) << task;
     EXPECT_NE(a, tools_test::tool("gen", {task, "--seed", "1", "--size", "21"}).out) << task;
@@ -69,7 +67,8 @@ TEST(Gen, SeedsAndSizesMatter) {
 
 // <task>.txt pins the mixed shape, <task>_clean.txt the default.
 TEST(Gen, FixedCasesMatchTheStoredBytes) {
-  for (const auto& [task, list] : shapes) {
+  for (const tk::Task& t : tk::tasks()) {
+    const std::string& task = t.name;
     std::string mixed, clean;
     ASSERT_TRUE(tk::read_file(std::string(EXPECTED_DIR) + "/" + task + ".txt", mixed)) << task;
     ASSERT_TRUE(tk::read_file(std::string(EXPECTED_DIR) + "/" + task + "_clean.txt", clean)) << task;
@@ -110,6 +109,59 @@ TEST(Gen, TaskOptionsAreHonoured) {
   // Every element 1.
   EXPECT_EQ(tools_test::tool("gen", {"power_array", "--shape", "ones", "--n", "3", "--queries", "0"}).out, "3\n1 1 1\n0\n");
   EXPECT_EQ(tools_test::tool("gen", {"hexagon", "--cases", "0"}).out, "0\n");
+}
+
+// At the tools' own bounds (a lowered option, exhausted memory, a directory as
+// the input): one line on standard error naming what happened, and the status
+// --help documents.
+TEST(Gen, BoundaryCasesSayOneLine) {
+  struct Row {
+    const char* script;  // run by sh in the bin folder
+    int status;
+    const char* line;  // the start of the one line on standard error
+    bool needs_rlimit;  // the address sanitizer ignores an address-space limit
+  };
+  const Row rows[] = {
+      {"./pp-gen peeling --shape random --cases 1 --n 5 --m 100", 0,
+       "pp-gen: --m 100 lowered: test case 1 (random, 5 vertices) has 10 edges", false},
+      {"./pp-gen peeling --shape stars --cases 2 --n 6 --m 5", 0, "pp-gen: --m 5 lowered: test case 1 (stars, 6 vertices) has 3 edges", false},
+      {"ulimit -v 300000; ./pp-gen tree_tour --shape random --n 20000000 --queries 10", 1,
+       "pp-gen: out of memory while generating the input", true},
+      {"./pp-validate peeling /", 3, "pp-validate: cannot read /", false},
+      {"./pp-side_by_side peeling /", 3, "pp-side_by_side: cannot read /", false},
+      {"ulimit -v 1000000; ./pp-validate peeling /dev/zero", 3, "pp-validate: out of memory reading or checking /dev/zero",
+       true},
+  };
+  for (const Row& row : rows) {
+    if (row.needs_rlimit && tools_test::sanitized) continue;
+    const std::string dir = tools_test::tool_path("gen").substr(0, tools_test::tool_path("gen").rfind('/'));
+    const harness::Result r = harness::run_shell("cd " + dir + " && " + row.script + " > /dev/null", "");
+    EXPECT_EQ(r.status, row.status) << row.script << ": " << r.err;
+    EXPECT_EQ(r.err.rfind(row.line, 0), 0u) << row.script << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << row.script << ": " << r.err;
+  }
+  // Options the shape can honour are not reported.
+  EXPECT_EQ(tools_test::tool("gen", {"peeling", "--shape", "random", "--cases", "1", "--n", "6", "--m", "4"}).err, "");
+}
+
+// The listing the scripts read: every program of the registry, each built
+// where the tools are, with its kind and its output as the registry says.
+TEST(Gen, ListingNamesEveryBuiltProgram) {
+  const harness::Result list = tools_test::tool("gen", {"--list"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  std::string expected;
+  for (const tk::Task& t : tk::tasks())
+    for (const tk::Program& p : t.roster) {
+      expected += t.name + "\t" + p.name + "\t" + (p.companion ? "companion" : "program") + "\t" +
+                  (p.flushes_each_line ? "flush" : "buffer") + "\n";
+      EXPECT_EQ(access(harness::bin(p.name).c_str(), X_OK), 0) << p.name << " is listed but not built";
+    }
+  EXPECT_EQ(list.out, expected);
+  const harness::Result limits = tools_test::tool("gen", {"--limits"});
+  ASSERT_EQ(limits.status, 0) << limits.err;
+  EXPECT_NE(limits.out.find("peeling.scan_max_vertices\t200200\n"), std::string::npos) << limits.out;
+  EXPECT_NE(limits.out.find("common.stack_bytes\t268435456\n"), std::string::npos) << limits.out;
+  EXPECT_EQ(tools_test::tool("gen", {"--list", "peeling"}).status, 3);
 }
 
 TEST(Gen, UsageErrors) {

@@ -46,6 +46,13 @@ const Refused refused[] = {
     {"stress", {"peeling", "--program", "nope=/bin/true"}, "expected name=path with a name among"},
     {"invocations", {"peeling", "-", "--dir", "d", "--answers", "nope"}, "--answers: 'nope' is not a program of peeling"},
     {"validate", {"peeling", "/no/such/file"}, "cannot read /no/such/file"},
+    // A clean request beyond a program's table, and more output than the generator writes, name the bound.
+    {"gen", {"peeling", "--n", "300000", "--cases", "1"}, "--n 300000: a clean input keeps to peel_waves_scan's table of 200200"},
+    {"gen", {"tree_tour", "--n", "1000000", "--queries", "10"}, "tree_tour_offline's tables of 1000005 vertices"},
+    {"gen", {"power_array", "--n", "200000"}, "power_array_direct's tables of 100100 elements"},
+    {"gen", {"peeling", "--cases", "1000000", "--n", "100000000", "--m", "100000000", "--shape", "random"},
+     "more than the 200000000 that pp-gen writes at most"},
+    {"stress", {"peeling", "--shape", "clean", "--n", "300000"}, "peel_waves_scan's table of 200200"},
 };
 
 void PrintTo(const Refused& r, std::ostream* os) {

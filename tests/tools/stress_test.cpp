@@ -54,7 +54,11 @@ TEST_P(Stress, ShortRunHolds) {
   EXPECT_NE(r.out.find(count + " cases, all held ("), std::string::npos) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tasks, Stress, testing::Values("peeling", "tree_tour", "power_array", "hexagon"));
+INSTANTIATE_TEST_SUITE_P(Tasks, Stress, testing::ValuesIn([] {
+                           std::vector<std::string> names;
+                           for (const tk::Task& t : tk::tasks()) names.push_back(t.name);
+                           return names;
+                         }()));
 
 // A stand-in for `program`: a shell script that runs the real program and
 // rewrites its answers with the awk program `rewrite`, or, with `slow_over`,

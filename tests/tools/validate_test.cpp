@@ -210,7 +210,10 @@ class Companions : public testing::TestWithParam<Companion> {};
 TEST_P(Companions, VerdictRules) {
   const Companion& c = GetParam();
   const tk::Task& task = *tk::find_task(c.task);
-  const int me = int(task.programs.size()) - 1;  // the companion comes last
+  int me = -1;  // the task's companion, as the registry marks it
+  for (std::size_t p = 0; p < task.roster.size(); ++p)
+    if (task.roster[p].companion) me = int(p);
+  ASSERT_GE(me, 0) << c.task << " has no companion";
   const tk::Verdict v = tk::classify(task, c.input);
   EXPECT_EQ(v.exit[std::size_t(me)], c.exit) << tk::verdict_text(v);
   if (c.exit != tk::must_run) {
@@ -223,7 +226,7 @@ TEST_P(Companions, VerdictRules) {
   }
   // The text names the companion wherever it is not simply one of "all".
   if (v.status == tk::outside && c.exit != tk::must_run) {
-    EXPECT_NE(tk::verdict_text(v).find(task.programs.back()), std::string::npos) << tk::verdict_text(v);
+    EXPECT_NE(tk::verdict_text(v).find(task.programs[std::size_t(me)]), std::string::npos) << tk::verdict_text(v);
   }
 }
 

@@ -80,7 +80,7 @@ struct Mix {
   int sum_percent = 34;
   int power_percent = 33;
   // Of the power and root queries, the percentage whose x is 0, negative or
-  // far above 17 (refused by both programs).
+  // beyond the power guard of power_array/limits.hpp (refused by both programs).
   int edge_percent = 0;
   // Sum ranges cover at least half of the array.
   bool long_ranges = false;
@@ -103,19 +103,19 @@ inline std::int64_t edge_x(Rng& rng) {
     case 3:
       return lo;
     case 4:
-      return 18;
+      return ::power_array::power_guard + 1;
     case 5:
       return hi;
     case 6:
       return (std::int64_t(1) << 62) + rng.range(1, 3);  // small exponents times it wrap around
     default:
-      return rng.range(18, hi);
+      return rng.range(::power_array::power_guard + 1, hi);
   }
 }
 
-// Ordinary arguments: mostly small ones (often accepted), sometimes up to 17.
+// Ordinary arguments: mostly small ones (often accepted), sometimes up to the guard.
 inline std::int64_t ordinary_x(Rng& rng, std::int64_t lo) {
-  return rng.chance(3, 4) ? rng.range(lo, 4) : rng.range(lo, 17);
+  return rng.chance(3, 4) ? rng.range(lo, 4) : rng.range(lo, ::power_array::power_guard);
 }
 
 inline std::vector<Query> queries(Rng& rng, std::int64_t n, std::int64_t q, const Mix& mix) {
@@ -138,7 +138,7 @@ inline std::vector<Query> queries(Rng& rng, std::int64_t n, std::int64_t q, cons
   return out;
 }
 
-// The model: the queries up to the first code other than 1, 2, 3, then every
+// The model: the queries up to the first unknown code, then every
 // token from there on as the tail.
 inline model::power_array::Input to_model(const Instance& in) {
   model::power_array::Input m;
@@ -146,14 +146,14 @@ inline model::power_array::Input to_model(const Instance& in) {
   m.elements = in.elements;
   m.q = std::int64_t(in.queries.size());
   for (const Query& z : in.queries) {
-    const bool known = z.t == 1 || z.t == 2 || z.t == 3;
-    if (known && m.tail.empty()) {
+    const int args = model::power_array::arguments(z.t);
+    if (args >= 0 && m.tail.empty()) {
       m.queries.push_back({z.t, z.a, z.b, {}});
       continue;
     }
     m.tail.push_back(z.t);
-    if (z.t == 1 || z.t == 2) m.tail.push_back(z.a);
-    if (z.t == 3) m.tail.push_back(z.a), m.tail.push_back(z.b);
+    if (args >= 1) m.tail.push_back(z.a);
+    if (args == 2) m.tail.push_back(z.b);
   }
   return m;
 }

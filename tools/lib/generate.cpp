@@ -1,5 +1,5 @@
-// The generator behind `gen` and `stress`: options, shapes per task, and one
-// bad point planted on request. Every number comes from one gen::Rng seeded
+// The generator behind `gen` and `stress`: per task its shapes, its options,
+// the requests it refuses, and one bad point planted on request. Every number comes from one gen::Rng seeded
 // with --seed, drawn in a fixed order, so the same arguments give the same
 // bytes everywhere.
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "peeling/limits.hpp"
 #include "power_array/limits.hpp"
 #include "tools/lib/judge.hpp"
+#include "tools/lib/validate_hexagon.hpp"
 #include "tree_tour/limits.hpp"
 
 namespace tk {
@@ -29,6 +30,41 @@ long long opt(const GenOptions& o, const std::string& name, long long otherwise)
     if (k == name) return v;
   return otherwise;
 }
+
+bool given(const GenOptions& o, const std::string& name) { return opt(o, name, -1) >= 0; }
+
+// The shapes are functions, not globals: the registry may be built during
+// static initialisation, before this file's globals.
+
+// The shapes a mixed input draws from: the task's shapes before "mixed".
+std::vector<std::string> drawn_shapes(const std::vector<std::string>& shapes) {
+  return {shapes.begin(), std::find(shapes.begin(), shapes.end(), "mixed")};
+}
+
+// The most tokens one request may write (about 2 GB of text); a larger
+// request is refused before anything is drawn.
+constexpr long double max_tokens = 2e8;
+
+std::string too_large(long double tokens) {
+  if (tokens <= max_tokens) return "";
+  return fmt("the request would write about %.3Lg tokens, more than the %.0Lf that pp-gen writes at most; "
+             "ask for fewer or smaller cases",
+             tokens, max_tokens);
+}
+
+// Says that an option given on the command line was lowered, once per option.
+struct Lowered {
+  std::vector<std::string>* lines = nullptr;
+  long long more = 0;
+  void add(const std::string& line) {
+    if (!lines) return;
+    if (lines->empty()) lines->push_back(line);
+    else ++more;
+  }
+  ~Lowered() {
+    if (lines && more > 0) lines->back() += fmt(" (and %lld more)", more);
+  }
+};
 
 template <class T>
 const T& pick(Rng& rng, const std::vector<T>& v) {
@@ -52,15 +88,25 @@ gen::peeling::Graph paths(std::int64_t n, std::int64_t count) {
   return g;
 }
 
-std::string gen_peeling(const GenOptions& o, Rng& rng) {
+const std::vector<std::string>& peeling_shapes() {
+  static const std::vector<std::string> shapes = {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed", "clean"};
+  return shapes;
+}
+
+std::string gen_peeling(const GenOptions& o, Rng& rng, std::vector<std::string>* lowered) {
   namespace pe = gen::peeling;
   // clean: the mix without repeated edges, within peel_waves_scan's table.
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   const long long cases = opt(o, "cases", mixed ? 3 : 1);
   const long long size = std::max(1LL, clean ? std::min<long long>(o.size, peeling::scan_max_vertices) : o.size);
-  static const std::vector<std::string> all_kinds = {"random", "multigraph", "loops", "stars", "paths", "waves"};
-  static const std::vector<std::string> simple_kinds = {"random", "loops", "stars", "paths", "waves"};
+  static const std::vector<std::string> all_kinds = drawn_shapes(peeling_shapes());
+  static const std::vector<std::string> simple_kinds = [] {
+    std::vector<std::string> k = all_kinds;
+    k.erase(std::find(k.begin(), k.end(), "multigraph"));
+    return k;
+  }();
   const std::vector<std::string>& kinds = clean ? simple_kinds : all_kinds;
+  Lowered low{lowered};
   std::vector<pe::Graph> gs;
   for (long long c = 0; c < cases; ++c) {
     const std::string shape = mixed ? pick(rng, kinds) : o.shape;
@@ -100,6 +146,11 @@ std::string gen_peeling(const GenOptions& o, Rng& rng) {
       g = pe::join(g, paths(n - g.n, 1 + (n - g.n) / 1000));
       pe::scramble(rng, g);
     }
+    if (given(o, "m") && std::int64_t(g.edges.size()) != m)
+      low.add(fmt("--m %lld lowered: test case %lld (%s, %lld vertices) has %zu edges", (long long)m, c + 1, shape.c_str(),
+                  (long long)n, g.edges.size()) +
+              (shape == "random" || shape == "loops" ? ", as many as a simple graph on its vertices holds"
+                                                      : ", as many as the shape gives"));
     gs.push_back(g);
   }
   // An edge count beyond 32 bits, written instead of the case's own.
@@ -135,14 +186,19 @@ std::string gen_peeling(const GenOptions& o, Rng& rng) {
 
 // ---- Tree tour
 
-std::string gen_tree_tour(const GenOptions& o, Rng& rng) {
+const std::vector<std::string>& tree_tour_shapes() {
+  static const std::vector<std::string> shapes = {"random", "path", "star", "caterpillar", "mixed", "clean"};
+  return shapes;
+}
+
+std::string gen_tree_tour(const GenOptions& o, Rng& rng, std::vector<std::string>*) {
   namespace tt = gen::tree_tour;
   // clean: the mix kept to the common ground, within tree_tour_offline's
   // tables (n + q vertices at most, q up to twice the size).
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   const long long size =
       std::max(1LL, clean ? std::min<long long>(o.size, tree_tour::offline_max_vertices / 3) : o.size);
-  static const std::vector<std::string> kinds = {"random", "path", "star", "caterpillar"};
+  static const std::vector<std::string> kinds = drawn_shapes(tree_tour_shapes());
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
   const auto n = std::int32_t(opt(o, "n", mixed ? rng.range(1, size) : size));
   const auto q = std::int32_t(opt(o, "queries", mixed ? rng.range(0, 2 * size) : size));
@@ -197,7 +253,12 @@ std::string gen_tree_tour(const GenOptions& o, Rng& rng) {
 
 // ---- Power array
 
-std::string gen_power_array(const GenOptions& o, Rng& rng) {
+const std::vector<std::string>& power_array_shapes() {
+  static const std::vector<std::string> shapes = {"roots", "ones", "random", "mixed", "clean"};
+  return shapes;
+}
+
+std::string gen_power_array(const GenOptions& o, Rng& rng, std::vector<std::string>*) {
   namespace pa = gen::power_array;
   // clean: the mix without reversed ranges, unknown codes or refused x,
   // within power_array_direct's tables.
@@ -255,32 +316,53 @@ std::string gen_power_array(const GenOptions& o, Rng& rng) {
 
 // ---- Hexagon
 
-std::string gen_hexagon(const GenOptions& o, Rng& rng) {
+// Cases are drawn inside hexagon_box_scan's starting box, x and y in
+// box_lo..box_hi, unless a shape steps outside it on purpose.
+constexpr std::int64_t box_lo = hexagon::box_start_lo, box_hi = hexagon::box_start_hi;
+// A regular case of radius r is moved off its centre by up to r / jitter_share
+// and must keep inside the box: r + r / jitter_share <= half the box's edge.
+constexpr std::int64_t jitter_share = 25;
+constexpr std::int64_t radius_cap = (box_hi - box_lo) / 2 * jitter_share / (jitter_share + 1);
+static_assert(radius_cap + radius_cap / jitter_share <= (box_hi - box_lo) / 2);
+
+const std::vector<std::string>& hexagon_shapes() {
+  static const std::vector<std::string> shapes = {"regular", "degenerate", "far", "random", "mixed", "clean"};
+  return shapes;
+}
+
+std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>* lowered) {
   using namespace gen::extra;
   // clean: the mix, each case drawn again until both searches agree on it.
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   const long long cases = opt(o, "cases", std::max(0LL, o.size));
-  const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(480, std::max(1LL, 10 * o.size))));
+  const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(radius_cap, std::max(1LL, 10 * o.size))));
   static const std::vector<std::string> kinds = {"regular", "regular", "regular", "degenerate", "degenerate", "far", "random"};
   auto some_r = [&](std::int64_t most) {
     return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12));
   };
   // Draws are named one by one: the compiler chooses the order in which
   // function arguments are evaluated, and that must not decide the bytes.
+  Lowered low{lowered};
+  // A shape whose radii stop below --radius says so.
+  auto capped = [&](std::int64_t cap, long long c, const char* shape) {
+    if (given(o, "radius") && radius > cap)
+      low.add(fmt("--radius %lld lowered to %lld in case %lld (%s)", (long long)radius, (long long)cap, c + 1, shape));
+    return std::min<std::int64_t>(radius, cap);
+  };
   std::vector<gen::Hexagon> hs;
   for (long long c = 0; c < cases; ++c) {
     const std::string shape = mixed ? pick(rng, kinds) : o.shape;
     if (shape == "regular") {
-      const std::int64_t r = some_r(std::min<std::int64_t>(radius, 480));
-      const std::int64_t j = rng.range(0, r / 25);
-      const std::int64_t cx = rng.range(r + j, 1000 - r - j);
-      const std::int64_t cy = rng.range(r + j, 1000 - r - j);
+      const std::int64_t r = some_r(std::min<std::int64_t>(radius, radius_cap));
+      const std::int64_t j = rng.range(0, r / jitter_share);
+      const std::int64_t cx = rng.range(box_lo + r + j, box_hi - r - j);
+      const std::int64_t cy = rng.range(box_lo + r + j, box_hi - r - j);
       hs.push_back(regular_exact(rng, cx, cy, r, j));
     } else if (shape == "degenerate") {
       const std::int64_t kind = rng.range(0, 7);
-      const std::int64_t r = kind == 6 ? rng.range(1, 3) : some_r(std::min<std::int64_t>(radius, 400));
-      const std::int64_t cx = rng.range(r, 1000 - r);
-      const std::int64_t cy = rng.range(r, 1000 - r);
+      const std::int64_t r = kind == 6 ? rng.range(1, 3) : some_r(capped(400, c, "degenerate"));
+      const std::int64_t cx = rng.range(box_lo + r, box_hi - r);
+      const std::int64_t cy = rng.range(box_lo + r, box_hi - r);
       const std::int64_t small = rng.chance(1, 2) ? 3 : r;
       switch (kind) {
         case 0: hs.push_back(gen::degenerate(rng, gen::Degenerate::point, cx, cy, small)); break;
@@ -300,26 +382,27 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
         }
       }
     } else if (shape == "far") {
-      // Outside 0..1000 on one or both axes: beyond 1000, below 0, across an
+      // Outside the box on one or both axes: beyond its high edge, below its low one, across an
       // edge, or far out towards the programs' limit of 10^7.
-      const std::int64_t r = some_r(std::min<std::int64_t>(radius, 100));
+      const std::int64_t r = some_r(capped(100, c, "far"));
       auto coord = [&]() {
         switch (rng.range(0, 4)) {
-          case 0: return 1000 + r + rng.range(0, 2000);
-          case 1: return -r - rng.range(0, 2000);
-          case 2: return rng.chance(1, 2) ? rng.range(-r, r) : 1000 + rng.range(-r, r);
-          case 3: return rng.chance(1, 8) ? (rng.chance(1, 2) ? 1 : -1) * rng.range(1000000, hexagon::coord_limit - 1000) : rng.range(r, 1000 - r);
-          default: return rng.range(r, 1000 - r);
+          case 0: return box_hi + r + rng.range(0, 2000);
+          case 1: return box_lo - r - rng.range(0, 2000);
+          case 2: return rng.chance(1, 2) ? box_lo + rng.range(-r, r) : box_hi + rng.range(-r, r);
+          case 3: return rng.chance(1, 8) ? (rng.chance(1, 2) ? 1 : -1) * rng.range(1000000, hexagon::coord_limit - 1000) : rng.range(box_lo + r, box_hi - r);
+          default: return rng.range(box_lo + r, box_hi - r);
         }
       };
       std::int64_t cx = coord();
       const std::int64_t cy = coord();
-      if (cx >= r && cx <= 1000 - r && cy >= r && cy <= 1000 - r) cx = 1000 + r + rng.range(0, 500);
-      const std::int64_t j = rng.range(0, r / 25);
+      if (cx >= box_lo + r && cx <= box_hi - r && cy >= box_lo + r && cy <= box_hi - r) cx = box_hi + r + rng.range(0, 500);
+      const std::int64_t j = rng.range(0, r / jitter_share);
       hs.push_back(regular_exact(rng, cx, cy, r, j));
     } else {
-      const std::int64_t lo = rng.chance(1, 2) ? 0 : rng.range(0, 980);
-      hs.push_back(random_points(rng, lo, lo == 0 ? 1000 : lo + 20));
+      // The whole box, or a strip of 20 inside it.
+      const std::int64_t lo = rng.chance(1, 2) ? box_lo : rng.range(box_lo, box_hi - 20);
+      hs.push_back(random_points(rng, lo, lo == box_lo ? box_hi : lo + 20));
     }
     if (clean && !hexagon_case_agrees(gen::to_model(hs.back()))) hs.pop_back(), --c;
   }
@@ -337,23 +420,100 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng) {
 
 }  // namespace
 
-std::string generate_peeling(const GenOptions& o) {
-  Rng rng(o.seed);
-  return gen_peeling(o, rng);
-}
-std::string generate_tree_tour(const GenOptions& o) {
-  Rng rng(o.seed);
-  return gen_tree_tour(o, rng);
-}
-std::string generate_power_array(const GenOptions& o) {
-  Rng rng(o.seed);
-  return gen_power_array(o, rng);
-}
-std::string generate_hexagon(const GenOptions& o) {
-  Rng rng(o.seed);
-  return gen_hexagon(o, rng);
+const Generator& peeling_generator() {
+  static const Generator g = {
+      peeling_shapes(),
+      {{"cases", 0, 1000000, "test cases"}, {"n", 0, 100000000, "vertices per test case"},
+       {"m", 0, 100000000, "edges per test case"}},
+      "    peeling --cases C (test cases), --n N, --m M (per test case)\n",
+      [](const GenOptions& o) {
+        // The most that gen_peeling draws for each default.
+        const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
+        const long double n = opt(o, "n", clean ? std::min<long long>(o.size, peeling::scan_max_vertices) : o.size);
+        const long double m = opt(o, "m", (mixed ? 3 : 2) * n);
+        if (clean && n > peeling::scan_max_vertices)
+          return fmt("--n %.0Lf: a clean input keeps to peel_waves_scan's table of %lld vertices per test case "
+                     "(give a smaller --n, or another --shape)",
+                     n, (long long)peeling::scan_max_vertices);
+        return too_large(1 + opt(o, "cases", mixed ? 3 : 1) * (2 + 2 * m));
+      },
+      [](const GenOptions& o, std::vector<std::string>* lowered) {
+        Rng rng(o.seed);
+        return gen_peeling(o, rng, lowered);
+      }};
+  return g;
 }
 
-std::string generate(const GenOptions& o) { return find_task(o.task)->generate(o); }
+const Generator& tree_tour_generator() {
+  static const Generator g = {
+      tree_tour_shapes(),
+      {{"n", 0, 100000000, "initial vertices"},
+       {"queries", 0, 10000000, "queries"},
+       {"deletes", 0, 100, "percent of deletions among common-ground queries"},
+       {"outside", 0, 100, "percent chance per query of stepping outside the common ground"}},
+      "    tree_tour --n N, --queries Q, --deletes PCT (deletions among common-ground queries, default 30),\n"
+      "      --outside PCT (chance per query of stepping out of the common ground; 0 keeps to it,\n"
+      "      100 gives queries of any kind from the start)\n",
+      [](const GenOptions& o) {
+        const bool mixed = o.shape == "clean" || o.shape == "mixed";
+        const long long size = o.shape == "clean" ? std::min<long long>(o.size, tree_tour::offline_max_vertices / 3) : o.size;
+        const long double n = opt(o, "n", size), q = opt(o, "queries", (mixed ? 2 : 1) * size);
+        if (o.shape == "clean" && n + q > tree_tour::offline_max_vertices)
+          return fmt("--n %.0Lf with --queries %.0Lf: a clean input keeps to tree_tour_offline's tables of %lld "
+                     "vertices, initial and attached (give a smaller --n or --queries, or another --shape)",
+                     n, q, (long long)tree_tour::offline_max_vertices);
+        return too_large(2 + 2 * n + 2 * q);
+      },
+      [](const GenOptions& o, std::vector<std::string>* lowered) {
+        Rng rng(o.seed);
+        return gen_tree_tour(o, rng, lowered);
+      }};
+  return g;
+}
+
+const Generator& power_array_generator() {
+  static const Generator g = {
+      power_array_shapes(),
+      {{"n", 0, 100000000, "elements"},
+       {"queries", 0, 10000000, "queries"},
+       {"outside", 0, 100, "percent chance per query of stepping outside the common ground"},
+       {"edge", 0, 100, "percent of power and root queries with x <= 0 or a huge x"}},
+      "    power_array --n N, --queries Q, --outside PCT (reversed ranges and unknown type codes),\n"
+      "      --edge PCT (power and root queries with x <= 0 or a huge x, which both refuse)\n",
+      [](const GenOptions& o) {
+        const bool mixed = o.shape == "clean" || o.shape == "mixed";
+        const long long size = o.shape == "clean" ? std::min<long long>(o.size, power_array::direct_max_elements) : o.size;
+        const long double n = opt(o, "n", size), q = opt(o, "queries", (mixed ? 2 : 1) * size);
+        if (o.shape == "clean" && n > power_array::direct_max_elements)
+          return fmt("--n %.0Lf: a clean input keeps to power_array_direct's tables of %lld elements "
+                     "(give a smaller --n, or another --shape)",
+                     n, (long long)power_array::direct_max_elements);
+        return too_large(2 + n + 3 * q);
+      },
+      [](const GenOptions& o, std::vector<std::string>* lowered) {
+        Rng rng(o.seed);
+        return gen_power_array(o, rng, lowered);
+      }};
+  return g;
+}
+
+const Generator& hexagon_generator() {
+  static const Generator g = {
+      hexagon_shapes(),
+      {{"cases", 0, 1000000, "cases"}, {"radius", 1, radius_cap, "largest circumradius"}},
+      "    hexagon --cases C, --radius R (largest circumradius)\n",
+      [](const GenOptions& o) { return too_large(1 + 12 * (long double)opt(o, "cases", o.size)); },
+      [](const GenOptions& o, std::vector<std::string>* lowered) {
+        Rng rng(o.seed);
+        return gen_hexagon(o, rng, lowered);
+      }};
+  return g;
+}
+
+std::string generate(const GenOptions& o) { return find_task(o.task)->gen.generate(o, nullptr); }
+
+std::string generate(const GenOptions& o, std::vector<std::string>& lowered) {
+  return find_task(o.task)->gen.generate(o, &lowered);
+}
 
 }  // namespace tk

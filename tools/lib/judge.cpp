@@ -1,11 +1,10 @@
 #include "tools/lib/judge.hpp"
 
-#include "tools/model/hexagon.hpp"
-#include "tools/model/peeling.hpp"
-#include "tools/model/power_array.hpp"
-#include "tools/model/tree_tour.hpp"
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,73 +12,6 @@
 #include <sstream>
 
 namespace tk {
-
-namespace {
-
-template <class Input, std::string (*parse)(const std::string&, Input&)>
-std::string well_formed(const std::string& text) {
-  Input in;
-  return parse(text, in);
-}
-
-}  // namespace
-
-// The programs of each task, companions last; a verdict's per-program vectors
-// follow this order.
-const std::vector<Task>& tasks() {
-  static const std::vector<Task> all = {
-      {"peeling",
-       {"peel_waves_set", "peel_waves_multiset", "peel_waves_scan", "peel_waves_bucket"},
-       false,
-       well_formed<model::peeling::Input, model::peeling::parse>,
-       classify_peeling,
-       shrink_peeling,
-       generate_peeling},
-      {"tree_tour",
-       {"tree_tour_rebuild", "tree_tour_incremental", "tree_tour_offline", "tree_tour_timeline"},
-       false,
-       well_formed<model::tree_tour::Input, model::tree_tour::parse>,
-       classify_tree_tour,
-       shrink_tree_tour,
-       generate_tree_tour},
-      {"power_array",
-       {"power_array_direct", "power_array_tracked"},
-       false,
-       well_formed<model::power_array::Input, model::power_array::parse>,
-       classify_power_array,
-       shrink_power_array,
-       generate_power_array},
-      {"hexagon",
-       {"hexagon_box_scan", "hexagon_window_scan"},
-       true,
-       well_formed<model::hexagon::Input, model::hexagon::parse>,
-       classify_hexagon,
-       shrink_hexagon,
-       generate_hexagon},
-  };
-  return all;
-}
-
-const Task* find_task(const std::string& name) {
-  for (const Task& t : tasks())
-    if (t.name == name) return &t;
-  return nullptr;
-}
-
-std::string task_names() {
-  std::string s;
-  for (const Task& t : tasks()) {
-    if (!s.empty()) s += ", ";
-    s += t.name;
-  }
-  return s;
-}
-
-int program_index(const Task& task, const std::string& program) {
-  for (std::size_t i = 0; i < task.programs.size(); ++i)
-    if (task.programs[i] == program) return int(i);
-  return -1;
-}
 
 Verdict classify(const Task& task, const std::string& input) { return task.classify(task, input); }
 
@@ -115,12 +47,25 @@ std::string shell_quote(const std::string& s) {
   return q + "'";
 }
 
+// Plain reads, so that a directory or a failing device is a false return
+// with errno set, never an exception.
 bool read_file(const std::string& path, std::string& out) {
   if (path == "-") return read_stdin(out);
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  out.clear();
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      const int why = errno;
+      ::close(fd);
+      errno = why;
+      return got == 0;
+    }
+    out.append(buf, std::size_t(got));
+  }
 }
 
 bool read_stdin(std::string& out) {
@@ -128,118 +73,6 @@ bool read_stdin(std::string& out) {
   ss << std::cin.rdbuf();
   out = ss.str();
   return !std::cin.bad();
-}
-
-// ---- Reader
-
-namespace {
-
-bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-void skip_space(Reader& rd) {
-  const std::string& s = *rd.text;
-  while (rd.pos < s.size() && space(s[rd.pos])) ++rd.pos;
-}
-
-std::string shown(const Reader& rd) {
-  std::string t = rd.text->substr(rd.tok_begin, rd.tok_end - rd.tok_begin);
-  if (t.size() > 24) t = t.substr(0, 21) + "...";
-  return "'" + t + "'";
-}
-
-std::string where(const Reader& rd) {
-  return fmt("token %lld at byte %zu (%s)", rd.count, rd.tok_begin, shown(rd).c_str());
-}
-
-}  // namespace
-
-Reader make_reader(const std::string& text) {
-  Reader rd;
-  rd.text = &text;
-  return rd;
-}
-
-namespace {
-
-IntRead scan_int(Reader& rd, std::int64_t& v, int bits) {
-  const std::string& s = *rd.text;
-  skip_space(rd);
-  ++rd.count;
-  rd.tok_begin = rd.pos;
-  while (rd.pos < s.size() && !space(s[rd.pos])) ++rd.pos;
-  rd.tok_end = rd.pos;
-  if (rd.tok_begin == rd.tok_end) return IntRead::missing;
-  std::size_t i = rd.tok_begin;
-  bool neg = false;
-  if (s[i] == '+' || s[i] == '-') neg = s[i++] == '-';
-  if (i == rd.tok_end) return IntRead::not_integer;
-  // x saturates at UINT64_MAX, which is beyond every width asked for.
-  std::uint64_t x = 0;
-  for (; i < rd.tok_end; ++i) {
-    const unsigned d = unsigned(static_cast<unsigned char>(s[i])) - '0';
-    if (d > 9) return IntRead::not_integer;
-    x = x > (UINT64_MAX - d) / 10 ? UINT64_MAX : x * 10 + d;
-  }
-  const std::uint64_t lim = (std::uint64_t(1) << (bits - 1)) - (neg ? 0 : 1);
-  if (x > lim) return IntRead::too_wide;
-  v = neg ? std::int64_t(0 - x) : std::int64_t(x);
-  return IntRead::ok;
-}
-
-}  // namespace
-
-bool read_int(Reader& rd, std::int64_t& v, int bits, const std::string& what) {
-  if (!rd.error.empty()) return false;
-  switch (scan_int(rd, v, bits)) {
-    case IntRead::ok:
-      return true;
-    case IntRead::missing:
-      rd.error = fmt("the input ends before token %lld: expected %s", rd.count, what.c_str());
-      return false;
-    case IntRead::not_integer:
-      rd.error = fmt("%s: expected %s, an integer", where(rd).c_str(), what.c_str());
-      return false;
-    case IntRead::too_wide:
-      rd.error = fmt("%s: %s is beyond signed %d bits", where(rd).c_str(), what.c_str(), bits);
-      return false;
-  }
-  return false;
-}
-
-bool read_op(Reader& rd, char& c, const std::string& what) {
-  if (!rd.error.empty()) return false;
-  skip_space(rd);
-  ++rd.count;
-  rd.tok_begin = rd.pos;
-  if (rd.pos >= rd.text->size()) {
-    rd.error = fmt("the input ends before token %lld: expected %s", rd.count, what.c_str());
-    return false;
-  }
-  c = (*rd.text)[rd.pos++];
-  rd.tok_end = rd.pos;
-  return true;
-}
-
-bool at_end(Reader& rd, const std::string& after) {
-  if (!rd.error.empty()) return false;
-  skip_space(rd);
-  if (rd.pos >= rd.text->size()) return true;
-  ++rd.count;
-  rd.tok_begin = rd.pos;
-  while (rd.pos < rd.text->size() && !space((*rd.text)[rd.pos])) ++rd.pos;
-  rd.tok_end = rd.pos;
-  rd.error = fmt("%s: nothing may follow %s", where(rd).c_str(), after.c_str());
-  return false;
-}
-
-bool rest_integers(Reader& rd, int bits, std::vector<std::int64_t>* into) {
-  for (;;) {
-    skip_space(rd);
-    if (rd.pos >= rd.text->size()) return true;
-    std::int64_t v;
-    if (!read_int(rd, v, bits, "an integer")) return false;
-    if (into) into->push_back(v);
-  }
 }
 
 std::string ordinal_range(long long first, long long last) {
@@ -308,6 +141,8 @@ void span(Builder& b, long long from, const Groups& g) {
 }
 
 Groups all_agree(const Builder& b) { return Groups(b.task->programs.size(), 0); }
+
+Groups all_free(const Builder& b) { return Groups(b.task->programs.size(), -1); }
 
 Verdict malformed_verdict(const Builder& b, const std::string& message) {
   Verdict v;

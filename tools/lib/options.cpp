@@ -1,4 +1,5 @@
-// The generator's options: the shapes and task options each task takes, the
+// The generator's options on the command line: every task option once (the
+// shapes and options themselves are each generator's, in the registry), the
 // usage text, parsing the arguments after the task name, and writing options
 // back as the arguments that give the same input.
 #include <algorithm>
@@ -9,52 +10,19 @@
 
 namespace tk {
 
-namespace {
-
-struct TaskShapes {
-  std::string task;
-  std::vector<std::string> shapes;
-  std::vector<std::string> options;
-};
-
-const std::vector<TaskShapes>& shape_table() {
-  static const std::vector<TaskShapes> t = {
-      {"peeling", {"random", "multigraph", "loops", "stars", "paths", "waves", "mixed", "clean"}, {"cases", "n", "m"}},
-      {"tree_tour", {"random", "path", "star", "caterpillar", "mixed", "clean"}, {"n", "queries", "deletes", "outside"}},
-      {"power_array", {"roots", "ones", "random", "mixed", "clean"}, {"n", "queries", "outside", "edge"}},
-      {"hexagon", {"regular", "degenerate", "far", "random", "mixed", "clean"}, {"cases", "radius"}},
-  };
-  return t;
-}
-
-const TaskShapes* shapes_of(const std::string& task) {
-  for (const TaskShapes& s : shape_table())
-    if (s.task == task) return &s;
-  return nullptr;
-}
-
-}  // namespace
-
 std::string gen_usage() {
   std::string s =
       "Shapes: clean (the default) mixes every shape whose input all programs of the task accept and must agree\n"
       "on; mixed draws from every shape, repeated edges, outside queries and degenerate cases included.\n"
       "Shapes and options per task:\n";
-  for (const TaskShapes& t : shape_table()) {
-    s += "  " + t.task + ": shapes";
-    for (const std::string& sh : t.shapes) s += " " + sh;
+  for (const Task& t : tasks()) {
+    s += "  " + t.name + ": shapes";
+    for (const std::string& sh : t.gen.shapes) s += " " + sh;
     s += "; options";
-    for (const std::string& op : t.options) s += " --" + op;
+    for (const GenOption& op : t.gen.options) s += " --" + op.name;
     s += "\n";
   }
-  s +=
-      "    peeling --cases C (test cases), --n N, --m M (per test case)\n"
-      "    tree_tour --n N, --queries Q, --deletes PCT (deletions among common-ground queries, default 30),\n"
-      "      --outside PCT (chance per query of stepping out of the common ground; 0 keeps to it,\n"
-      "      100 gives queries of any kind from the start)\n"
-      "    power_array --n N, --queries Q, --outside PCT (reversed ranges and unknown type codes),\n"
-      "      --edge PCT (power and root queries with x <= 0 or a huge x, which both refuse)\n"
-      "    hexagon --cases C, --radius R (largest circumradius)\n";
+  for (const Task& t : tasks()) s += t.gen.usage;
   return s;
 }
 
@@ -72,23 +40,37 @@ namespace cli {
 
 namespace {
 
-// Every task option with the range it takes.
-struct Range {
-  const char* name;
+// Every task option once, over the tasks that take it: the widest range and
+// each task's help.
+struct Shared {
+  std::string name;
   long long lo, hi;
-  const char* help;
+  std::string help;
 };
 
-const Range task_options[] = {
-    {"cases", 0, 1000000, "test cases (peeling) or cases (hexagon)"},
-    {"n", 0, 100000000, "vertices or elements"},
-    {"m", 0, 100000000, "edges per test case (peeling)"},
-    {"queries", 0, 10000000, "queries (tree_tour, power_array)"},
-    {"deletes", 0, 100, "percent of deletions among common-ground queries (tree_tour)"},
-    {"outside", 0, 100, "percent chance per query of stepping outside the common ground"},
-    {"edge", 0, 100, "percent of power and root queries with x <= 0 or a huge x (power_array)"},
-    {"radius", 1, 480, "largest circumradius (hexagon)"},
-};
+const std::vector<Shared>& shared_options() {
+  static const std::vector<Shared> all = [] {
+    std::vector<Shared> v;
+    for (const Task& t : tasks())
+      for (const GenOption& op : t.gen.options) {
+        auto it = std::find_if(v.begin(), v.end(), [&](const Shared& s) { return s.name == op.name; });
+        if (it == v.end()) {
+          v.push_back({op.name, op.lo, op.hi, op.help + " (" + t.name + ")"});
+          continue;
+        }
+        it->lo = std::min(it->lo, op.lo), it->hi = std::max(it->hi, op.hi);
+        // "queries (tree_tour)" and the same help for power_array: "queries (tree_tour, power_array)".
+        const std::string mine = op.help + " (";
+        const std::size_t at = it->help.rfind(mine);
+        if (at != std::string::npos && (at == 0 || it->help.compare(at - 2, 2, "; ") == 0))
+          it->help.insert(it->help.size() - 1, ", " + t.name);
+        else
+          it->help += "; " + op.help + " (" + t.name + ")";
+      }
+    return v;
+  }();
+  return all;
+}
 
 }  // namespace
 
@@ -100,35 +82,40 @@ void add_gen_options(CLI::App& app, GenOptions& o, GenFlags& flags, bool with_ta
   app.add_option("--bad", o.bad, "percent chance of one planted point the programs reject (default " + std::to_string(o.bad) + ")")
       ->transform(decimal(0, 100));
   flags.extra.clear();
-  for (const Range& r : task_options) flags.extra.push_back({r.name, -1});
-  for (std::size_t i = 0; i < std::size(task_options); ++i) {
-    const Range& r = task_options[i];
-    app.add_option(std::string("--") + r.name, flags.extra[i].second, r.help)->transform(decimal(r.lo, r.hi));
+  const std::vector<Shared>& shared = shared_options();
+  for (const Shared& r : shared) flags.extra.push_back({r.name, -1});
+  for (std::size_t i = 0; i < shared.size(); ++i) {
+    const Shared& r = shared[i];
+    app.add_option("--" + r.name, flags.extra[i].second, r.help)->transform(decimal(r.lo, r.hi));
   }
 }
 
 std::string finish_gen_options(const CLI::App& app, GenOptions& o, const GenFlags& flags) {
   if (!flags.task.empty()) o.task = flags.task;
-  const TaskShapes* ts = shapes_of(o.task);
-  if (!ts) return "unknown task '" + o.task + "' (" + task_names() + ")";
-  if (std::find(ts->shapes.begin(), ts->shapes.end(), o.shape) == ts->shapes.end()) {
+  const Task* task = find_task(o.task);
+  if (!task) return "unknown task '" + o.task + "' (" + task_names() + ")";
+  const Generator& g = task->gen;
+  if (std::find(g.shapes.begin(), g.shapes.end(), o.shape) == g.shapes.end()) {
     std::string list;
-    for (const std::string& sh : ts->shapes) list += (list.empty() ? "" : ", ") + sh;
+    for (const std::string& sh : g.shapes) list += (list.empty() ? "" : ", ") + sh;
     return "--shape: unknown shape '" + o.shape + "' for " + o.task + " (" + list + ")";
   }
   for (const auto& [name, v] : flags.extra) {
     if (app.get_option("--" + name)->count() == 0) continue;
-    if (std::find(ts->options.begin(), ts->options.end(), name) == ts->options.end()) {
+    auto op = std::find_if(g.options.begin(), g.options.end(), [&](const GenOption& x) { return x.name == name; });
+    if (op == g.options.end()) {
       std::string list;
-      for (const std::string& op : ts->options) list += (list.empty() ? "--" : ", --") + op;
+      for (const GenOption& x : g.options) list += (list.empty() ? "--" : ", --") + x.name;
       return "--" + name + " is not an option of " + o.task + " (its options: " + list + ")";
     }
+    if (v < op->lo || v > op->hi)
+      return fmt("--%s: '%lld' is outside %s for %s", name.c_str(), v, fmt_range(op->lo, op->hi).c_str(), o.task.c_str());
     bool found = false;
     for (auto& kv : o.extra)
       if (kv.first == name) kv.second = v, found = true;
     if (!found) o.extra.push_back({name, v});
   }
-  return "";
+  return g.check(o);
 }
 
 }  // namespace cli

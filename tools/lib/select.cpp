@@ -27,8 +27,9 @@ std::string select_programs(const Task& task, const std::string& list, std::vect
 
 Task restrict_task(const Task& task, const std::vector<int>& which) {
   Task t = task;
+  t.roster.clear();
   t.programs.clear();
-  for (int p : which) t.programs.push_back(task.programs[std::size_t(p)]);
+  for (int p : which) t.roster.push_back(task.roster[std::size_t(p)]), t.programs.push_back(task.programs[std::size_t(p)]);
   return t;
 }
 

@@ -21,12 +21,45 @@ namespace tk {
 struct Verdict;
 struct GenOptions;
 
-// One entry per task: its programs and the functions of its model. A new
-// program is a name here and its rule in the task's classify; a new task is
-// one more entry.
+// One program of a task, as the tools, the tests and the scripts see it.
+struct Program {
+  std::string name;
+  // A linear-time companion: prints what one of the task's programs prints.
+  bool companion = false;
+  // Writes and flushes after every answer line, so it can be driven through a pipe.
+  bool flushes_each_line = false;
+  // Writes each answer once it is decided, so the answers before a bad token
+  // or a cut-off input are printed.
+  bool answers_as_it_reads = false;
+};
+
+// A task option of the generator, given as --name value.
+struct GenOption {
+  std::string name;
+  long long lo = 0, hi = 0;
+  std::string help;
+};
+
+// What a task's generator takes: its shapes, its own options and the lines
+// of --help that explain them.
+struct Generator {
+  std::vector<std::string> shapes;  // "mixed" and "clean" among them
+  std::vector<GenOption> options;
+  std::string usage;
+  // "" or why the request is refused: a clean input that cannot keep to a
+  // program's bound, or more output than the generator writes.
+  std::string (*check)(const GenOptions& o) = nullptr;
+  // Builds a model from the options and writes it; adds to `lowered` (when
+  // given) a line for each option it had to lower to fit the shape.
+  std::string (*generate)(const GenOptions& o, std::vector<std::string>* lowered) = nullptr;
+};
+
+// The registry: one entry per task holds everything said about it once. A new
+// program is a row in `roster` and its rules in the task's classify; a new task
+// is one more entry with its model, validator, shrinker and generator.
 struct Task {
   std::string name;
-  std::vector<std::string> programs;
+  std::vector<Program> roster;  // companions last; a verdict's per-program vectors follow this order
   // Hexagon answers are the characters of one line; the other tasks answer
   // one line per test case or query.
   bool char_rows = false;
@@ -36,14 +69,24 @@ struct Task {
   Verdict (*classify)(const Task& task, const std::string& input) = nullptr;
   // The shrinker's reductions: offers smaller inputs until one is taken.
   bool (*shrink)(const std::string& input, const std::function<bool(const std::string&)>& offer) = nullptr;
-  // The generator: builds a model from the options and writes it.
-  std::string (*generate)(const GenOptions& o) = nullptr;
+  Generator gen;
+  // The names of `roster`, in its order (filled in by tasks()).
+  std::vector<std::string> programs;
 };
 
 const std::vector<Task>& tasks();
 const Task* find_task(const std::string& name);
 std::string task_names();  // "peeling, tree_tour, power_array, hexagon"
 int program_index(const Task& task, const std::string& program);  // -1 if none
+// The index of a program of the named task, for a validator that gives it its
+// rules; throws std::logic_error when the registry has no such program.
+int program_slot(const std::string& task, const std::string& program);
+// What `pp-gen --list` prints for the scripts: one line per program of every
+// task, in registry order, "<task>\t<program>\t<program|companion>\t<flush|buffer>".
+std::string program_listing();
+// What `pp-gen --limits` prints: one line per bound of the rooms' limits
+// headers that scripts need, "<room>.<name>\t<value>".
+std::string limits_listing();
 
 // ---- Verdicts
 
@@ -94,6 +137,7 @@ struct GenOptions {
 std::string parse_gen_args(const std::vector<std::string>& args, GenOptions& o);
 std::string gen_usage();
 std::string generate(const GenOptions& o);
+std::string generate(const GenOptions& o, std::vector<std::string>& lowered);
 // The arguments that make `gen` print the same input: "peeling --seed 5 ...".
 std::string gen_args(const GenOptions& o);
 

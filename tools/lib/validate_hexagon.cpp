@@ -9,13 +9,14 @@
 
 #include "hexagon/limits.hpp"
 #include "tools/lib/judge.hpp"
+#include "tools/lib/validate_hexagon.hpp"
 #include "tools/model/hexagon.hpp"
 
 namespace tk {
 
 namespace {
 
-constexpr int box = 0, window = 1;
+const int box = program_slot("hexagon", "hexagon_box_scan"), window = program_slot("hexagon", "hexagon_window_scan");
 constexpr std::int64_t sentinel = hexagon::min_start;
 // Both programs refuse a coordinate beyond this magnitude as they read it;
 // up to it every square and ratio product fits in signed 64 bits.
@@ -24,14 +25,14 @@ constexpr std::int64_t half = hexagon::window_half;
 // Every squared distance from a passing centre to a vertex is at most this:
 // the largest is at most 1.2321 times the smallest, and the smallest is
 // counted as at most the sentinel.
-constexpr std::int64_t reach2 = sentinel * 12321 / 10000;
+constexpr std::int64_t reach2 = sentinel * hexagon::ratio_num / hexagon::ratio_den;
 
 struct Hex {
   std::int64_t x[7], y[7];
 };
 
 std::int64_t len2(std::int64_t dx, std::int64_t dy) { return dx * dx + dy * dy; }
-bool within_ratio(std::int64_t lo, std::int64_t hi) { return hi * 10000 <= lo * 12321; }
+bool within_ratio(std::int64_t lo, std::int64_t hi) { return hi * hexagon::ratio_den <= lo * hexagon::ratio_num; }
 
 bool sides(const Hex& h) {
   std::int64_t lo = sentinel, hi = 0;
@@ -169,8 +170,9 @@ Verdict classify_hexagon(const Task& task, const std::string& input) {
   std::vector<Hex> cases;
   for (const model::hexagon::Case& c : in.cases) cases.push_back(hex_of(c));
   if (t < 0) {
-    reject(b, box, 0), reject(b, window, 0);
-    event(b, fmt("t = %lld is negative: both programs reject it with the bad-input error", (long long)t));
+    for (std::size_t p = 0; p < task.programs.size(); ++p) reject(b, int(p), 0);
+    event(b, fmt("t = %lld is negative: %s reject it with the bad-input error", (long long)t,
+                 all_programs(task.programs.size()).c_str()));
     return finish(b);
   }
 
@@ -184,10 +186,10 @@ Verdict classify_hexagon(const Task& task, const std::string& input) {
       for (std::int64_t c : {h.x[k], h.y[k]})
         if (far == 0 && (c > coord_limit || c < -coord_limit)) far = c;
     if (far != 0) {
-      reject(b, box, 0), reject(b, window, 0);
-      event(b, fmt("case %lld has the coordinate %lld, beyond the %lld in magnitude that the programs accept: both "
-                   "programs reject it with the bad-input error before writing anything",
-                   K, (long long)far, (long long)coord_limit));
+      for (std::size_t p = 0; p < task.programs.size(); ++p) reject(b, int(p), 0);
+      event(b, fmt("case %lld has the coordinate %lld, beyond the %lld in magnitude that the programs accept: %s "
+                   "reject it with the bad-input error before writing anything",
+                   K, (long long)far, (long long)coord_limit, all_programs(task.programs.size()).c_str()));
       return finish(b);
     }
     bool a, w;
@@ -208,7 +210,7 @@ Verdict classify_hexagon(const Task& task, const std::string& input) {
                    K, points(h).c_str(), (long long)ax, (long long)ay, (long long)(2 * half + 1), (long long)(2 * half + 1),
                    (long long)rw.x0, (long long)rw.x1,
                    (long long)rw.y0, (long long)rw.y1));
-    span(b, (long long)i, Groups{-1, -1});
+    span(b, (long long)i, all_free(b));
     span(b, K, all_agree(b));
   }
   b.v.expect[box] = line_box + "\n";

@@ -15,7 +15,8 @@ namespace tk {
 
 namespace {
 
-constexpr int set = 0, multiset = 1, scan = 2, bucket = 3;
+const int set = program_slot("peeling", "peel_waves_set"), multiset = program_slot("peeling", "peel_waves_multiset"),
+          scan = program_slot("peeling", "peel_waves_scan"), bucket = program_slot("peeling", "peel_waves_bucket");
 constexpr std::int64_t scan_table = peeling::scan_max_vertices, ordered_most = peeling::ordered_max_vertices;
 // Above this many vertices a program without a fixed bound may run out of
 // memory (over 100 bytes per vertex).
@@ -166,7 +167,9 @@ Verdict classify_peeling(const Task& task, const std::string& input) {
                      fmt(" (answer %lld only)", K));
       }
     }
-    span(b, k, Groups{repeated ? -1 : 0, 0, 0, 0});
+    Groups g = all_agree(b);
+    if (repeated) g[std::size_t(set)] = -1;
+    span(b, k, g);
   }
   return finish(b);
 }

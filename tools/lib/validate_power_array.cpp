@@ -12,7 +12,7 @@ namespace tk {
 
 namespace {
 
-constexpr int direct = 0, tracked = 1;
+const int direct = program_slot("power_array", "power_array_direct"), tracked = program_slot("power_array", "power_array_tracked");
 constexpr std::int64_t direct_tables = power_array::direct_max_elements, top = power_array::value_limit;
 
 std::string rows_before(long long rows) {
@@ -35,8 +35,8 @@ std::string follow(int p, std::int64_t code, const std::vector<std::int64_t>& ta
     // The direct program reads a range only for code 3 and one number for
     // codes 1 and 2; the tracked one reads a range for every code but 1 and 2
     // (with every element 1: for every code above 2) and one number otherwise.
-    const bool as_sum = p == direct ? t == 3 : all_ones ? t > 2 : t != 1 && t != 2;
-    const bool one = p == direct ? t == 1 || t == 2 : !as_sum;
+    const bool as_sum = p == direct ? model::power_array::arguments(t) == 2 : all_ones ? t > 2 : t != 1 && t != 2;
+    const bool one = p == direct ? model::power_array::arguments(t) == 1 : !as_sum;
     std::int64_t l, r, x;
     if (as_sum) {
       if (!take(l) || !take(r)) return fmt("%s, reading on, runs out of input in a sum query", name);
@@ -91,7 +91,7 @@ Verdict classify_power_array(const Task& task, const std::string& input) {
   for (std::size_t j = 0; j < in.queries.size(); ++j) {
     const long long J = (long long)j + 1;
     const std::int64_t t = in.queries[j].t, x = in.queries[j].a, l = in.queries[j].a, r = in.queries[j].b;
-    if (t == 1 || t == 2) {
+    if (model::power_array::arguments(t) == 1) {
       if (x <= 0 || x > INT64_MAX / 16)
         note(b, fmt("query %lld has x = %lld, outside the task's limits: both programs refuse it and still agree", J,
                     (long long)x));
@@ -110,7 +110,7 @@ Verdict classify_power_array(const Task& task, const std::string& input) {
       event(b, fmt("query %lld sums the reversed range %lld..%lld: power_array_direct writes 0 and power_array_tracked the "
                    "prefix difference, so answer %lld may differ; the other answers must still agree",
                    J, (long long)l, (long long)r, rows + 1));
-      span(b, rows, Groups{-1, -1});
+      span(b, rows, all_free(b));
       span(b, rows + 1, all_agree(b));
     } else if (l == r + 1) {
       note(b, fmt("query %lld sums the empty range %lld..%lld: both programs write 0", J, (long long)l, (long long)r));
@@ -127,7 +127,7 @@ Verdict classify_power_array(const Task& task, const std::string& input) {
                    J, (long long)t) +
                    (all_ones && t <= 2 ? "reads one more number" : "reads two more numbers as a sum range") +
                    ", so from here on the two read different queries and may differ");
-      span(b, rows, Groups{-1, -1});
+      span(b, rows, all_free(b));
     }
     for (int p : {direct, tracked}) {
       if (!b.reading[std::size_t(p)]) continue;

@@ -17,7 +17,8 @@ namespace tk {
 
 namespace {
 
-constexpr int rebuild = 0, incremental = 1, offline = 2, timeline = 3;
+const int rebuild = program_slot("tree_tour", "tree_tour_rebuild"), incremental = program_slot("tree_tour", "tree_tour_incremental"),
+          offline = program_slot("tree_tour", "tree_tour_offline"), timeline = program_slot("tree_tour", "tree_tour_timeline");
 constexpr std::int64_t offline_tables = tree_tour::offline_max_vertices;
 
 std::int64_t find(std::vector<std::int64_t>& up, std::int64_t x) {

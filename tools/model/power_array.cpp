@@ -1,40 +1,38 @@
 #include "tools/model/power_array.hpp"
 
-#include "tools/lib/judge.hpp"
+#include "tools/model/reader.hpp"
 
 namespace model::power_array {
 
-using tk::fmt;
-
 std::string parse(const std::string& text, Input& in) {
   in = {};
-  tk::Reader rd = tk::make_reader(text);
-  if (!tk::read_int(rd, in.n, 64, "the element count n")) return rd.error;
+  Reader rd = make_reader(text);
+  if (!read_int(rd, in.n, 64, "the element count n")) return rd.error;
   for (std::int64_t i = 0; i < in.n; ++i) {
     std::int64_t x;
-    if (!tk::read_int(rd, x, 64, fmt("element %lld", (long long)i + 1))) return rd.error;
+    if (!read_int(rd, x, 64, fmt("element %lld", (long long)i + 1))) return rd.error;
     in.elements.push_back(x);
   }
-  if (!tk::read_int(rd, in.q, 64, "the query count q")) return rd.error;
+  if (!read_int(rd, in.q, 64, "the query count q")) return rd.error;
   for (std::int64_t j = 0; j < in.q; ++j) {
     const long long J = j + 1;
     Query z;
-    if (!tk::read_int(rd, z.t, 64, fmt("the type code of query %lld", J))) return rd.error;
+    if (!read_int(rd, z.t, 64, fmt("the type code of query %lld", J))) return rd.error;
     z.at = {rd.count, rd.tok_begin};
-    if (z.t == 1 || z.t == 2) {
-      if (!tk::read_int(rd, z.a, 64, fmt("the argument x of query %lld", J))) return rd.error;
-    } else if (z.t == 3) {
-      if (!tk::read_int(rd, z.a, 64, fmt("l of query %lld", J)) || !tk::read_int(rd, z.b, 64, fmt("r of query %lld", J)))
+    if (arguments(z.t) == 1) {
+      if (!read_int(rd, z.a, 64, fmt("the argument x of query %lld", J))) return rd.error;
+    } else if (arguments(z.t) == 2) {
+      if (!read_int(rd, z.a, 64, fmt("l of query %lld", J)) || !read_int(rd, z.b, 64, fmt("r of query %lld", J)))
         return rd.error;
     } else {
       in.tail_at = z.at;
       in.tail.push_back(z.t);
-      if (!tk::rest_integers(rd, 64, &in.tail)) return rd.error;
+      if (!rest_integers(rd, 64, &in.tail)) return rd.error;
       return "";
     }
     in.queries.push_back(z);
   }
-  if (!tk::at_end(rd, in.q > 0 ? "the last query" : "q")) return rd.error;
+  if (!at_end(rd, in.q > 0 ? "the last query" : "q")) return rd.error;
   return "";
 }
 

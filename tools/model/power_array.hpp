@@ -14,6 +14,11 @@
 
 namespace model::power_array {
 
+// The arguments a type code takes: one x for 1 (power) and 2 (root), l and r
+// for 3 (sum); -1 for any other code, an unknown one, from which the programs
+// read the rest differently.
+inline int arguments(std::int64_t code) { return code == 1 || code == 2 ? 1 : code == 3 ? 2 : -1; }
+
 struct Query {
   std::int64_t t = 3, a = 1, b = 1;  // x = a for codes 1 and 2; l = a, r = b for 3
   Pos at;                            // of the type code
@@ -33,12 +38,10 @@ struct Input {
 std::string parse(const std::string& text, Input& in);
 
 inline void write_query(std::string& s, const Query& z) {
-  if (z.t == 3) {
-    put(s, z.t, ' '), put(s, z.a, ' '), put(s, z.b, '\n');
-  } else if (z.t == 1 || z.t == 2) {
-    put(s, z.t, ' '), put(s, z.a, '\n');
-  } else {
-    put(s, z.t, '\n');
+  switch (arguments(z.t)) {
+    case 2: put(s, z.t, ' '), put(s, z.a, ' '), put(s, z.b, '\n'); break;
+    case 1: put(s, z.t, ' '), put(s, z.a, '\n'); break;
+    default: put(s, z.t, '\n');
   }
 }
 
@@ -54,7 +57,7 @@ inline std::string write(const Input& in) {
   for (const Query& z : in.queries) write_query(s, z);
   for (std::size_t i = 0; i < in.tail.size();) {
     const std::int64_t t = in.tail[i];
-    const std::size_t args = t == 3 ? 2 : t == 1 || t == 2 ? 1 : 0;
+    const std::size_t args = std::size_t(std::max(0, arguments(t)));
     const std::size_t end = std::min(in.tail.size(), i + 1 + args);
     for (; i < end; ++i) put(s, in.tail[i], i + 1 == end ? '\n' : ' ');
   }
