@@ -27,7 +27,6 @@ namespace io {
 
 inline constexpr std::size_t in_cap = 1 << 16;
 inline constexpr std::size_t out_cap = 1 << 16;
-inline constexpr std::size_t stack_bytes = std::size_t(256) << 20;  // the stack run() gives the body
 
 inline char in_buf[in_cap + 16];  // 0 at in_len, then slack for 8-byte loads
 inline std::size_t in_pos = 0, in_len = 0;
