@@ -152,17 +152,16 @@ int print(const std::string& text, const char* what) {
 }
 }  // namespace
 
-int run(int argc, char** argv, const char* name, const char* usage, int (*body)()) {
+int run(int argc, char** argv, const char* name, const std::string& usage, int (*body)()) {
   program_name = name;
   if (argc <= 1) return run(name, body);
   const std::string_view arg = argv[1];
   if (argc == 2 && arg == "--version") return print(std::string(name) + " " PROJECT_VERSION "\n", "version");
   if (argc == 2 && arg == "--help") {
-    const char* rest = std::strchr(usage, '\n');
-    const std::string_view summary(usage, rest ? std::size_t(rest - usage) : std::strlen(usage));
-    std::string text;
-    text.append(summary).append("\n\nUsage: ").append(name).append(" [--help | --version] < INPUT\n");
-    if (rest) text.append(rest + 1);
+    const std::size_t rest = usage.find('\n');
+    std::string text = usage.substr(0, rest);
+    text.append("\n\nUsage: ").append(name).append(" [--help | --version] < INPUT\n");
+    if (rest != std::string::npos) text.append(usage, rest + 1);
     text.append(
         "\nOptions:\n"
         "  --help     print this help and exit\n"

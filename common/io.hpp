@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace io {
 
@@ -260,7 +261,7 @@ inline constexpr std::size_t stack_bytes = std::size_t(256) << 20;
 //
 // Then runs body on a thread with a stack_bytes stack, flushes the output and
 // returns the body's status. `name` prefixes every error message.
-int run(int argc, char** argv, const char* name, const char* usage, int (*body)());
+int run(int argc, char** argv, const char* name, const std::string& usage, int (*body)());
 // The body alone, for test and benchmark drivers that take no command line.
 int run(const char* name, int (*body)());
 

@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
                  "1.11), 0 where it is not.\n"
                  "\n"
                  "The centre is searched over every integer point of the hexagon's bounding\n"
-                 "box, widened to reach 0..1000; hexagon_window_scan searches only within 49\n"
+                 "box, widened to reach " + std::to_string(hexagon::box_start_lo) + ".." +
+                     std::to_string(hexagon::box_start_hi) + "; hexagon_window_scan searches only within " +
+                     std::to_string(hexagon::window_half) + "\n"
                  "of the centroid, so the two may differ where the only passing centre lies\n"
                  "far from it.\n"
                  "\n"

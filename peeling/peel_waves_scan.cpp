@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
                  "current maximum degree.\n"
                  "\n"
                  "Counts repeated edges as peel_waves_multiset does. Numbers are signed\n"
-                 "32-bit and n at most 200200; each answer is written before the next graph is\n"
+                 "32-bit and n at most " + std::to_string(peeling::scan_max_vertices) +
+                     "; each answer is written before the next graph is\n"
                  "read, so it answers through a pipe one graph at a time.\n"
                  "\n"
                  "The README, section \"Degree peeling\", says more: the input in full, where the\n"
