@@ -4,54 +4,112 @@
 # GNU time, each beside the parse-only floor of the same input (the cost of
 # reading it and writing as many answer lines with the same flushes).
 #
-#   bash scripts/bench.sh                 full run (about 10 minutes on 2 cores):
+#   bash scripts/bench.sh                 full run (about an hour on 2 cores):
 #                                         docs/plots/<task>.tsv, docs/plots/<task>.svg
 #                                         and docs/benchmarks.md
 #   bash scripts/bench.sh --quick         every program once on small workloads,
 #                                         checking exit status 0 and the number
 #                                         of answer lines; asserts no timing;
 #                                         writes only under build/bench/quick
-#   bash scripts/bench.sh --task T        the full run of one task (peeling,
-#                                         tree_tour, power_array, hexagon); the
-#                                         report keeps the other tasks' rows
+#   bash scripts/bench.sh --task T        the full run of one task (as pp-gen
+#                                         --list names it); the report keeps the
+#                                         other tasks' rows
+#   bash scripts/bench.sh --targets DIR   the performance targets, each ratio from
+#                                         one run: against the parse floor, and
+#                                         against the programs in DIR (a bin dir of
+#                                         an older build); docs/plots/targets.tsv
 #   bash scripts/bench.sh --report        rebuilds docs/benchmarks.md and the
 #                                         plots from docs/plots/*.tsv
 #
 # Every full-run row is also checked as in --quick; the command exits non-zero
 # when any run fails a check.
-set -euo pipefail
-
+#
+# Tasks and programs come from `pp-gen --list` (task, program, program or
+# companion, flush or buffer: the flushing programs get the flushing floor),
+# in its order. Table bounds come from `pp-gen --limits` (lines
+# <task>.<name> TAB <value>) under these names:
+#   peeling.scan_max_vertices        peel_waves_scan's vertex table (its series end there)
+#   tree_tour.offline_max_vertices   tree_tour_offline's vertex tables (n + q within them)
+#   power_array.direct_max_elements  power_array_direct's tables (the largest n)
+# PP_GEN names another pp-gen to read them from (default: the build's).
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=full
-tasks=(peeling tree_tour power_array hexagon)
+only_task=""
+old_bin=""
 while [ $# -gt 0 ]; do
   case $1 in
     --quick) mode=quick ;;
     --report) mode=report ;;
     --task)
       shift
-      case ${1:-} in peeling | tree_tour | power_array | hexagon) tasks=("$1") ;;
-        *) echo "bench.sh: --task needs peeling, tree_tour, power_array or hexagon" >&2; exit 2 ;; esac ;;
-    -h | --help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+      [ -n "${1:-}" ] || { echo "bench.sh: --task needs a task name (see pp-gen --list)" >&2; exit 2; }
+      only_task=$1 ;;
+    --targets)
+      shift
+      [ -x "${1:-}/pp-gen" ] || { echo "bench.sh: --targets needs the bin dir of an older build (with pp-gen)" >&2; exit 2; }
+      mode=targets old_bin=$(cd "$1" && pwd) ;;
+    -h | --help) sed -n '2,36p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bench.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
 
 bash "$root/scripts/install-deps.sh" bench
-if [ "$mode" = report ]; then
-  exec bash "$root/bench/report.sh" "$root/docs/plots" "$root/docs/benchmarks.md"
-fi
-
 cd "$root"
 cmake --preset release >/dev/null
 cmake --build --preset release
 bin=$root/build/release/bin
+gen_tool=${PP_GEN:-$bin/pp-gen}
 work=$root/build/bench/$mode
+rm -rf "$work"
+mkdir -p "$work/in"
+
+# The registry: tasks in order, each task's programs, each program's kind and
+# output; the bounds by name.
+tasks=()
+declare -A task_programs prog_kind prog_output bound
+while IFS=$'\t' read -r t p k o _; do
+  [ -n "${task_programs[$t]+x}" ] || tasks+=("$t")
+  task_programs[$t]+="${task_programs[$t]:+ }$p"
+  prog_kind[$p]=$k prog_output[$p]=$o
+done < <("$gen_tool" --list)
+[ ${#tasks[@]} -gt 0 ] || { echo "bench.sh: $gen_tool --list printed no programs" >&2; exit 1; }
+while IFS=$'\t' read -r name value _; do bound[$name]=$value; done < <("$gen_tool" --limits)
+"$gen_tool" --list > "$work/listing.tsv"
+
+bound_of() {
+  [ -n "${bound[$1]:-}" ] || { echo "bench.sh: $gen_tool --limits has no $1" >&2; exit 1; }
+  echo "${bound[$1]}"
+}
+
+# programs_of <task> [program | companion] [name@N ...]: the task's programs of
+# that kind (all when no kind is given) in registry order; a name@N given
+# after them marks that program to run only up to x = N.
+programs_of() {
+  local task=$1 kind=${2:-} p cap out=()
+  shift; [ $# -gt 0 ] && shift
+  for p in ${task_programs[$task]}; do
+    [ -z "$kind" ] || [ "${prog_kind[$p]}" = "$kind" ] || continue
+    for cap in "$@"; do [ "${cap%@*}" = "$p" ] && p=$cap; done
+    out+=("$p")
+  done
+  echo "${out[@]}"
+}
+
+scan_max=$(bound_of peeling.scan_max_vertices)
+offline_max=$(bound_of tree_tour.offline_max_vertices)
+direct_max=$(bound_of power_array.direct_max_elements)
+
+if [ -n "$only_task" ]; then
+  [ -n "${task_programs[$only_task]+x}" ] || { echo "bench.sh: no task '$only_task' in pp-gen --list (${tasks[*]})" >&2; exit 2; }
+  tasks=("$only_task")
+fi
+if [ "$mode" = report ]; then
+  exec bash "$root/bench/report.sh" "$root/docs/plots" "$root/docs/benchmarks.md" "$work/listing.tsv"
+fi
 data=$root/docs/plots
 [ "$mode" = quick ] && data=$work/plots
-rm -rf "$work"
-mkdir -p "$work/in" "$data"
+mkdir -p "$data"
 out=$work/out.txt
 
 # A run longer than this is timed once (the probe) and ends its series: the
@@ -68,9 +126,7 @@ fail() {
 }
 
 # Programs that flush after every answer, and so get the flushing floor.
-floor_flag() {
-  case $1 in peel_waves_scan | power_array_tracked | hexagon_*) echo --flush ;; *) echo "" ;; esac
-}
+floor_flag() { [ "${prog_output[$1]}" = flush ] && echo --flush || echo ""; }
 
 # The shell command that runs `prog args` on the input into the sink.
 command_for() {
@@ -211,7 +267,8 @@ peel_size() { awk 'NR == 2 { printf "n=%d m=%d", $1, $2; exit }' "$1"; }
 
 run_peeling() {
   task=peeling
-  local progs=(peel_waves_set peel_waves_multiset peel_waves_scan peel_waves_bucket) sizes=(2000 6000 20000 60000 200000) n in
+  local progs sizes=(2000 6000 20000 60000 200000) n in
+  read -r -a progs <<< "$(programs_of peeling)"
   [ "$mode" = quick ] && sizes=(2000)
   workload=random
   for n in "${sizes[@]}"; do
@@ -257,7 +314,7 @@ run_peeling() {
     in=$work/in/p.txt
     gen peeling --seed 15 --shape random --size $n --m $((2 * n)) > "$in"
     x=$n size=$(peel_size "$in")
-    bench_input "$in" file peel_waves_set@600000 peel_waves_multiset@2000000 peel_waves_scan@200000 peel_waves_bucket
+    bench_input "$in" file $(programs_of peeling "" peel_waves_set@600000 peel_waves_multiset@2000000 peel_waves_scan@$scan_max)
   done
   reach_peeling
 }
@@ -280,7 +337,7 @@ run_tree_tour() {
       for s in "${sizes[@]}"; do
         gen tree_tour --seed 21 --shape $shape --size $s --deletes $pct > "$in"
         x=$s size="n=$s q=$s ($(grep -c -- '^-' "$in" || true) deletions)"
-        bench_input "$in" file tree_tour_rebuild@$limit tree_tour_incremental tree_tour_offline tree_tour_timeline
+        bench_input "$in" file $(programs_of tree_tour "" tree_tour_rebuild@$limit)
       done
     done
   done
@@ -292,7 +349,7 @@ run_tree_tour() {
   for s in "${rare[@]}"; do
     "$bin/bench_gen" tour path $s $s 20 3 > "$in"
     x=$s size="n=$s q=$s ($(grep -c -- '^-' "$in" || true) deletions)"
-    bench_input "$in" file tree_tour_rebuild@20000 tree_tour_incremental tree_tour_offline tree_tour_timeline
+    bench_input "$in" file $(programs_of tree_tour "" tree_tour_rebuild@20000)
   done
   # A random tree with as many queries, 1 % of them leaf deletions: every
   # deletion costs the three programs a full remeasure, the timeline program
@@ -304,7 +361,7 @@ run_tree_tour() {
   for s in "${one[@]}"; do
     "$bin/bench_gen" tour random $s $s $((s / 100)) 4 > "$in"
     x=$s size="n=$s q=$s ($(grep -c -- '^-' "$in" || true) deletions)"
-    bench_input "$in" file tree_tour_rebuild@20000 tree_tour_incremental@200000 tree_tour_offline@200000 tree_tour_timeline
+    bench_input "$in" file $(programs_of tree_tour "" tree_tour_rebuild@20000 tree_tour_incremental@200000 tree_tour_offline@200000)
   done
   reach_tree_tour
 }
@@ -363,22 +420,24 @@ reach_path_tour() { "$bin/bench_gen" tour path $1 $1 20 19; }
 
 reach_peeling() {
   : > "$data/reach_$task.tsv"
-  local progs=(peel_waves_set peel_waves_multiset peel_waves_scan@200200 peel_waves_bucket)
-  reach "random, m = 2n" 8192000 reach_random_graph "${progs[@]}"
-  reach "staircase, m = 2n" 8192000 reach_staircase "${progs[@]}"
+  local progs
+  progs=$(programs_of peeling "" peel_waves_scan@$scan_max)
+  reach "random, m = 2n" 8192000 reach_random_graph $progs
+  reach "staircase, m = 2n" 8192000 reach_staircase $progs
 }
 
 reach_tree_tour() {
   : > "$data/reach_$task.tsv"
-  # n = q: the offline program's tables hold n + q <= 1000005 vertices.
-  local progs=(tree_tour_rebuild tree_tour_incremental tree_tour_offline@500002 tree_tour_timeline)
-  reach "random, 1% deletions" 2048000 reach_random_tour "${progs[@]}"
-  reach "path, 20 deletions" 2048000 reach_path_tour "${progs[@]}"
+  # n = q: the offline program's tables hold n + q vertices.
+  local progs
+  progs=$(programs_of tree_tour "" tree_tour_offline@$((offline_max / 2)))
+  reach "random, 1% deletions" 2048000 reach_random_tour $progs
+  reach "path, 20 deletions" 2048000 reach_path_tour $progs
 }
 
 run_power_array() {
   task=power_array
-  local sizes=(1001 3000 10000 30000 100100) n q in shape
+  local sizes=(1001 3000 10000 30000 $direct_max) n q in shape
   [ "$mode" = quick ] && sizes=(1001)
   in=$work/in/a.txt
   # random: elements all over 1..100000, so power and root queries are almost
@@ -388,10 +447,10 @@ run_power_array() {
     workload=$shape
     for n in "${sizes[@]}"; do
       q=$((2 * n))
-      [ $n -eq 100100 ] && q=200000
+      [ $n -eq $direct_max ] && q=200000
       gen power_array --seed 31 --shape $shape --size $n --queries $q --outside 0 > "$in"
       x=$n size="n=$n q=$q"
-      bench_input "$in" "file pipe" power_array_direct power_array_tracked
+      bench_input "$in" "file pipe" $(programs_of power_array)
     done
   done
 }
@@ -405,7 +464,7 @@ run_hexagon() {
   for c in "${sizes[@]}"; do
     gen hexagon --seed 41 --shape regular --size $c > "$in"
     x=$c size="$c cases"
-    bench_input "$in" file hexagon_box_scan hexagon_window_scan
+    bench_input "$in" file $(programs_of hexagon)
   done
   # Four degenerate cases (one in eight of them without any centre) to one
   # regular case: one case in ten without a centre.
@@ -417,7 +476,7 @@ run_hexagon() {
          FNR == 1 { print $1 + nr; next }
          { print; if ((FNR - 1) % 4 == 0 && k < nr) print reg[++k] }' "$work/in/r.txt" "$work/in/d.txt" > "$in"
     x=$c size="$c cases"
-    bench_input "$in" file hexagon_box_scan hexagon_window_scan
+    bench_input "$in" file $(programs_of hexagon)
   done
 }
 
@@ -451,15 +510,15 @@ for task in "${tasks[@]}"; do
   log "== $task"
   echo "$header" > "$data/$task.tsv"
   date -u '+%Y-%m-%d %H:%M UTC' > "$data/$task.date"
-  "run_$task"
+  if declare -F "run_$task" > /dev/null; then "run_$task"; else fail "no workloads for task $task"; fi
 done
 log "benchmark took $((SECONDS - start)) s"
 printf 'duration\t%s\n' "$(IFS=' '; echo "${tasks[*]}") in $(((SECONDS - start + 30) / 60)) min" >> "$data/machine.tsv"
 
 if [ "$mode" = quick ]; then
-  bash "$root/bench/report.sh" "$data" "$work/benchmarks.md"
+  bash "$root/bench/report.sh" "$data" "$work/benchmarks.md" "$work/listing.tsv"
 else
-  bash "$root/bench/report.sh" "$data" "$root/docs/benchmarks.md"
+  bash "$root/bench/report.sh" "$data" "$root/docs/benchmarks.md" "$work/listing.tsv"
 fi
 if [ $failures -ne 0 ]; then
   log "bench.sh: $failures run(s) failed"
