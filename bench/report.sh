@@ -114,6 +114,22 @@ companions() {
   done < "$tmp/companions.tsv"
 }
 
+# The targets' rows from bench.sh --targets: each ratio with both of its
+# sides from that one run.
+targets_table() {
+  echo "| Target | Workload | Input | This build | Its floor | × floor | Older build | Ratio | Goal | Verdict | Peak memory, this / older | Output |"
+  echo "|---|---|---|---:|---:|---:|---:|---:|---|---|---:|---|"
+  awk -F'\t' "$fmt_awk"'
+    NR > 1 {
+      mb = $4 < 1e7 ? sprintf("%.1f MB", $4 / 1e6) : sprintf("%.0f MB", $4 / 1e6)
+      old = $8 == "" ? "—" : t($8) ($15 == "once" ? " (one run)" : "")
+      grow = $12 != "" && $13 != "" ? sprintf(" (%+.0f %%)", ($12 / $13 - 1) * 100) : ""
+      printf "| %s | %s | %s, %s | %s | %s | %s | %s | %s | %s | %s | %s / %s%s | %s |\n", $1, $2, $3, mb, t($5), t($6),
+        ($7 == "" ? "—" : $7 "×"), old, ($9 == "" ? "—" : $9 "×"), ($10 == "" ? "—" : $10 "×"), ($11 == "" ? "—" : $11),
+        mem($12), mem($13), grow, ($14 == "identical" ? "identical" : "**differs**")
+    }' "$data/targets.tsv"
+}
+
 reach_table() {
   local f=$data/reach_$1.tsv
   [ -s "$f" ] || return 0
@@ -310,6 +326,24 @@ as at most 1.3 for the O((n + q) log(n + q)) timeline.
 
 EOF
   companions
+  if [ -f "$data/targets.tsv" ]; then
+    cat <<EOF
+
+## Targets
+
+Measured by \`$(awk -F'\t' '$1 == "command" { print $2 }' "$data/targets.run")\` on
+$(awk -F'\t' '$1 == "date" { print $2 }' "$data/targets.run"), every figure of a row from that one run: this build's
+program, the parse-only floor of the same input (flushing for the programs that flush per
+answer) and, for the goals against an older build, the program of the same name from that
+build's bin dir, on the same input. A time is the median of 3 runs (2 over 10 s) after an
+untimed run that records peak memory and the output; the older build's companions run
+once, for their memory and output ("Output" compares the two builds' outputs byte for
+byte). The growth per doubling is the time at n = q = 1.6·10^7 over the time at half that
+size.
+
+EOF
+    targets_table
+  fi
   cat <<EOF
 
 ## Machine
@@ -333,7 +367,7 @@ EOF
   awk -F'\t' '{ name = $1 == "BM_shared_reader" ? "`io::read_i32`" : ($1 == "BM_cin" ? "`std::cin >> int` (unsynchronised)" : $1)
                 printf "| %s | %.1f ms | %d MB/s |\n", name, $2, $3; t[$1] = $2 }
               END { if (t["BM_shared_reader"] > 0) printf "\nThe shared reader is %.1f× as fast as `std::cin >>`.\n", t["BM_cin"] / t["BM_shared_reader"] }' \
-    "$data/reader.tsv"
+    "$data/reader.tsv" 2> /dev/null || true
   for task in "${tasks[@]}"; do
     [ -f "$data/$task.tsv" ] || continue
     case $task in

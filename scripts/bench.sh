@@ -17,7 +17,13 @@
 #   bash scripts/bench.sh --targets DIR   the performance targets, each ratio from
 #                                         one run: against the parse floor, and
 #                                         against the programs in DIR (a bin dir of
-#                                         an older build); docs/plots/targets.tsv
+#                                         an older build, e.g. today's main in
+#                                         /work/baseline/build/release/bin);
+#                                         docs/plots/targets.tsv, the page's Targets
+#                                         (about 15 minutes; inputs up to 1.1 GB, one
+#                                         at a time, in build/bench/targets/in)
+#   bash scripts/bench.sh --targets DIR --quick
+#                                         the same on small inputs, under build/bench
 #   bash scripts/bench.sh --report        rebuilds docs/benchmarks.md and the
 #                                         plots from docs/plots/*.tsv
 #
@@ -34,11 +40,10 @@
 # PP_GEN names another pp-gen to read them from (default: the build's).
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=full
-only_task=""
-old_bin=""
+only_task="" old_bin="" quick=0 quick_targets=0
 while [ $# -gt 0 ]; do
   case $1 in
-    --quick) mode=quick ;;
+    --quick) quick=1 ;;
     --report) mode=report ;;
     --task)
       shift
@@ -47,12 +52,15 @@ while [ $# -gt 0 ]; do
     --targets)
       shift
       [ -x "${1:-}/pp-gen" ] || { echo "bench.sh: --targets needs the bin dir of an older build (with pp-gen)" >&2; exit 2; }
-      mode=targets old_bin=$(cd "$1" && pwd) ;;
-    -h | --help) sed -n '2,36p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+      old_bin=$(cd "$1" && pwd) ;;
+    -h | --help) sed -n '2,40p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bench.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
+
+# --targets DIR --quick: the targets on small inputs, written under build/bench.
+if [ -n "$old_bin" ]; then mode=targets quick_targets=$quick; elif [ $quick = 1 ]; then mode=quick; fi
 
 bash "$root/scripts/install-deps.sh" bench
 cd "$root"
@@ -490,6 +498,131 @@ run_reader() {
       name = $1; gsub(/"|_median/, "", name); printf "%s\t%.2f\t%.0f\n", name, $3, $6 / 1e6 }' > "$data/reader.tsv"
 }
 
+# The targets (--targets DIR): each goal's ratio from one run, every program
+# beside the parse-only floor of the same input and, for the programs with a
+# speed goal, beside the program of the same name in DIR. A run is the probe
+# (which also records peak memory and the output) and then 3 timed runs, 2
+# when the probe took over 10 s; DIR's companions run once, for their memory
+# and output. Inputs live in build/bench/targets/in, one at a time.
+t_row() { printf '%s\n' "$(IFS=$'\t'; echo "$*")" >> "$data/targets.tsv"; }
+
+# t_time <bin dir> <program> <input> <output file>: sets t_s (median) and t_kb.
+t_time() {
+  local dir=$1 prog=$2 in=$3 keep=$4 status=0 runs=3
+  local cmd="$dir/$prog"
+  [ "$prog" = parse_only ] && cmd="$dir/parse_only $task${floor_flag_:+ $floor_flag_}"
+  log "  targets: $dir/$prog on $workload"
+  probe "$cmd" "$in" || status=$?
+  t_s="" t_kb=$probe_kb
+  if [ $status -ne 0 ]; then
+    fail "$cmd on $workload exited with status $status: $(head -c 300 "$work/err.txt")"
+    return 0
+  fi
+  mv "$out" "$keep"
+  if [ "${runs_:-3}" -gt 0 ]; then
+    awk -v t="$probe_s" 'BEGIN { exit !(t > 10) }' && runs=2
+    rm -f "$work/h.csv"
+    hyperfine --style none --shell sh --runs $runs --export-csv "$work/h.csv" "$cmd < $in > /dev/null" \
+      > /dev/null 2>> "$work/hyperfine.log" || { fail "hyperfine could not time $cmd on $workload"; return 0; }
+    t_s=$(awk -F, 'NR == 2 { printf "%.6f", $4 }' "$work/h.csv")
+  else
+    t_s=$probe_s
+  fi
+}
+
+# t_measure <program> <goal: floor | old | once>: the program of this build
+# and its floor, and the one of the older build (timed for "old", run once
+# for its memory and output otherwise). Sets new_s new_kb floor_s old_s old_kb
+# same.
+t_measure() {
+  local prog=$1 goal=$2
+  floor_flag_=$(floor_flag "$prog")
+  runs_=3 t_time "$bin" parse_only "$in" "$work/floor.txt"; floor_s=$t_s
+  runs_=3 t_time "$bin" "$prog" "$in" "$work/new.txt"; new_s=$t_s new_kb=$t_kb
+  if [ "$goal" = old ]; then runs_=3; else runs_=0; fi
+  t_time "$old_bin" "$prog" "$in" "$work/old.txt"; old_s=$t_s old_kb=$t_kb old_timed=$goal
+  if cmp -s "$work/new.txt" "$work/old.txt"; then same=identical; else same=differ; fail "$prog on $workload: output differs from $old_bin"; fi
+  rm -f "$work/floor.txt" "$work/new.txt" "$work/old.txt"
+}
+
+# t_input <file>: the input's description for the table (its size in bytes).
+t_bytes() { stat -c %s "$1"; }
+
+# t_verdict <ratio> <at most | at least> <goal>
+t_verdict() {
+  awk -v r="$1" -v g="$3" -v how="$2" 'BEGIN { if (g == "") print ""; else if (r == "") print "not measured"; else print ((how == "at most" ? r <= g : r >= g) ? "met" : "missed") }'
+}
+t_ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b <= 0) print ""; else printf "%.2f", a / b }'; }
+
+# t_record <target> <ratio> <how> <goal>: one row of the table.
+t_record() {
+  t_row "$1" "$workload" "$size" "$bytes" "$new_s" "$floor_s" "$(t_ratio "$new_s" "$floor_s")" "$old_s" "$2" "${3:+$3 $4}" \
+    "$(t_verdict "$2" "$3" "$4")" "$new_kb" "$old_kb" "$same" "$old_timed"
+}
+
+run_targets() {
+  printf 'target\tworkload\tsize\tbytes\tthis_s\tfloor_s\tthis_floor\told_s\tratio\tgoal\tverdict\tthis_kb\told_kb\toutput\told_timed\n' > "$data/targets.tsv"
+  printf 'command\tbash scripts/bench.sh --targets %s\ndate\t%s\n' "$old_bin" "$(date -u '+%Y-%m-%d %H:%M UTC')" > "$data/targets.run"
+  in=$work/in/t.txt
+  local big=16000000 t8=""
+  [ "$quick_targets" = 1 ] && big=16000
+  task=tree_tour
+  # The timeline on the random tree: against its floor, and its growth from
+  # half the size.
+  workload="random, 1% deletions" size="n=$((big / 2)) q=$((big / 2))"
+  "$bin/bench_gen" tour random $((big / 2)) $((big / 2)) $((big / 200)) 4 > "$in"
+  bytes=$(t_bytes "$in")
+  t_measure tree_tour_timeline once
+  t8=$new_s
+  t_record "tree_tour_timeline, half size" "" "" ""
+  "$bin/bench_gen" tour random $big $big $((big / 100)) 4 > "$in"
+  size="n=$big q=$big" bytes=$(t_bytes "$in")
+  t_measure tree_tour_timeline once
+  local t16=$new_s
+  t_record "tree_tour_timeline × floor" "$(t_ratio "$new_s" "$floor_s")" "at most" 12
+  size="n=q from $((big / 2)) to $big" t_record "tree_tour_timeline growth per doubling" "$(t_ratio "$t16" "$t8")" "at most" 2.1
+  workload="path, 1% deletions"
+  "$bin/bench_gen" tour path $big $big $((big / 100)) 4 > "$in"
+  bytes=$(t_bytes "$in")
+  t_measure tree_tour_timeline old
+  t_record "tree_tour_timeline on the path, old ÷ this" "$(t_ratio "$old_s" "$new_s")" "at least" 1
+  # The offline program on the deletion-heavy tree and the attachment-heavy path.
+  local mid=200000 path=500000
+  [ "$quick_targets" = 1 ] && mid=2000 path=5000
+  workload="random, 1% deletions" size="n=$mid q=$mid"
+  "$bin/bench_gen" tour random $mid $mid $((mid / 100)) 4 > "$in"
+  bytes=$(t_bytes "$in")
+  t_measure tree_tour_offline old
+  t_record "tree_tour_offline, old ÷ this" "$(t_ratio "$old_s" "$new_s")" "at least" 1.4
+  workload="path, 20 deletions" size="n=$path q=$path"
+  "$bin/bench_gen" tour path $path $path 20 3 > "$in"
+  bytes=$(t_bytes "$in")
+  t_measure tree_tour_offline old
+  t_record "tree_tour_offline, old ÷ this" "$(t_ratio "$old_s" "$new_s")" "at least" 1.25
+  rm -f "$in"
+  # The bucket program: a random graph with m = 2n and a staircase with m = 2n.
+  task=peeling
+  workload="random+staircase" size="n=$big m=$((2 * big)) + staircase n=$big m=$((2 * big))"
+  gen peeling --seed 13 --shape random --size $big --m $((2 * big)) > "$work/in/a.txt"
+  "$bin/bench_gen" staircase $big $((2 * big)) 14 > "$work/in/b.txt"
+  peel_join "$work/in/a.txt" "$work/in/b.txt" > "$in"
+  rm -f "$work/in/a.txt" "$work/in/b.txt"
+  bytes=$(t_bytes "$in")
+  t_measure peel_waves_bucket once
+  t_record "peel_waves_bucket × floor" "$(t_ratio "$new_s" "$floor_s")" "at most" 5
+  rm -f "$in"
+  # The tracked engine on 10^8 elements.
+  task=power_array
+  local n=100000000 q=1000000
+  [ "$quick_targets" = 1 ] && n=100000 q=1000
+  workload="random" size="n=$n q=$q"
+  gen power_array --seed 31 --shape random --size $n --queries $q --outside 0 > "$in"
+  bytes=$(t_bytes "$in")
+  t_measure power_array_tracked old
+  t_record "power_array_tracked, old ÷ this" "$(t_ratio "$old_s" "$new_s")" "at least" 1.5
+  rm -rf "$work/in"
+}
+
 describe_machine() {
   {
     printf 'cpu\t%s\n' "$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)"
@@ -504,6 +637,15 @@ describe_machine() {
 
 header=$'task\tworkload\tsink\tx\tsize\tprogram\tmedian_s\tfloor_s\tratio\tpeak_kb\truns\tnote\tmean_s\tstddev_s\tmin_s\tmax_s'
 start=$SECONDS
+if [ "$mode" = targets ]; then
+  data=$root/docs/plots
+  if [ "$quick_targets" = 1 ]; then data=$work/plots && mkdir -p "$data" && describe_machine; fi
+  run_targets
+  log "targets took $((SECONDS - start)) s"
+  bash "$root/bench/report.sh" "$data" "$( [ "$quick_targets" = 1 ] && echo "$work/benchmarks.md" || echo "$root/docs/benchmarks.md")" "$work/listing.tsv"
+  [ $failures -eq 0 ] || { log "bench.sh: $failures run(s) failed"; exit 1; }
+  exit 0
+fi
 describe_machine
 run_reader
 for task in "${tasks[@]}"; do
