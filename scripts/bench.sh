@@ -237,7 +237,8 @@ bench_input() {
         row "$task" "$workload" "$sink" "$x" "$size" "$prog" "" "" "" "" 0 "failed: $probe_lines lines, expected $expect_lines"
         continue
       fi
-      local median=$probe_s runs=1 note="" mean="" sd="" lo="" hi=""
+      local median=$probe_s runs=1 note="" mean="" sd="" lo="" hi="" digest
+      digest=$(md5sum < "$out" | cut -c 1-12)
       if [ "$mode" = full ]; then
         if awk -v t="$probe_s" -v c=$cap 'BEGIN { exit !(t > c) }'; then
           capped[$key]="$size took $probe_s s"
@@ -254,7 +255,7 @@ bench_input() {
       fi
       row "$task" "$workload" "$sink" "$x" "$size" "$prog" "$median" "$floor" \
         "$(awk -v a="$median" -v b="$floor" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')" "$probe_kb" "$runs" "$note" \
-        "$mean" "$sd" "$lo" "$hi"
+        "$mean" "$sd" "$lo" "$hi" "$digest"
     done
   done
   rm -f "$in"
@@ -312,6 +313,22 @@ run_peeling() {
   peel_join "$work/in/a.txt" "$work/in/b.txt" > "$in"
   x=$n size="n=$n m=$((2 * n)) + staircase $(peel_size "$work/in/b.txt") ($("$bin/peel_waves_multiset" < "$work/in/b.txt") waves)"
   bench_input "$in" file "${progs[@]}"
+  # Real instances: the package dependency graphs of this machine (see
+  # bench/real_instances.py), installed and offered.
+  local source
+  : > "$data/real_$task.tsv"
+  for source in status lists; do
+    workload="packages ($source)"
+    in=$work/in/p.txt
+    if python3 "$root/bench/real_instances.py" packages $source > "$in" 2> "$work/real.txt"; then
+      x=$(awk 'NR == 2 { print $1; exit }' "$in") size=$(peel_size "$in")
+      log "  $(cat "$work/real.txt")"
+      printf '%s\t%s\t%s\n' "$task" "$workload" "$(cat "$work/real.txt")" >> "$data/real_$task.tsv"
+      bench_input "$in" file "${progs[@]}"
+    else
+      log "  no $workload on this machine: $(cat "$work/real.txt")"
+    fi
+  done
   # The bucket program's growth, beside the others as far as they go: a random
   # graph with m = 2n up to n = 4*10^6 (n = 2*10^6, m = 4*10^6 is the
   # comparison with the multiset program).
@@ -371,19 +388,52 @@ run_tree_tour() {
     x=$s size="n=$s q=$s ($(grep -c -- '^-' "$in" || true) deletions)"
     bench_input "$in" file $(programs_of tree_tour "" tree_tour_rebuild@20000 tree_tour_incremental@200000 tree_tour_offline@200000)
   done
+  # A path that grows at its end: every attachment lengthens the diameter, so
+  # the rebuild and incremental programs remeasure after each one, O(q (n + q))
+  # in all: quadratic.
+  workload="path growing at its end"
+  for s in "${big[@]}"; do
+    grow_path $s $s > "$in"
+    x=$s size="n=$s q=$s (no deletions)"
+    bench_input "$in" file $(programs_of tree_tour "" tree_tour_rebuild@40000 tree_tour_incremental@40000)
+  done
+  # A real instance: the directory tree of /usr, with /etc attached to it and
+  # then removed as rm -r removes it (see bench/real_instances.py).
+  workload="/usr, /etc attached and removed"
+  : > "$data/real_$task.tsv"
+  if python3 "$root/bench/real_instances.py" tree /usr /etc > "$in" 2> "$work/real.txt"; then
+    log "  $(cat "$work/real.txt")"
+    printf '%s\t%s\t%s\n' "$task" "$workload" "$(cat "$work/real.txt")" >> "$data/real_$task.tsv"
+    x=$(head -n 1 "$in")
+    size="n=$x q=$(awk -v n=$x 'NR == n + 1 { print; exit }' "$in") ($(grep -c -- '^-' "$in" || true) deletions)"
+    bench_input "$in" file $(programs_of tree_tour)
+  else
+    log "  no $workload on this machine: $(cat "$work/real.txt")"
+  fi
   reach_tree_tour
+}
+
+# grow_path <n> <q>: the path 1 - 2 - ... - n, then q attachments, each to
+# the vertex attached last (to n first).
+grow_path() {
+  awk -v n=$1 -v q=$2 'BEGIN {
+    print n
+    for (i = 1; i < n; ++i) print i, i + 1
+    print q
+    for (k = 0; k < q; ++k) print "+", n + k
+  }'
 }
 
 # The reach table: per program and workload, the largest size answered within
 # 10 s, doubling the size from 1000 until a run passes 10 s (one run each, cut
 # off at 10.5 s), or the program's limit or the largest size tried is reached.
 # Rows: task, workload, program, largest size within 10 s, its time, what
-# ended the series.
+# ended the series, that input's size in bytes, the run's peak memory (KiB).
 reach_limit=10
 reach() {
   local workload=$1 top=$2 make=$3 entry prog limit s t0 t1 secs status
   shift 3
-  local -A done_at=() last_ok=() last_s=()
+  local -A done_at=() last_ok=() last_s=() last_bytes=() last_kb=()
   local progs=("$@")
   for ((s = 1000; s <= top; s *= 2)); do
     [ "$mode" = quick ] && [ $s -gt 1000 ] && break
@@ -400,7 +450,8 @@ reach() {
       log "  reach: $prog on $workload $s"
       t0=$EPOCHREALTIME
       status=0
-      timeout $reach_limit.5 "$bin/$prog" < "$work/in/r.txt" > /dev/null 2> "$work/err.txt" || status=$?
+      /usr/bin/time -f %M -o "$work/time.txt" timeout $reach_limit.5 "$bin/$prog" < "$work/in/r.txt" > /dev/null \
+        2> "$work/err.txt" || status=$?
       t1=$EPOCHREALTIME
       secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
       if [ $status -eq 124 ] || awk -v t="$secs" -v c=$reach_limit 'BEGIN { exit !(t > c) }'; then
@@ -411,15 +462,58 @@ reach() {
       else
         last_ok[$entry]=$s
         last_s[$entry]=$secs
+        last_bytes[$entry]=$(stat -c %s "$work/in/r.txt")
+        last_kb[$entry]=$(tail -n 1 "$work/time.txt")
       fi
     done
   done
   for entry in "${progs[@]}"; do
     prog=${entry%@*}
-    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$task" "$workload" "$prog" "${last_ok[$entry]:-}" "${last_s[$entry]:-}" \
-      "${done_at[$entry]:-largest size tried}" >> "$data/reach_$task.tsv"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$task" "$workload" "$prog" "${last_ok[$entry]:-}" "${last_s[$entry]:-}" \
+      "${done_at[$entry]:-largest size tried}" "${last_bytes[$entry]:-}" "${last_kb[$entry]:-}" >> "$data/reach_$task.tsv"
   done
 }
+
+# The large inputs: the companions and power_array_tracked, the programs
+# without a table bound, at n = 10^6, 2*10^6, ..., 1.6*10^7: one run each
+# under GNU time beside one run of the floor; a run over 60 s ends the
+# program's series. Rows: task, workload, program, size, input bytes,
+# seconds, floor seconds, peak memory (KiB), note.
+large_limit=60
+large() {
+  local workload=$1 make=$2 s prog status secs flag
+  shift 2
+  local -A over=()
+  local sizes=(1000000 2000000 4000000 8000000 16000000)
+  [ "$mode" = quick ] && sizes=(1000)
+  for s in "${sizes[@]}"; do
+    $make $s > "$work/in/l.txt"
+    local bytes floor_s=""
+    bytes=$(stat -c %s "$work/in/l.txt")
+    for prog in "$@"; do
+      [ -z "${over[$prog]:-}" ] || continue
+      flag=$(floor_flag "$prog")
+      status=0
+      probe "$bin/parse_only $task${flag:+ $flag}" "$work/in/l.txt" || status=$?
+      [ $status -eq 0 ] || fail "parse_only $task on $workload $s exited with status $status"
+      floor_s=$probe_s
+      log "  large: $prog on $workload $s"
+      status=0
+      probe "timeout $((large_limit * 2)) $bin/$prog" "$work/in/l.txt" || status=$?
+      local note=""
+      if [ $status -ne 0 ]; then
+        fail "large: $prog on $workload $s exited with status $status: $(head -c 300 "$work/err.txt")"
+        note="failed: status $status" over[$prog]=1
+      elif awk -v t="$probe_s" -v c=$large_limit 'BEGIN { exit !(t > c) }'; then
+        note="over $large_limit s: the series ends" over[$prog]=1
+      fi
+      printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$task" "$workload" "$prog" "$s" "$bytes" "$probe_s" "$floor_s" \
+        "$probe_kb" "$note" >> "$data/large_$task.tsv"
+    done
+  done
+  rm -f "$work/in/l.txt"
+}
+large_power_array() { gen power_array --seed 32 --shape random --size $1 --queries $(($1 / 2)) --outside 0; }
 
 reach_random_graph() { gen peeling --seed 16 --shape random --size $1 --m $((2 * $1)); }
 reach_staircase() { "$bin/bench_gen" staircase $1 $((2 * $1)) 17; }
@@ -432,6 +526,8 @@ reach_peeling() {
   progs=$(programs_of peeling "" peel_waves_scan@$scan_max)
   reach "random, m = 2n" 8192000 reach_random_graph $progs
   reach "staircase, m = 2n" 8192000 reach_staircase $progs
+  : > "$data/large_$task.tsv"
+  large "random, m = 2n" reach_random_graph $(programs_of peeling companion)
 }
 
 reach_tree_tour() {
@@ -441,6 +537,9 @@ reach_tree_tour() {
   progs=$(programs_of tree_tour "" tree_tour_offline@$((offline_max / 2)))
   reach "random, 1% deletions" 2048000 reach_random_tour $progs
   reach "path, 20 deletions" 2048000 reach_path_tour $progs
+  : > "$data/large_$task.tsv"
+  large "random, 1% deletions" reach_random_tour $(programs_of tree_tour companion)
+  large "path, 20 deletions" reach_path_tour $(programs_of tree_tour companion)
 }
 
 run_power_array() {
@@ -461,6 +560,8 @@ run_power_array() {
       bench_input "$in" "file pipe" $(programs_of power_array)
     done
   done
+  : > "$data/large_$task.tsv"
+  large random large_power_array power_array_tracked
 }
 
 run_hexagon() {
@@ -635,7 +736,7 @@ describe_machine() {
   } > "$data/machine.tsv"
 }
 
-header=$'task\tworkload\tsink\tx\tsize\tprogram\tmedian_s\tfloor_s\tratio\tpeak_kb\truns\tnote\tmean_s\tstddev_s\tmin_s\tmax_s'
+header=$'task\tworkload\tsink\tx\tsize\tprogram\tmedian_s\tfloor_s\tratio\tpeak_kb\truns\tnote\tmean_s\tstddev_s\tmin_s\tmax_s\toutput_md5'
 start=$SECONDS
 if [ "$mode" = targets ]; then
   data=$root/docs/plots
