@@ -603,8 +603,9 @@ run_reader() {
 # beside the parse-only floor of the same input and, for the programs with a
 # speed goal, beside the program of the same name in DIR. A run is the probe
 # (which also records peak memory and the output) and then 3 timed runs, 2
-# when the probe took over 10 s; DIR's companions run once, for their memory
-# and output. Inputs live in build/bench/targets/in, one at a time.
+# when the probe took over 10 s, of each build in turns where the goal is
+# against DIR; DIR's companions run once, for their memory and output. Inputs
+# live in build/bench/targets/in, one at a time.
 t_row() { printf '%s\n' "$(IFS=$'\t'; echo "$*")" >> "$data/targets.tsv"; }
 
 # t_time <bin dir> <program> <input> <output file>: sets t_s (median) and t_kb.
@@ -631,20 +632,36 @@ t_time() {
   fi
 }
 
-# t_measure <program> <goal: floor | old | once>: the program of this build
-# and its floor, and the one of the older build (timed for "old", run once
-# for its memory and output otherwise). Sets new_s new_kb floor_s old_s old_kb
-# same.
+# t_measure <program> <goal: old | once>: the program of this build beside
+# its floor and beside the program of the same name in the older build. With
+# "old" the two builds run in turns (this, older, this, older, ...), so that a
+# change in the machine's load falls on both alike; with "once" the older
+# build runs once, for its memory and output. Sets new_s new_kb floor_s old_s
+# old_kb same.
 t_measure() {
-  local prog=$1 goal=$2
+  local prog=$1 goal=$2 rounds=3 r t0 t1 news=() olds=()
   floor_flag_=$(floor_flag "$prog")
   runs_=3 t_time "$bin" parse_only "$in" "$work/floor.txt"; floor_s=$t_s
-  runs_=3 t_time "$bin" "$prog" "$in" "$work/new.txt"; new_s=$t_s new_kb=$t_kb
-  if [ "$goal" = old ]; then runs_=3; else runs_=0; fi
-  t_time "$old_bin" "$prog" "$in" "$work/old.txt"; old_s=$t_s old_kb=$t_kb old_timed=$goal
+  if [ "$goal" = old ]; then runs_=0; else runs_=3; fi
+  t_time "$bin" "$prog" "$in" "$work/new.txt"; new_s=$t_s new_kb=$t_kb
+  runs_=0 t_time "$old_bin" "$prog" "$in" "$work/old.txt"; old_s=$t_s old_kb=$t_kb old_timed=$goal
   if cmp -s "$work/new.txt" "$work/old.txt"; then same=identical; else same=differ; fail "$prog on $workload: output differs from $old_bin"; fi
   rm -f "$work/floor.txt" "$work/new.txt" "$work/old.txt"
+  if [ "$goal" = old ] && [ -n "$new_s" ] && [ -n "$old_s" ]; then
+    awk -v t="$new_s" 'BEGIN { exit !(t > 10) }' && rounds=2
+    log "  targets: $prog, this build and $old_bin in turns, $rounds rounds"
+    for ((r = 0; r < rounds; ++r)); do
+      t0=$EPOCHREALTIME; "$bin/$prog" < "$in" > /dev/null; t1=$EPOCHREALTIME
+      news+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')")
+      t0=$EPOCHREALTIME; "$old_bin/$prog" < "$in" > /dev/null; t1=$EPOCHREALTIME
+      olds+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')")
+    done
+    new_s=$(t_median "${news[@]}") old_s=$(t_median "${olds[@]}")
+  fi
 }
+
+# The median of the arguments (the mean of the middle two for an even count).
+t_median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.6f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # t_input <file>: the input's description for the table (its size in bytes).
 t_bytes() { stat -c %s "$1"; }
