@@ -3,7 +3,7 @@
 
   real_instances.py packages <status | lists>
       One degree-peeling test case: the package dependency graph, from
-      /var/lib/dpkg/status (the installed packages) or from the apt package
+      /var/lib/dpkg/status (the packages installed) or from the apt package
       lists in /var/lib/apt/lists (every package the machine's sources offer;
       compressed lists are read through apt-helper). One vertex per package
       name, numbered in byte order of the names; one edge per dependency of
@@ -87,6 +87,9 @@ def packages(source):
     deps = {}
     for text in texts:
         for name, fields in stanzas(text):
+            # The status file also keeps removed packages' stanzas.
+            if source == "status" and not fields.get("Status", "").endswith(" installed"):
+                continue
             deps.setdefault(name, dependencies(fields))
     names = sorted(deps, key=lambda s: s.encode())
     number = {s: i + 1 for i, s in enumerate(names)}
