@@ -4,7 +4,7 @@
 # GNU time, each beside the parse-only floor of the same input (the cost of
 # reading it and writing as many answer lines with the same flushes).
 #
-#   bash scripts/bench.sh                 full run (about an hour on 2 cores):
+#   bash scripts/bench.sh                 full run (about 30 minutes on 2 cores):
 #                                         docs/plots/<task>.tsv, docs/plots/<task>.svg
 #                                         and docs/benchmarks.md
 #   bash scripts/bench.sh --quick         every program once on small workloads,
