@@ -14,6 +14,7 @@
 #include "tests/robustness/corpus.hpp"
 #include "tools/gen/peeling.hpp"
 #include "tools/gen/tree_tour.hpp"
+#include "tree_tour/limits.hpp"
 
 namespace {
 
@@ -140,15 +141,36 @@ TEST(Boundary, MemoryExhaustionEndsWithOneLine) {
   }
 }
 
-// Below 256 MiB the reserved stack itself cannot be had.
+// Below 256 MiB the reserved stack itself cannot be had, however little the
+// program holds besides: a fixed table mapped before the program starts would
+// end it by a signal at the lower limits instead.
 TEST(Boundary, StackThatDoesNotFitIsReported) {
+  for (const long memory_mb : {30, 100, 140, 200}) {
+    harness::Limits lim;
+    lim.memory_mb = memory_mb;
+    for (const auto& prog : corpus::programs) {
+      const auto r = harness::run_argv({harness::bin(prog.name)}, example(prog.task), lim);
+      EXPECT_EQ(r.signal, 0) << prog.name << " at " << memory_mb << " MB";
+      EXPECT_EQ(r.status, 1) << prog.name << " at " << memory_mb << " MB";
+      EXPECT_EQ(r.out, "") << prog.name << " at " << memory_mb << " MB";
+      EXPECT_EQ(r.err, std::string(prog.name) + ": the 256 MiB stack of the main thread does not fit in memory\n")
+          << memory_mb << " MB";
+    }
+  }
+}
+
+// Room for the stack but not for tree_tour_offline's fixed tables, which it
+// takes before reading: the memory line, whatever the input.
+TEST(Boundary, OfflineTablesThatDoNotFitAreReported) {
   harness::Limits lim;
-  lim.memory_mb = 200;
-  for (const auto& prog : corpus::programs) {
-    const auto r = harness::run_argv({harness::bin(prog.name)}, example(prog.task), lim);
-    EXPECT_EQ(r.status, 1) << prog.name;
-    EXPECT_EQ(r.out, "") << prog.name;
-    EXPECT_EQ(r.err, std::string(prog.name) + ": the 256 MiB stack of the main thread does not fit in memory\n");
+  lim.memory_mb = 300;
+  for (const std::string& input : {std::string("1 0"), example("tree_tour")}) {
+    const auto r = harness::run_argv({harness::bin("tree_tour_offline")}, input, lim);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tree_tour_offline: the tables for " + std::to_string(tree_tour::offline_max_vertices) +
+                         " vertices do not fit in memory\n");
   }
 }
 
