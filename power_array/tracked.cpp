@@ -6,8 +6,9 @@
  *  of the roots' cur_exp-th powers. An array of ones is answered apart
  *  (answer_all_ones), since 1 is every power of itself.
  * Time: O(n log 100000) to prepare, O(1) per query.
- * Memory: at most 17 arrays of n 64-bit values, plus the 100001-entry
- *  perfect-power table.
+ * Memory: at most power_array::power_guard - 1 arrays of n 64-bit values (the
+ *  array itself is the first), plus the perfect-power table and, when the
+ *  common exponent is at least 2, a 16-bit root per value.
  * Refuses: n < 1, an element outside 1..power_array::value_limit, q < 0, a
  *  sum position outside 1..n, a token beyond signed 64 bits; n beyond memory.
  * Tested by: tests/power_array/cases_test.cpp,
@@ -20,6 +21,7 @@
 
 #include "common/io.hpp"
 #include "power_array/engine.hpp"
+#include "power_array/limits.hpp"
 #include "power_array/perfect_power.hpp"
 
 int body() {
@@ -56,8 +58,10 @@ int main(int argc, char** argv) {
   return io::run(argc, argv, "power_array_tracked",
                  "Power array, tracking one common exponent instead of the array.\n"
                  "\n"
-                 "Reads n, n elements in 1..100000, q, and q queries \"1 x\" (raise every\n"
-                 "element to the power x, unless the maximum would pass 100000), \"2 x\" (take\n"
+                 "Reads n, n elements in 1.." + std::to_string(power_array::value_limit) +
+                     ", q, and q queries \"1 x\" (raise every\n"
+                     "element to the power x, unless the maximum would pass " +
+                     std::to_string(power_array::value_limit) + "), \"2 x\" (take\n"
                  "every element's exact x-th root, unless one has none) or \"3 l r\"; writes one\n"
                  "line per \"3 l r\": the sum of positions l..r.\n"
                  "\n"

@@ -2,7 +2,8 @@
  * Program: tree_tour_offline
  * Description: reads every query first, roots the final tree at vertex 0
  *  with a table of power-of-two ancestors, answers attachments from distances
- *  in it and deletions by two breadth-first searches of the current tree.
+ *  in it and deletions by two searches of the current tree, each a preorder
+ *  pass over the final tree's subtree stretches.
  *  A bad token ends the reading: the queries before it are answered, then
  *  the error line is written.
  * Time: O(V LOG) to build, with V = n + attachments; O(LOG) per attachment,
@@ -361,7 +362,8 @@ int main(int argc, char** argv) {
                  "a new leaf under v) or \"- v\" (delete v); writes one line per query: the tour\n"
                  "length 2V - 2 - D of the current tree (V vertices, diameter D).\n"
                  "\n"
-                 "Reads every query before it answers, and holds at most 1000005 vertices in\n"
+                 "Reads every query before it answers, and holds at most " +
+                     std::to_string(tree_tour::offline_max_vertices) + " vertices in\n"
                  "all. Off the common ground a deleted vertex with several neighbours keeps all\n"
                  "but its edge to its smallest-numbered neighbour, unlike tree_tour_rebuild\n"
                  "and tree_tour_incremental.\n"
