@@ -57,10 +57,10 @@ std::int64_t common_exponent() {
 void take_roots(std::int64_t g) {
   if (g == 1) return;  // every root is its value, and peak stays
   if (root_of == nullptr) {
-    root_of = static_cast<std::uint16_t*>(std::calloc(table_bound, sizeof(std::uint16_t)));
+    root_of = static_cast<std::uint16_t*>(std::calloc(power_array::table_bound, sizeof(std::uint16_t)));
     if (root_of == nullptr) throw std::bad_alloc();
   } else {
-    std::fill(root_of, root_of + table_bound, 0);
+    std::fill(root_of, root_of + power_array::table_bound, 0);
   }
   root_w = 1.0 / static_cast<double>(g);
   peak = common_root(peak, root_w);
