@@ -115,21 +115,6 @@ std::string shell_quote(const std::string& s) {
   return q + "'";
 }
 
-bool read_file(const std::string& path, std::string& out) {
-  if (path == "-") return read_stdin(out);
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return true;
-}
-
-bool read_stdin(std::string& out) {
-  std::ostringstream ss;
-  ss << std::cin.rdbuf();
-  out = ss.str();
-  return !std::cin.bad();
-}
-
 // ---- Reader
 
 namespace {

@@ -99,24 +99,34 @@ std::string gen_args(const GenOptions& o);
 
 // ---- Running programs
 
+// The most of each output stream a run keeps; a program that writes more is
+// stopped there (RunResult::output_capped).
+constexpr std::size_t output_limit = std::size_t(64) << 20;
+
 struct RunResult {
   std::string out, err;
   int status = -1;  // exit status, -1 when the process did not exit by itself
   int signal = 0;
-  bool timed_out = false;
-  double seconds = 0;
-  long peak_kb = 0;  // peak resident memory of the process and its children (wait4)
+  bool timed_out = false;      // stopped at the deadline
+  bool output_capped = false;  // stopped on writing more than output_limit
+  double seconds = 0;          // wall time
+  double cpu_seconds = 0;      // the program's own user + system time (with the children it waited for)
+  long peak_kb = 0;            // the program's own peak resident memory
 };
 
 // Starts argv with its standard streams on pipes (`in` to write, `out` and
-// `err` to read), under an address-space limit (0: none) and with extra
-// NAME=value environment entries; returns the pid, or -1.
-pid_t start_process(const std::vector<std::string>& argv, int& in, int& out, int& err, long memory_mb = 0,
+// `err` to read), in a process group of its own, with extra NAME=value
+// environment entries; returns the pid, or -1.
+pid_t start_process(const std::vector<std::string>& argv, int& in, int& out, int& err,
                     const std::vector<std::string>& env = {});
+// Runs argv on `input` under an address-space limit (0: none), killed at the
+// deadline, and measures it: nothing of the calling tool counts as the run's.
 RunResult run_process(const std::vector<std::string>& argv, const std::string& input, int timeout_ms,
                       long memory_mb = 0, const std::vector<std::string>& env = {});
 // The folder this executable lives in (the build's bin folder).
 std::string self_dir();
+// Why `path` cannot be run ("" when it is an executable file).
+std::string executable_problem(const std::string& path);
 
 // Where each program of the task is: `bin_dir`/<program>, unless substituted
 // by a "name=path" entry. Returns "" or an error.
@@ -171,12 +181,14 @@ std::optional<std::string> shrink_step(const Task& task, const std::string& inpu
 std::string join_names(const std::vector<std::string>& names);  // "a", "a and b", "a, b and c"
 std::string shell_quote(const std::string& s);
 long long count_tokens(const std::string& s);  // runs of non-whitespace
-bool read_file(const std::string& path, std::string& out);  // "-" reads standard input
-bool read_stdin(std::string& out);
+// The whole of a file ("-": standard input); false, with the reason in `why`,
+// when it cannot be read (a directory, a read error, exhausted memory).
+bool read_file(const std::string& path, std::string& out, std::string* why = nullptr);
+bool read_stdin(std::string& out, std::string* why = nullptr);
 // The task named by args[0] and the input from args[1] (standard input when
 // it is absent or "-"), for the tools that take "<task> [file]". On a usage
-// error or an unreadable file it writes "<tool>: ..." (and `usage`) on
-// standard error and returns nullptr.
+// error or an unreadable input it writes one line "<tool>: ..." (and `usage`)
+// on standard error and returns nullptr.
 const Task* task_and_input(const char* tool, const std::vector<std::string>& args, const char* usage,
                            std::string& input);
 
