@@ -1,10 +1,13 @@
 #include "tools/lib/cli.hpp"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <iostream>
 
@@ -103,6 +106,11 @@ CLI::Validator task() {
         return find_task(s) ? std::string() : "unknown task '" + s + "' (" + task_names() + ")";
       },
       "");
+}
+
+std::string stdout_closed() {
+  if (fcntl(1, F_GETFD) < 0) return std::strerror(errno);
+  return "";
 }
 
 std::size_t text_width() {

@@ -58,6 +58,10 @@ std::size_t text_width();
 // the width of `head` (or `indent` when given); every line ends with '\n'.
 std::string wrap(const std::string& head, const std::string& text, std::size_t width, int indent = -1);
 
+// Why standard output cannot be written to, checked before any work: a
+// closed descriptor ("" when open).
+std::string stdout_closed();
+
 // --solution PATH[:TAG] (repeatable) and --answers NAME, as every tool that
 // runs programs takes them.
 struct SolutionFlags {
