@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
   for (std::size_t s = 0; s < sols.size(); ++s)
     if (answers_role < 0 && answers_solution < 0 && sols[s].name == answers) answers_solution = int(s);
   if (err.empty() && answers_role < 0 && answers_solution < 0)
-    err = "--answers: '" + answers + "' is neither a program of " + task.name + " (" + tk::join_names(task.programs) +
+    err = "--answers: '" + answers + "' is not a program of " + task.name + " (" + tk::join_names(task.programs) +
           ") nor a solution's name";
   if (!err.empty()) return fail(3, err);
   std::vector<Column> cols;

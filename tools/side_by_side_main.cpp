@@ -84,7 +84,7 @@ static int show(int argc, char** argv) {
     for (std::size_t s = 0; s < ns && reference < 0; ++s)
       if (sols[s].name == sol_flags.answers) reference = -1 - int(s);
     if (reference == -1 - int(ns) || (reference < 0 && ns == 0))
-      err = "--answers: '" + sol_flags.answers + "' is neither a program run here nor a solution";
+      err = "--answers: '" + sol_flags.answers + "' is not a program run here nor a solution";
   }
   if (!err.empty()) {
     std::fprintf(stderr, "%s: %s\n", me, err.c_str());
@@ -124,7 +124,8 @@ static int show(int argc, char** argv) {
   std::vector<bool> stopped(nc);
   std::size_t longest = 0;
   for (std::size_t p = 0; p < nc; ++p) {
-    std::string out = runs[p].out;
+    // Of an output cut at the limit only its start is shown.
+    std::string out = runs[p].output_capped ? runs[p].out.substr(0, 1 << 12) : runs[p].out;
     // A hexagon answer is one line: its newline is not a case.
     if (task.char_rows && !out.empty() && out.back() == '\n') out.pop_back();
     rows[p] = tk::split_rows(task, out);

@@ -40,7 +40,7 @@ struct Failure {
 std::string kind_of(const tk::Violation& x, const std::vector<tk::RunResult>& runs) {
   if (x.kind != "exit" || x.programs.size() != 1) return x.kind;  // a solution's: "solution: <outcome>"
   const tk::RunResult& r = runs[std::size_t(x.programs[0])];
-  return r.timed_out ? "timeout" : r.signal ? "crash" : "exit";
+  return r.output_capped ? "output" : r.timed_out ? "timeout" : r.signal ? "crash" : "exit";
 }
 
 std::vector<Failure> failures(const std::vector<tk::Violation>& found, const std::vector<tk::RunResult>& runs) {
@@ -61,6 +61,7 @@ bool same_failure(const Failure& f, const std::vector<Failure>& found) {
 
 std::string describe(const std::string& kind) {
   if (kind == "timeout") return "a time-out";
+  if (kind == "output") return "an output limit";
   if (kind == "crash") return "a crash";
   if (kind == "exit") return "a wrong exit";
   if (kind.rfind("solution: ", 0) == 0) return "a solution's " + kind.substr(10);
@@ -191,7 +192,7 @@ int main(int argc, char** argv) {
     for (std::size_t s = 0; s < ns && reference < 0; ++s)
       if (sols[s].name == sol_flags.answers) reference = -1 - int(s);
     if (reference < 0 && reference == -1 - int(ns))
-      err = "--answers: '" + sol_flags.answers + "' is neither a program run here nor a solution";
+      err = "--answers: '" + sol_flags.answers + "' is not a program run here nor a solution";
   }
   if (out_file.empty()) out_file = "stress-" + full.name + "-" + std::to_string(base.seed) + ".txt";
   if (err.empty()) err = cannot_write(out_file);

@@ -127,7 +127,7 @@ TEST_P(PlantedFault, FoundShrunkAndReproducedByThePrintedCommands) {
   const harness::Result r = harness::run_shell(cd + command, "", 600000);
   ASSERT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("violates the verdict"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(p.found), std::string::npos) << r.out;
+  EXPECT_NE(tools_test::flat(r.out).find(p.found), std::string::npos) << r.out;
 
   std::string input;
   ASSERT_TRUE(tk::read_file(dir + "/repro.txt", input)) << r.out;
@@ -139,7 +139,7 @@ TEST_P(PlantedFault, FoundShrunkAndReproducedByThePrintedCommands) {
     ASSERT_FALSE(again_command.empty()) << r.out;
     const harness::Result again = harness::run_shell(cd + again_command, "", 600000);
     EXPECT_EQ(again.status, 1) << head << again_command << "\n" << again.out << again.err;
-    EXPECT_NE(again.out.find(p.found), std::string::npos) << head << again_command << "\n" << again.out;
+    EXPECT_NE(tools_test::flat(again.out).find(p.found), std::string::npos) << head << again_command << "\n" << again.out;
     EXPECT_NE(again.out.find(p.program), std::string::npos) << again.out;
   }
   // The real programs hold on the reproducer.
@@ -188,7 +188,7 @@ TEST(Stress, FindsAMissingRejection) {
                                                         "--bad", "60", "--program", "power_array_direct=" + path, "--out",
                                                         dir + "/repro.txt"});
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("must reject this input"), std::string::npos) << r.out;
+  EXPECT_NE(tools_test::flat(r.out).find("must reject this input"), std::string::npos) << r.out;
 }
 
 TEST(SideBySide, Examples) {

@@ -64,6 +64,11 @@ std::vector<Violation> check(const Task& task, const Verdict& v, const std::vect
     const RunResult& r = runs[p];
     const std::string& name = task.programs[p];
     const std::vector<int> me = {int(p)};
+    if (r.output_capped) {
+      out.push_back({"exit", me, -1, fmt("%s wrote more than %zu MiB on an output stream and was stopped (output limit)",
+                                         name.c_str(), output_limit >> 20)});
+      continue;
+    }
     rows[p] = split_rows(task, r.out);
     if (r.timed_out) {
       out.push_back({"exit", me, -1, name + " did not finish within the time limit"});
