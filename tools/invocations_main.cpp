@@ -253,12 +253,12 @@ int main(int argc, char** argv) {
         return fail(3, script + ":" + std::to_string(number) + ": a " + t.gen.task + " line in a " + task.name + " test set");
       try {
         t.input = tk::generate(t.gen);
+        t.verdict = tk::classify(task, t.input);
       } catch (const std::bad_alloc&) {
         return fail(2, script + ":" + std::to_string(number) + ": out of memory generating the test");
       } catch (const std::length_error&) {
         return fail(2, script + ":" + std::to_string(number) + ": out of memory generating the test");
       }
-      t.verdict = tk::classify(task, t.input);
       if (t.verdict.status == tk::malformed || (t.verdict.status == tk::outside && !t.outside_ok))
         refused.push_back(script + ":" + std::to_string(number) + ": " + t.verdict.first +
                           (t.verdict.status == tk::outside ? " (end the line with '# outside' if it is meant to be)" : ""));
@@ -378,7 +378,7 @@ int main(int argc, char** argv) {
     bool any_over = false;
     for (std::size_t k = 0; k < tests.size(); ++k) {
       const tk::RunResult& r = cells[k][c].run;
-      sum += std::min(r.cpu_seconds, cpu_limit);
+      sum += over(r) ? cpu_limit : r.cpu_seconds;
       any_over = any_over || over(r);
       if (over(r) > over(cells[worst][c].run) || r.cpu_seconds > cells[worst][c].run.cpu_seconds) worst = k;
     }
