@@ -337,8 +337,16 @@ int main(int argc, char** argv) {
       cells[k].push_back(cell);
     }
   }
+  std::vector<std::string> summary;
+  for (std::size_t c = 0; c < nc; ++c) {
+    std::vector<std::string> failed;
+    for (std::size_t k = 0; k < tests.size(); ++k)
+      if (cells[k][c].bad) failed.push_back(tests[k].name + " " + cells[k][c].verdict);
+    summary.push_back(cols[c].label + ": the verdict's rules, " +
+                      (failed.empty() ? std::string("kept on every test") : "NOT kept (test " + tk::join_names(failed) + ")"));
+  }
   std::vector<bool> met(ns);
-  std::vector<std::string> summary(ns);
+  summary.resize(nc + ns);
   for (std::size_t s = 0; s < ns; ++s) {
     std::vector<tk::Outcome> got;
     std::vector<std::string> failed;
@@ -350,7 +358,7 @@ int main(int argc, char** argv) {
     }
     met[s] = tk::tag_met(sols[s].tag, got);
     any_bad = any_bad || !met[s];
-    summary[s] = sols[s].name + " (" + sols[s].path + "): tag " + sols[s].tag + ", " + (met[s] ? "met" : "NOT met") +
+    summary[nc + s] = sols[s].name + " (" + sols[s].path + "): tag " + sols[s].tag + ", " + (met[s] ? "met" : "NOT met") +
                  " (" + (failed.empty() ? "ok on all " + std::to_string(got.size()) + " tests run" : "test " + tk::join_names(failed)) + ")";
   }
 
