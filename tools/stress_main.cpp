@@ -91,8 +91,8 @@ struct Found {
   std::vector<tk::Violation> violations;
 };
 
-// A solution whose outcome its tag does not allow, as a violation; -1 when
-// its tag allows it. `index` counts past the programs.
+// Each solution whose outcome its tag does not allow, as a violation blaming
+// index first_index + s (solutions are numbered after the programs).
 std::vector<tk::Violation> solution_violations(const std::vector<tk::Solution>& sols, const std::vector<tk::Judged>& judged,
                                                int first_index, const std::string& reference) {
   std::vector<tk::Violation> out;
