@@ -162,7 +162,12 @@ int main(int argc, char** argv) {
   app.get_option("--shape")->description("the shape (default mixed, or clean with a --solution; the shapes per task below)");
   app.get_option("--bad")->description(
       "percent chance of one planted point the programs reject (default 5, or 0 with --shape clean or a --solution)");
-  app.footer(tk::gen_usage());
+  // The generator's own default shape is not this tool's: its usage is shown
+  // without the claim.
+  std::string usage = tk::gen_usage();
+  if (const std::size_t at = usage.find("clean (the default)"); at != std::string::npos)
+    usage.replace(at, std::strlen("clean (the default)"), "clean");
+  app.footer(usage);
   if (const int status = tk::cli::parse(app, argc, argv); status >= 0) return status;
   if (const std::string why = tk::cli::stdout_closed(); !why.empty()) {
     std::fprintf(stderr, "%s: standard output: %s\n", me.c_str(), why.c_str());
