@@ -27,6 +27,10 @@ std::string script(const std::string& path, const std::string& body) {
   return path;
 }
 
+// A sanitized program reserves more address space than any limit a test
+// would set.
+std::string no_limit_when_sanitized(const std::string& mib) { return tools_test::sanitized ? "0" : mib; }
+
 // The run's own memory: an allocation shows as itself, and the caller's size
 // never shows in a small program's figure.
 TEST(Measure, PeakMemoryIsTheProgramsOwn) {
@@ -89,7 +93,7 @@ TEST_P(SolutionTable, VerdictTagAndStatus) {
   for (const char* tag : {c.meets, c.misses}) {
     const harness::Result r = tools_test::tool(
         "invocations", {"peeling", "-", "--dir", dir + "/set", "--programs", "peel_waves_bucket,peel_waves_multiset",
-                        "--answers", "peel_waves_multiset", "--time-limit", "300", "--memory-limit", "1024",
+                        "--answers", "peel_waves_multiset", "--time-limit", "300", "--memory-limit", no_limit_when_sanitized("1024"),
                         "--solution", sol + ":" + tag},
         lines);
     const bool met = tag == c.meets;
@@ -117,7 +121,8 @@ TEST(SolutionTable, JudgedOnlyWhereTheReferenceIsBound) {
   const std::string sol = script(dir + "/multiset_like", "exec " + tk::shell_quote(harness::bin("peel_waves_multiset")));
   const harness::Result r = tools_test::tool(
       "invocations",
-      {"peeling", "-", "--dir", dir + "/set", "--answers", "peel_waves_set", "--solution", sol},
+      {"peeling", "-", "--dir", dir + "/set", "--answers", "peel_waves_set", "--solution", sol, "--memory-limit",
+       no_limit_when_sanitized("1024")},
       "gen peeling --seed 3 --size 8 --shape multigraph  # outside: repeated edges\n"
       "gen peeling --seed 1 --size 5 --bad 100  # outside: a point the programs reject\n");
   const std::string out = tools_test::flat(r.out);
