@@ -29,6 +29,22 @@ inline bool built(const tk::Task& task) {
   return true;
 }
 
+// The tools wrap their prose at 80 columns when not at a terminal: every line
+// break with the indent after it made one blank, so that a phrase is found
+// wherever the wrapping fell.
+inline std::string flat(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\n' && i + 1 < s.size() && s[i + 1] == ' ') {
+      while (i + 1 < s.size() && s[i + 1] == ' ') ++i;
+      out += ' ';
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool sanitized = true;
 #else

@@ -120,6 +120,48 @@ TEST(Invocations, RejectionsAreBadInputErrors) {
   fs::remove_all(dir);
 }
 
+// A program that refuses an input inside the common ground is wrong, however
+// well it words the refusal: the bad-input error is allowed only where the
+// verdict allows a rejection.
+TEST(Invocations, ARefusalInsideTheCommonGroundIsWrong) {
+  const tk::Task& task = *tk::find_task("peeling");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const fs::path dir = fs::path(testing::TempDir()) / ("invocations_refuser_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string refuser =
+      script(dir / "refuser", "cat >/dev/null\necho 'peel_waves_set: token 1 (byte 0): not this one' >&2\nexit 1");
+  const harness::Result r = tools_test::tool(
+      "invocations", {"peeling", "-", "--dir", (dir / "set").string(), "--answers", "peel_waves_multiset", "--program",
+                      "peel_waves_set=" + refuser},
+      "gen peeling --seed 1 --size 6\n");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  std::string md;
+  ASSERT_TRUE(tk::read_file((dir / "set" / "invocations.md").string(), md));
+  auto table = cells(md);
+  EXPECT_EQ(table["01"]["validator"], "inside") << md;
+  EXPECT_EQ(table["01"]["refuser"].substr(0, 31), "wrong answer (bad-input error),") << md;
+  fs::remove_all(dir);
+}
+
+// The folder is the tool's: numbered tests and answers of an earlier, larger
+// set go, and are named; other files stay.
+TEST(Invocations, RemovesTheStaleTestsOfAnEarlierRun) {
+  const tk::Task& task = *tk::find_task("peeling");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const fs::path dir = fs::path(testing::TempDir()) / ("invocations_stale_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::vector<std::string> args = {"peeling", "-", "--dir", (dir / "set").string(), "--programs", "peel_waves_set"};
+  ASSERT_EQ(tools_test::tool("invocations", args, "gen peeling --seed 1\ngen peeling --seed 2\ngen peeling --seed 3\n").status, 0);
+  std::ofstream(dir / "set" / "notes.txt") << "mine\n";
+  const harness::Result r = tools_test::tool("invocations", args, "gen peeling --seed 4 --size 10 --shape waves\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("not in this set: 02, 02.a, 03 and 03.a"), std::string::npos) << r.out;
+  for (const char* f : {"02", "02.a", "03", "03.a"}) EXPECT_FALSE(fs::exists(dir / "set" / f)) << f;
+  for (const char* f : {"01", "01.a", "notes.txt"}) EXPECT_TRUE(fs::exists(dir / "set" / f)) << f;
+  fs::remove_all(dir);
+}
+
 // An outside test must be marked as intended; a line that is not a generator
 // line is a usage error naming the line.
 TEST(Invocations, RefusesUnmarkedOutsideTestsAndBadLines) {

@@ -56,7 +56,7 @@ TEST_P(Stress, ShortRunHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Tasks, Stress, testing::ValuesIn([] {
                            std::vector<std::string> names;
-                           for (const tk::Task& t : tk::tasks()) names.push_back(t.name);
+                           for (const tk::Task& entry : tk::tasks()) names.push_back(entry.name);
                            return names;
                          }()));
 
@@ -131,7 +131,7 @@ TEST_P(PlantedFault, FoundShrunkAndReproducedByThePrintedCommands) {
   const harness::Result r = harness::run_shell(cd + command, "", 600000);
   ASSERT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("violates the verdict"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(p.found), std::string::npos) << r.out;
+  EXPECT_NE(tools_test::flat(r.out).find(p.found), std::string::npos) << r.out;
 
   std::string input;
   ASSERT_TRUE(tk::read_file(dir + "/repro.txt", input)) << r.out;
@@ -143,7 +143,7 @@ TEST_P(PlantedFault, FoundShrunkAndReproducedByThePrintedCommands) {
     ASSERT_FALSE(again_command.empty()) << r.out;
     const harness::Result again = harness::run_shell(cd + again_command, "", 600000);
     EXPECT_EQ(again.status, 1) << head << again_command << "\n" << again.out << again.err;
-    EXPECT_NE(again.out.find(p.found), std::string::npos) << head << again_command << "\n" << again.out;
+    EXPECT_NE(tools_test::flat(again.out).find(p.found), std::string::npos) << head << again_command << "\n" << again.out;
     EXPECT_NE(again.out.find(p.program), std::string::npos) << again.out;
   }
   // The real programs hold on the reproducer.
@@ -171,6 +171,32 @@ TEST(Stress, FirstViolationInCaseOrderWhateverTheJobs) {
   }
 }
 
+// Later cases finishing first must not change which is reported. Every case
+// of this stand-in is wrong, and it sleeps by the number of hexagon cases in
+// its input (the case's size, 1 + i mod 4): cases 0 to 3 finish in the order
+// 1, 3, 0, 2, so keeping the first or the last to finish reports 1 or 2.
+TEST(Stress, FirstViolationInCaseOrderWhenLaterCasesFinishFirst) {
+  const tk::Task& task = *tk::find_task("hexagon");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const std::string dir = temp_dir("finish_order");
+  const std::string path = dir + "/wrong";
+  std::ofstream(path) << "#!/bin/sh\nread t rest\ncase $t in 1) sleep 0.8;; 3) sleep 1.6;; 4) sleep 0.4;; esac\n"
+                      << "cat >/dev/null\necho 9\n";
+  chmod(path.c_str(), 0755);
+  std::string first;
+  for (const char* jobs : {"1", "4"}) {
+    const harness::Result r =
+        tools_test::tool("stress", {"hexagon", "--count", "8", "--seed", "3", "--size", "4", "--bad", "0", "-j", jobs,
+                                    "--program", "hexagon_window_scan=" + path, "--shrink-runs", "0", "--out",
+                                    dir + "/repro.txt"});
+    ASSERT_EQ(r.status, 1) << r.out << r.err;
+    const std::string line = r.out.substr(0, r.out.find('\n'));
+    EXPECT_NE(line.find("case 0 violates"), std::string::npos) << "-j " << jobs << ": " << line;
+    if (first.empty()) first = line;
+    EXPECT_EQ(line, first);
+  }
+}
+
 // A reproducer that cannot be saved is said so, before any case runs.
 TEST(Stress, RefusesAnOutputItCannotWrite) {
   if (!tools_test::built(*tk::find_task("peeling"))) GTEST_SKIP() << "peeling programs are not built yet";
@@ -192,7 +218,7 @@ TEST(Stress, FindsAMissingRejection) {
                                                         "--bad", "60", "--program", "power_array_direct=" + path, "--out",
                                                         dir + "/repro.txt"});
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("must reject this input"), std::string::npos) << r.out;
+  EXPECT_NE(tools_test::flat(r.out).find("must reject this input"), std::string::npos) << r.out;
 }
 
 TEST(SideBySide, Examples) {

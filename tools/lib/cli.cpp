@@ -1,6 +1,14 @@
 #include "tools/lib/cli.hpp"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sstream>
 #include <iostream>
 
 namespace tk::cli {
@@ -98,6 +106,87 @@ CLI::Validator task() {
         return find_task(s) ? std::string() : "unknown task '" + s + "' (" + task_names() + ")";
       },
       "");
+}
+
+std::string stdout_closed() {
+  if (fcntl(1, F_GETFD) < 0) return std::strerror(errno);
+  return "";
+}
+
+std::size_t text_width() {
+  winsize ws{};
+  if (isatty(1) && ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col >= 20) return ws.ws_col;
+  return 80;
+}
+
+std::string wrap(const std::string& head, const std::string& text, std::size_t width, int indent) {
+  const std::string pad(indent < 0 ? head.size() : std::size_t(indent), ' ');
+  std::string out = head, line;
+  std::size_t used = head.size();
+  std::istringstream words(text);
+  bool first = true;
+  for (std::string w; words >> w;) {
+    if (!first && used + 1 + w.size() > width) {
+      out += "\n" + pad;
+      used = pad.size();
+      first = true;
+    }
+    if (!first) out += ' ', ++used;
+    out += w;
+    used += w.size();
+    first = false;
+  }
+  return out + "\n";
+}
+
+void add_solution_options(CLI::App& app, SolutionFlags& flags, const std::string& answers_default) {
+  app.add_option("--solution", flags.args,
+                 "also run PATH, a solution of one's own, judged as a contestant's against --answers and "
+                 "expected to get TAG (" + tag_names() + "; default ok). Repeatable")
+      ->allow_extra_args(false)
+      ->check(value());
+  app.add_option("--answers", flags.answers,
+                 "the reference solutions are judged against: a program of the task or a solution's name (default " +
+                     answers_default + ")")
+      ->check(value());
+}
+
+std::string finish_solutions(const Task& task, const SolutionFlags& flags, std::vector<Solution>& out) {
+  out.clear();
+  for (const std::string& a : flags.args) {
+    Solution s;
+    if (const std::string err = parse_solution(a, s); !err.empty()) return err;
+    out.push_back(s);
+  }
+  name_solutions(task, out);
+  return "";
+}
+
+std::string solution_args(const std::vector<Solution>& solutions) {
+  std::string s;
+  for (const Solution& x : solutions) s += " --solution " + shell_quote(x.path + ":" + x.tag);
+  return s;
+}
+
+std::string programs_all_run(const Task& task, const std::vector<std::string>& substitutes, const std::vector<int>& which) {
+  for (const std::string& sub : substitutes) {
+    const int p = program_index(task, sub.substr(0, sub.find('=')));
+    if (std::find(which.begin(), which.end(), p) == which.end()) {
+      std::vector<std::string> chosen;
+      for (int q : which) chosen.push_back(task.programs[std::size_t(q)]);
+      return "--program " + sub + ": " + task.programs[std::size_t(p)] + " is not among --programs (" +
+             join_names(chosen) + "), so it would not run";
+    }
+  }
+  return "";
+}
+
+std::string program_label(const Task& task, int p, const std::vector<std::string>& substitutes) {
+  const std::string& name = task.programs[std::size_t(p)];
+  std::string path;
+  for (const std::string& sub : substitutes)
+    if (sub.substr(0, sub.find('=')) == name) path = sub.substr(sub.find('=') + 1);
+  return path.empty() ? name : name + " (" + path + ")";
 }
 
 std::string program_args(const std::vector<std::string>& substitutes) {

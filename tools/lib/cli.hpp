@@ -51,4 +51,34 @@ std::string finish_gen_options(const CLI::App& app, GenOptions& o, const GenFlag
 // "--name value" pairs of `program NAME=PATH` entries for printed commands.
 std::string program_args(const std::vector<std::string>& substitutes);
 
+// The width prose is wrapped to: the terminal's on standard output, 80 when
+// it is not a terminal.
+std::size_t text_width();
+// `text` after `head`, its words wrapped at `width`, later lines indented to
+// the width of `head` (or `indent` when given); every line ends with '\n'.
+std::string wrap(const std::string& head, const std::string& text, std::size_t width, int indent = -1);
+
+// Why standard output cannot be written to, checked before any work: a
+// closed descriptor ("" when open).
+std::string stdout_closed();
+
+// --solution PATH[:TAG] (repeatable) and --answers NAME, as every tool that
+// runs programs takes them.
+struct SolutionFlags {
+  std::vector<std::string> args;
+  std::string answers;
+};
+void add_solution_options(CLI::App& app, SolutionFlags& flags, const std::string& answers_default);
+// After parsing: the solutions named and checked. Returns "" or an error.
+std::string finish_solutions(const Task& task, const SolutionFlags& flags, std::vector<Solution>& out);
+// " --solution 'PATH:TAG' ..." for printed commands.
+std::string solution_args(const std::vector<Solution>& solutions);
+
+// Every --program given must be run: its role among the programs chosen.
+// Returns "" or an error naming it.
+std::string programs_all_run(const Task& task, const std::vector<std::string>& substitutes, const std::vector<int>& which);
+// A column's label: the program's name, and whose build it is when substituted
+// ("peel_waves_multiset (./mine)").
+std::string program_label(const Task& task, int p, const std::vector<std::string>& substitutes);
+
 }  // namespace tk::cli

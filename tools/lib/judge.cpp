@@ -1,15 +1,8 @@
 #include "tools/lib/judge.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 namespace tk {
 
@@ -45,34 +38,6 @@ std::string shell_quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
-}
-
-// Plain reads, so that a directory or a failing device is a false return
-// with errno set, never an exception.
-bool read_file(const std::string& path, std::string& out) {
-  if (path == "-") return read_stdin(out);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  out.clear();
-  char buf[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      const int why = errno;
-      ::close(fd);
-      errno = why;
-      return got == 0;
-    }
-    out.append(buf, std::size_t(got));
-  }
-}
-
-bool read_stdin(std::string& out) {
-  std::ostringstream ss;
-  ss << std::cin.rdbuf();
-  out = ss.str();
-  return !std::cin.bad();
 }
 
 std::string ordinal_range(long long first, long long last) {

@@ -1,0 +1,174 @@
+// Solutions of one's own in the tools: judged as contestants against the
+// answers, their tags met or not, and measured as themselves.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/tools/common.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string temp_dir(const std::string& name) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("solutions_" + name + "_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+std::string script(const std::string& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  chmod(path.c_str(), 0755);
+  return path;
+}
+
+// A sanitized program reserves more address space than any limit a test
+// would set.
+std::string no_limit_when_sanitized(const std::string& mib) { return tools_test::sanitized ? "0" : mib; }
+
+// The run's own memory: an allocation shows as itself, and the caller's size
+// never shows in a small program's figure.
+TEST(Measure, PeakMemoryIsTheProgramsOwn) {
+  if (tools_test::sanitized) GTEST_SKIP() << "the sanitizer's shadow memory is part of every figure";
+  const tk::RunResult small = tk::run_process({ALLOCATE, "0"}, "", 10000);
+  const tk::RunResult big = tk::run_process({ALLOCATE, "200"}, "", 10000);
+  ASSERT_EQ(small.status, 0) << small.err;
+  ASSERT_EQ(big.status, 0) << big.err;
+  EXPECT_GE(big.peak_kb, 200 * 1024);
+  EXPECT_LE(big.peak_kb, 200 * 1024 + 8 * 1024);
+  EXPECT_LE(small.peak_kb, 8 * 1024);
+  // The caller now holds 100 MiB of touched memory, as a tool does that has
+  // read a large test set.
+  std::vector<char> held(std::size_t(100) << 20);
+  std::memset(held.data(), 1, held.size());
+  const tk::RunResult again = tk::run_process({ALLOCATE, "0"}, std::string(held.data(), 1 << 20), 10000);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_LE(again.peak_kb, small.peak_kb + 512) << "after holding 100 MiB: " << again.peak_kb << " kB, before "
+                                                << small.peak_kb << " kB";
+  // Touching 200 MiB costs CPU time of its own, within the wall time.
+  EXPECT_GT(big.cpu_seconds, 0.0);
+  EXPECT_LE(big.cpu_seconds, big.seconds + 0.01);
+}
+
+// One solution per row, each with a tag it meets and one it does not: the
+// verdict in every cell, the tag's line and the exit status follow.
+struct SolutionCase {
+  const char* name;
+  const char* body;     // the stand-in's shell script (%s: the real program)
+  const char* verdict;  // its cell on test 01, up to the first comma
+  const char* meets;    // a tag it meets
+  const char* misses;   // a tag it does not
+};
+
+const SolutionCase solution_cases[] = {
+    {"correct", "exec %s", "ok", "ok", "wa"},
+    {"wrong_on_one_row", "%s | awk 'NR == 2 { print $1 + 1; next } { print }'", "wrong answer (row 2)", "wa", "ok"},
+    {"slow", "exec sleep 5", "time limit", "tl", "ok"},
+    {"spins", "while :; do :; done", "time limit", "tl-or-ok", "re"},
+    {"crashes", "kill -SEGV $$", "runtime error (SEGV)", "re", "wa"},
+    {"exits_3", "exit 3", "runtime error (exit 3)", "fail", "tl-or-ok"},
+    {"allocates_too_much", "exec " ALLOCATE " 2000", "memory limit", "ml", "re"},
+};
+
+void PrintTo(const SolutionCase& c, std::ostream* os) { *os << c.name; }
+
+class SolutionTable : public testing::TestWithParam<SolutionCase> {};
+
+TEST_P(SolutionTable, VerdictTagAndStatus) {
+  const SolutionCase& c = GetParam();
+  const tk::Task& task = *tk::find_task("peeling");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  if (tools_test::sanitized && std::string(c.name) == "allocates_too_much")
+    GTEST_SKIP() << "an address-space limit and the sanitizer's shadow memory do not mix";
+  const std::string dir = temp_dir(c.name);
+  char body[512];
+  std::snprintf(body, sizeof body, c.body, tk::shell_quote(harness::bin("peel_waves_bucket")).c_str());
+  const std::string sol = script(dir + "/" + c.name, body);
+  const std::string lines = "gen peeling --seed 4 --size 30 --shape waves --cases 3\ngen peeling --seed 5 --size 20\n";
+  for (const char* tag : {c.meets, c.misses}) {
+    const harness::Result r = tools_test::tool(
+        "invocations", {"peeling", "-", "--dir", dir + "/set", "--programs", "peel_waves_bucket,peel_waves_multiset",
+                        "--answers", "peel_waves_multiset", "--time-limit", "300", "--memory-limit", no_limit_when_sanitized("1024"),
+                        "--solution", sol + ":" + tag},
+        lines);
+    const bool met = tag == c.meets;
+    EXPECT_EQ(r.status, met ? 0 : 1) << tag << "\n" << r.out << r.err;
+    const std::string out = tools_test::flat(r.out);
+    const std::string row = out.substr(out.find("\n01 "), out.find('\n', out.find("\n01 ") + 1) - out.find("\n01 "));
+    EXPECT_NE(row.find(std::string(c.verdict) + ", "), std::string::npos) << tag << "\n" << r.out;
+    EXPECT_NE(out.find(std::string(c.name) + " (" + sol + "): tag " + tag + ", " + (met ? "met" : "NOT met")),
+              std::string::npos)
+        << tag << "\n" << r.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SolutionTable, testing::ValuesIn(solution_cases),
+                         [](const auto& which) { return std::string(which.param.name); });
+
+// A solution's answers are compared only where the verdict binds the
+// reference, and a test a program must reject is not given to a solution.
+TEST(SolutionTable, JudgedOnlyWhereTheReferenceIsBound) {
+  const tk::Task& task = *tk::find_task("peeling");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const std::string dir = temp_dir("bound");
+  // A solution with peel_waves_multiset's answers: on a repeated edge it
+  // differs from peel_waves_set exactly where the verdict frees the latter.
+  const std::string sol = script(dir + "/multiset_like", "exec " + tk::shell_quote(harness::bin("peel_waves_multiset")));
+  const harness::Result r = tools_test::tool(
+      "invocations",
+      {"peeling", "-", "--dir", dir + "/set", "--answers", "peel_waves_set", "--solution", sol, "--memory-limit",
+       no_limit_when_sanitized("1024")},
+      "gen peeling --seed 3 --size 8 --shape multigraph  # outside: repeated edges\n"
+      "gen peeling --seed 1 --size 5 --bad 100  # outside: a point the programs reject\n");
+  const std::string out = tools_test::flat(r.out);
+  EXPECT_NE(out.find("multiset_like (" + sol + "): tag ok, met"), std::string::npos) << r.out << r.err;
+  EXPECT_NE(out.find("not run (a program must reject this test)"), std::string::npos) << r.out << r.err;
+}
+
+// An ok-tagged wrong solution: the stress run stops at it, shrinks it within
+// the inputs a solution may be given, and the printed commands, run by a
+// shell from the same folder, show it again.
+TEST(StressWithSolutions, WrongSolutionFoundShrunkAndReproduced) {
+  const tk::Task& task = *tk::find_task("peeling");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const std::string dir = temp_dir("stress");
+  script(dir + "/mine", "exec " + tk::shell_quote(harness::bin("peel_waves_bucket")));
+  script(dir + "/wrong", tk::shell_quote(harness::bin("peel_waves_bucket")) + " | awk '{ print ($1 >= 3 ? $1 + 1 : $1) }'");
+  const std::string cd = "cd " + tk::shell_quote(dir) + " && ";
+  const harness::Result r = harness::run_shell(
+      cd + tools_test::tool_path("stress") +
+          " peeling --count 300 --seed 1 --size 12 --out repro.txt -j 3 --solution ./mine --solution ./wrong",
+      "", 600000);
+  ASSERT_EQ(r.status, 1) << r.out << r.err;
+  const std::string out = tools_test::flat(r.out);
+  EXPECT_NE(out.find("violates the verdict (a solution's wrong answer"), std::string::npos) << r.out;
+  EXPECT_NE(out.find("found:   wrong (tag ok) gets wrong answer"), std::string::npos) << r.out;
+  EXPECT_EQ(out.find("found:   mine"), std::string::npos) << r.out;
+  // Every case a solution saw is inside, so the shrunk one is too.
+  std::string input;
+  ASSERT_TRUE(tk::read_file(dir + "/repro.txt", input)) << r.out;
+  EXPECT_EQ(tk::classify(task, input).status, tk::inside) << input;
+  EXPECT_LE(tk::count_tokens(input), 12) << input;
+  for (const char* head : {"reproduce: ", "recreate the case: "}) {
+    const std::size_t at = r.out.find(head);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string command = r.out.substr(at + std::strlen(head), r.out.find('\n', at) - at - std::strlen(head));
+    EXPECT_NE(command.find("--solution ./wrong:ok"), std::string::npos) << command;
+    const harness::Result again = harness::run_shell(cd + command, "", 600000);
+    EXPECT_EQ(again.status, 1) << command << "\n" << again.out << again.err;
+    EXPECT_NE(tools_test::flat(again.out).find("solution wrong: wrong answer"), std::string::npos) << again.out;
+  }
+  // With its tag saying so, the same solution is what it should be.
+  const harness::Result tagged = harness::run_shell(
+      cd + tools_test::tool_path("stress") + " peeling --count 100 --seed 1 --size 12 --out repro2.txt --solution ./wrong:wa",
+      "", 600000);
+  EXPECT_EQ(tagged.status, 0) << tagged.out << tagged.err;
+  EXPECT_NE(tools_test::flat(tagged.out).find("as its tag says"), std::string::npos) << tagged.out;
+}
+
+}  // namespace
