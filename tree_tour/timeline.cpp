@@ -31,14 +31,15 @@
 static std::int32_t n;                          // initial vertices
 static mem::Table<std::int32_t> parent, born;  // attached vertex n + j: its parent, its query
 
-// While the queries are read, per vertex: the query that deleted it (0 if
-// none) and its alive neighbours, how many and their xor. A query reads all
-// three of one scattered vertex, so they share a cache line.
+// Per vertex: the query that deleted it (0 if none) and two fields. While
+// the queries are checked they hold its alive neighbours, how many and their
+// xor: a query reads all three of one scattered vertex, so they share a cache
+// line. Then the layout uses them for the subtree size, later the next free
+// place under the vertex, and its depth.
 struct Vertex {
   std::int32_t died, count, others;
 };
 static mem::Table<Vertex> vx;
-static mem::Table<std::int32_t> died;  // the deletions alone, once the queries are read
 
 // The initial tree rooted at vertex 0, as (vertex, parent), each vertex
 // before its parent.
@@ -53,7 +54,8 @@ constexpr std::size_t ahead = 16;
 // 0 with one neighbour left is a leaf, its parent that neighbour; taking
 // leaves off in one pass over the vertices (following each leaf's parent
 // while it becomes a leaf) roots the tree without a search.
-static void take_tree(const std::vector<std::pair<std::int32_t, std::int32_t>>& edges) {
+static void take_tree(const std::vector<std::pair<std::int32_t, std::int32_t>>& edges, std::size_t vertices) {
+  vx.reserve(vertices);
   vx.assign(std::size_t(n), Vertex{0, 0, 0});
   for (std::size_t i = 0; i < edges.size(); ++i) {
     if (i + ahead < edges.size())
@@ -93,41 +95,41 @@ static std::int32_t dist(std::int32_t x, std::int32_t y) { return tree_tour::pre
 static void lay_out(std::size_t total) {
   place.assign(total, 0);
   tour.assign(total);
-  mem::Table<std::pair<std::int32_t, std::int32_t>> w(total, {1, 0});  // subtree size, later next free place; depth
+  for (auto& x : vx) x.count = 1;
   const std::size_t m = rooted.size();
   for (std::size_t c = total; c-- > std::size_t(n);) {
-    if (c >= std::size_t(n) + ahead) tree_tour::prefetch_line(&w[parent[c - ahead - n]]);
-    w[parent[c - n]].first += w[c].first;
+    if (c >= std::size_t(n) + ahead) tree_tour::prefetch_line(&vx[parent[c - ahead - n]]);
+    vx[parent[c - n]].count += vx[c].count;
   }
   for (std::size_t i = 0; i < m; ++i) {
-    if (i + ahead < m) tree_tour::prefetch_line(&w[rooted[i + ahead].first]), tree_tour::prefetch_line(&w[rooted[i + ahead].second]);
-    w[rooted[i].second].first += w[rooted[i].first].first;
+    if (i + ahead < m)
+      tree_tour::prefetch_line(&vx[rooted[i + ahead].first]), tree_tour::prefetch_line(&vx[rooted[i + ahead].second]);
+    vx[rooted[i].second].count += vx[rooted[i].first].count;
   }
-  w[0] = {1, 0};
+  vx[0].count = 1, vx[0].others = 0;
   auto put = [&](std::size_t u, std::int32_t p) {
-    auto& [free, depth] = w[p];
-    const std::int32_t at = free;
-    free += w[u].first;
-    w[u] = {at + 1, depth + 1};
+    Vertex& up = vx[p];
+    const std::int32_t at = up.count;
+    up.count += vx[u].count;
+    vx[u].count = at + 1, vx[u].others = up.others + 1;
     place[u] = at;
-    tour.set(std::size_t(at), depth + 1);
+    tour.set(std::size_t(at), up.others + 1);
   };
   // A vertex takes its parent's next free place as it is now or a little
   // after it: asked for once the parent's entry, asked for further ahead, is in.
   for (std::size_t i = m; i-- > 0;) {
     if (i >= ahead) {
       const auto& [u, p] = rooted[i - ahead];
-      tree_tour::prefetch_line(&w[u]), tree_tour::prefetch_line(&w[p]), tree_tour::prefetch_line(&place[u]);
+      tree_tour::prefetch_line(&vx[u]), tree_tour::prefetch_line(&vx[p]), tree_tour::prefetch_line(&place[u]);
     }
-    if (i >= ahead / 2) tour.prefetch_place(std::size_t(w[rooted[i - ahead / 2].second].first));
+    if (i >= ahead / 2) tour.prefetch_place(std::size_t(vx[rooted[i - ahead / 2].second].count));
     put(std::size_t(rooted[i].first), rooted[i].second);
   }
   for (std::size_t c = std::size_t(n); c < total; ++c) {
-    if (c + ahead < total) tree_tour::prefetch_line(&w[parent[c + ahead - n]]);
-    if (c + ahead / 2 < total) tour.prefetch_place(std::size_t(w[parent[c + ahead / 2 - n]].first));
+    if (c + ahead < total) tree_tour::prefetch_line(&vx[parent[c + ahead - n]]);
+    if (c + ahead / 2 < total) tour.prefetch_place(std::size_t(vx[parent[c + ahead / 2 - n]].count));
     put(c, parent[c - n]);
   }
-  mem::release(w);
   tour.build();
 }
 
@@ -190,7 +192,7 @@ static void visit(std::size_t k, std::size_t lo, std::size_t hi) {
       for (; next_born < attached && born[next_born] == t; ++next_born) {
         const std::size_t c = std::size_t(n) + next_born;
         if (next_born + ahead < attached) prefetch_add(perm_a, perm_b, perm_len, place[c + ahead]);
-        if (died[c] == 0 || died[c] > upto) add(perm_a, perm_b, perm_len, place[c]);
+        if (vx[c].died == 0 || vx[c].died > upto) add(perm_a, perm_b, perm_len, place[c]);
       }
       // Each query attaches or deletes one vertex.
       const std::int64_t alive = std::int64_t(n) + 2 * std::int64_t(next_born) - t;
@@ -209,18 +211,15 @@ static void answer_upto(std::int32_t k) {
   upto = k;
   attached = std::size_t(std::upper_bound(born.begin(), born.end(), k) - born.begin());
   const std::size_t total = std::size_t(n) + attached;
-  died.resize(total);
-  for (std::size_t v = 0; v < total; ++v) died[v] = vx[v].died;
-  mem::release(vx);
   lay_out(total);
 
   // Each vertex deleted by query k or before is alive at times born .. died - 1,
   // time indices born - 1 .. died - 2 (an initial vertex is born at 1).
-  auto deleted = [&](std::size_t v) { return died[v] != 0 && died[v] <= k; };
+  auto deleted = [&](std::size_t v) { return vx[v].died != 0 && vx[v].died <= k; };
   auto start = [&](std::size_t v) { return v < std::size_t(n) ? 0 : born[v - std::size_t(n)] - 1; };
   cut = {0, k};
   for (std::size_t v = 0; v < total; ++v)
-    if (deleted(v)) cut.push_back(start(v)), cut.push_back(died[v] - 1);
+    if (deleted(v)) cut.push_back(start(v)), cut.push_back(vx[v].died - 1);
   std::sort(cut.begin(), cut.end());
   cut.erase(std::unique(cut.begin(), cut.end()), cut.end());
   runs = cut.size() - 1;
@@ -231,7 +230,7 @@ static void answer_upto(std::int32_t k) {
   auto cover = [&](auto&& put) {
     for (std::size_t v = 0; v < total; ++v) {
       if (!deleted(v)) continue;
-      for (std::size_t l = leaf(start(v)), r = leaf(died[v] - 1); l < r; l /= 2, r /= 2) {
+      for (std::size_t l = leaf(start(v)), r = leaf(vx[v].died - 1); l < r; l /= 2, r /= 2) {
         if (l & 1) put(l++, place[v]);
         if (r & 1) put(--r, place[v]);
       }
@@ -262,43 +261,50 @@ static void answer_upto(std::int32_t k) {
 
 // ---- The run
 
-static std::int32_t accepted;  // queries read and checked so far
+// The queries are read first, then checked in order: the check reads the
+// named vertex's entry, which can then be asked for ahead of time.
+static mem::Table<std::int32_t> asked;  // per query its vertex, 0-based; ~vertex for a deletion
+static std::uint64_t tokens_before;     // tokens before the first query, each query two more
+static std::int32_t accepted;           // queries read and checked so far
+static std::int32_t attaching;          // attachments among the queries read
 
-// On a bad token or the end of input, the queries before it are answered first.
-static void answer_accepted() { answer_upto(accepted); }
+// The initial tree, taken in once the queries are read, when the number of
+// vertices is known.
+static std::vector<std::pair<std::int32_t, std::int32_t>> edges;  // initial edges, 0-based
+static bool taken;
+
+static void take_edges() {
+  if (taken) return;
+  taken = true;
+  take_tree(edges, std::size_t(n) + std::size_t(attaching));
+  std::vector<std::pair<std::int32_t, std::int32_t>>().swap(edges);
+}
 
 [[noreturn]] static void refuse(std::int32_t i, const char* why, std::int32_t v, std::int32_t x) {
   io::before_fail = nullptr;
   answer_upto(i - 1);
   char what[200];
   std::snprintf(what, sizeof what, why, int(v) + 1, int(x));
-  io::fail("query %d (tokens %llu and %llu): %s", int(i), (unsigned long long)io::tok_count - 1,
-           (unsigned long long)io::tok_count, what);
+  const auto last = (unsigned long long)(tokens_before + 2 * std::uint64_t(i));
+  io::fail("query %d (tokens %llu and %llu): %s", int(i), last - 1, last, what);
 }
 
-static int body() {
-  std::int32_t q;
-  {
-    std::vector<std::pair<std::int32_t, std::int32_t>> edges;  // initial edges, 0-based
-    n = tree_tour::read_tree(edges);
-    q = tree_tour::read_query_count(n);
-    take_tree(edges);
-  }
-  std::int32_t created = n;
-  // Room for the attachments up front, as far as a count the input may not
-  // back up is worth trusting.
-  const std::size_t expect = std::size_t(std::min(q, std::int32_t(1) << 22));
-  for (auto* list : {&parent, &born}) list->reserve(expect);
-  vx.reserve(std::size_t(n) + expect);
-  io::before_fail = answer_accepted;
-  for (std::int32_t i = 1; i <= q; ++i) {
-    const char op = io::read_char();
-    const std::int32_t v = tree_tour::read_vertex_number(created);
+// Checks the queries read after the accepted ones, up to the first that
+// leaves the current tree something other than one tree.
+static void check_asked() {
+  const std::size_t count = asked.size();
+  for (std::size_t k = std::size_t(accepted); k < count; ++k) {
+    if (k + ahead < count) {
+      const std::int32_t a = asked[k + ahead];
+      const std::size_t u = std::size_t(a < 0 ? ~a : a);
+      if (u < vx.size()) tree_tour::prefetch_line(vx.data() + u);
+    }
+    const std::int32_t i = std::int32_t(k) + 1, a = asked[k], v = a < 0 ? ~a : a;
     Vertex& at = vx[v];
-    if (op == '+') {
+    if (a >= 0) {
       if (at.died) refuse(i, "attaches to vertex %d, deleted by query %d; expected a vertex of the current tree", v,
                           at.died);
-      const std::int32_t c = created++;
+      const auto c = std::int32_t(vx.size());
       ++at.count;
       at.others ^= c;
       parent.push_back(v);
@@ -317,7 +323,37 @@ static int body() {
     }
     accepted = i;
   }
+}
+
+// On a bad token or the end of input, the queries before it are checked and
+// answered first.
+static void answer_accepted() {
+  take_edges();
+  check_asked();
+  answer_upto(accepted);
+}
+
+static int body() {
+  n = tree_tour::read_tree(edges);
+  const std::int32_t q = tree_tour::read_query_count(n);
+  tokens_before = io::tok_count;
+  // Room for the queries up front, as far as a count the input may not back
+  // up is worth trusting.
+  asked.reserve(std::size_t(std::min(q, std::int32_t(1) << 22)));
+  io::before_fail = answer_accepted;
+  for (std::int32_t i = 1; i <= q; ++i) {
+    const char op = io::read_char();
+    const std::int32_t v = tree_tour::read_vertex_number(n + attaching);
+    if (op == '+')
+      asked.push_back(v), ++attaching;
+    else
+      asked.push_back(~v);
+  }
   io::before_fail = nullptr;
+  for (auto* list : {&parent, &born}) list->reserve(std::size_t(attaching));
+  take_edges();
+  check_asked();
+  mem::release(asked);
   answer_upto(q);
   return 0;
 }
