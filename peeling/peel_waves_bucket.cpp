@@ -59,14 +59,15 @@ std::int64_t peel() {
   }
   for (std::int64_t v = 0; v < n; ++v) vx[v].second += first[v + 1], first[v + 1] += first[v];
   mem::Table<Int> nbr(first[n]);
-  {
-    // Two steps ahead: an end's fill entry, then the list place it points to.
-    mem::Table<Int> fill(first.begin(), first.end() - 1);
-    for (std::size_t k = 0; k < size; k += 2) {
-      if (k + 2 * ahead < size) prefetch_line(&fill[ends[k + 2 * ahead]]), prefetch_line(&fill[ends[k + 2 * ahead + 1]]);
-      if (k + ahead < size) prefetch_line(nbr.data() + fill[ends[k + ahead]]), prefetch_line(nbr.data() + fill[ends[k + ahead + 1]]);
-      if (ends[k] != ends[k + 1]) nbr[fill[ends[k]]++] = ends[k + 1], nbr[fill[ends[k + 1]]++] = ends[k];
-    }
+  // slot[v]: where v's next neighbour goes. Its n entries then hold
+  // `order`: memory already in place costs no page faults.
+  mem::Table<Int> slot(first.begin(), first.end() - 1);
+  // Two steps ahead: an end's slot, then the list place it points to.
+  for (std::size_t k = 0; k < size; k += 2) {
+    if (k + 2 * ahead < size) prefetch_line(&slot[ends[k + 2 * ahead]]), prefetch_line(&slot[ends[k + 2 * ahead + 1]]);
+    if (k + ahead < size)
+      prefetch_line(nbr.data() + slot[ends[k + ahead]]), prefetch_line(nbr.data() + slot[ends[k + ahead + 1]]);
+    if (ends[k] != ends[k + 1]) nbr[slot[ends[k]]++] = ends[k + 1], nbr[slot[ends[k + 1]]++] = ends[k];
   }
   std::vector<Int>().swap(ends);
 
@@ -75,7 +76,7 @@ std::int64_t peel() {
   Int max_deg = 0;
   for (std::int64_t v = 0; v < n; ++v) max_deg = std::max(max_deg, vx[v].second);
   std::vector<Int> start(std::size_t(max_deg) + 2, 0);
-  mem::Table<Int> order(n);
+  mem::Table<Int> order = std::move(slot);
   for (std::int64_t v = 0; v < n; ++v) ++start[vx[v].second + 1];
   for (Int d = 0; d <= max_deg; ++d) start[d + 1] += start[d];
   {
