@@ -35,7 +35,7 @@ static mem::Table<std::int32_t> parent, born;  // attached vertex n + j: its par
 // the queries are checked they hold its alive neighbours, how many and their
 // xor: a query reads all three of one scattered vertex, so they share a cache
 // line. Then the layout uses them for the subtree size, later the next free
-// place under the vertex, and its depth.
+// place under the vertex, and its preorder place.
 struct Vertex {
   std::int32_t died, count, others;
 };
@@ -85,7 +85,7 @@ static void take_tree(const std::vector<std::pair<std::int32_t, std::int32_t>>& 
 // ---- Distances in the final tree, by preorder places
 
 static tree_tour::BlockMin tour;
-static mem::Table<std::int32_t> place;  // preorder place of each vertex
+static std::int32_t place(std::size_t v) { return vx[v].others; }
 
 static std::int32_t dist(std::int32_t x, std::int32_t y) { return tree_tour::preorder_distance(tour, x, y); }
 
@@ -93,7 +93,6 @@ static std::int32_t dist(std::int32_t x, std::int32_t y) { return tree_tour::pre
 // subtree sizes children first, then, parents first, each vertex takes the
 // next free place under its parent and its subtree the places after it.
 static void lay_out(std::size_t total) {
-  place.assign(total, 0);
   tour.assign(total);
   for (auto& x : vx) x.count = 1;
   const std::size_t m = rooted.size();
@@ -111,23 +110,24 @@ static void lay_out(std::size_t total) {
     Vertex& up = vx[p];
     const std::int32_t at = up.count;
     up.count += vx[u].count;
-    vx[u].count = at + 1, vx[u].others = up.others + 1;
-    place[u] = at;
-    tour.set(std::size_t(at), up.others + 1);
+    vx[u].count = at + 1, vx[u].others = at;
+    tour.set(std::size_t(at), tour.depth(std::size_t(up.others)) + 1);
   };
   // A vertex takes its parent's next free place as it is now or a little
-  // after it: asked for once the parent's entry, asked for further ahead, is in.
+  // after it, and reads its parent's depth: both asked for once the parent's
+  // entry, asked for further ahead, is in.
+  auto ask = [&](std::int32_t p) {
+    tour.prefetch_place(std::size_t(vx[p].count));
+    tour.prefetch_place(std::size_t(vx[p].others));
+  };
   for (std::size_t i = m; i-- > 0;) {
-    if (i >= ahead) {
-      const auto& [u, p] = rooted[i - ahead];
-      tree_tour::prefetch_line(&vx[u]), tree_tour::prefetch_line(&vx[p]), tree_tour::prefetch_line(&place[u]);
-    }
-    if (i >= ahead / 2) tour.prefetch_place(std::size_t(vx[rooted[i - ahead / 2].second].count));
+    if (i >= ahead) tree_tour::prefetch_line(&vx[rooted[i - ahead].first]), tree_tour::prefetch_line(&vx[rooted[i - ahead].second]);
+    if (i >= ahead / 2) ask(rooted[i - ahead / 2].second);
     put(std::size_t(rooted[i].first), rooted[i].second);
   }
   for (std::size_t c = std::size_t(n); c < total; ++c) {
     if (c + ahead < total) tree_tour::prefetch_line(&vx[parent[c + ahead - n]]);
-    if (c + ahead / 2 < total) tour.prefetch_place(std::size_t(vx[parent[c + ahead / 2 - n]].count));
+    if (c + ahead / 2 < total) ask(parent[c + ahead / 2 - n]);
     put(c, parent[c - n]);
   }
   tour.build();
@@ -191,8 +191,8 @@ static void visit(std::size_t k, std::size_t lo, std::size_t hi) {
     for (std::int32_t t = cut[lo] + 1; t <= cut[lo + 1]; ++t) {
       for (; next_born < attached && born[next_born] == t; ++next_born) {
         const std::size_t c = std::size_t(n) + next_born;
-        if (next_born + ahead < attached) prefetch_add(perm_a, perm_b, perm_len, place[c + ahead]);
-        if (vx[c].died == 0 || vx[c].died > upto) add(perm_a, perm_b, perm_len, place[c]);
+        if (next_born + ahead < attached) prefetch_add(perm_a, perm_b, perm_len, place(c + ahead));
+        if (vx[c].died == 0 || vx[c].died > upto) add(perm_a, perm_b, perm_len, place(c));
       }
       // Each query attaches or deletes one vertex.
       const std::int64_t alive = std::int64_t(n) + 2 * std::int64_t(next_born) - t;
@@ -231,8 +231,8 @@ static void answer_upto(std::int32_t k) {
     for (std::size_t v = 0; v < total; ++v) {
       if (!deleted(v)) continue;
       for (std::size_t l = leaf(start(v)), r = leaf(vx[v].died - 1); l < r; l /= 2, r /= 2) {
-        if (l & 1) put(l++, place[v]);
-        if (r & 1) put(--r, place[v]);
+        if (l & 1) put(l++, place(v));
+        if (r & 1) put(--r, place(v));
       }
     }
   };
@@ -250,7 +250,7 @@ static void answer_upto(std::int32_t k) {
   {
     std::vector<std::uint64_t> kept((total + 63) / 64, 0);
     for (std::size_t v = 0; v < std::size_t(n); ++v)
-      if (!deleted(v)) kept[std::size_t(place[v]) / 64] |= std::uint64_t(1) << (place[v] % 64);
+      if (!deleted(v)) kept[std::size_t(place(v)) / 64] |= std::uint64_t(1) << (place(v) % 64);
     for (std::size_t w = 0; w < kept.size(); ++w)
       for (std::uint64_t bits = kept[w]; bits; bits &= bits - 1)
         add(perm_a, perm_b, perm_len, std::int32_t(64 * w + std::size_t(__builtin_ctzll(bits))));

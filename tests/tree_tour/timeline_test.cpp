@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tests/harness.hpp"
 #include "tests/tree_tour/brute_force.hpp"
 #include "tools/gen/tree_tour.hpp"
@@ -346,7 +348,8 @@ TEST(TreeTourTimeline, BadInputGivesWhatRebuildGives) {
 // a file, so that the reader's buffer holds exactly 64 KiB at a time, and
 // expects the same output and the same error line.
 void same_as_incremental(const std::string& input, const std::string& what) {
-  const std::string path = testing::TempDir() + "timeline_input.txt";
+  // One file per process: test runs of other checkouts share the directory.
+  const std::string path = testing::TempDir() + "timeline_input_" + std::to_string(getpid()) + ".txt";
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(input.data(), 1, input.size(), f);
