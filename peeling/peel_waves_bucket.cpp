@@ -112,6 +112,8 @@ std::int64_t peel() {
         order[front] = nbr[e], order[at_u] = w;
         vx[w].first = at_u, at_u = front;
         ++start[deg_u];
+        // The next lowering into this bucket moves the vertex now at its front.
+        if (start[deg_u] < top) prefetch_line(&vx[order[start[deg_u]]]);
         --deg_u;
       }
     }
