@@ -1,11 +1,14 @@
-// An allocator for tables of many megabytes read at scattered places. Such a
-// table in 4 KiB pages needs a page walk on nearly every read once it is a
-// few hundred megabytes, and the walks themselves miss the caches; in 2 MiB
-// pages the walks stay cached and there are 512 times fewer page faults.
-// Where the system offers transparent huge pages on request (Linux
-// madvise), a request of at least 4 MiB is mapped on its own 2 MiB-aligned
-// range and asked for them; anything smaller, and any other system, goes to
-// the ordinary allocator. A failed mapping throws std::bad_alloc like it.
+// Tables of many megabytes read at scattered places: an allocator for them,
+// and a request for a cache line ahead of its use.
+//
+// A table in 4 KiB pages needs a page walk on nearly every scattered read
+// once it is a few hundred megabytes, and the walks themselves miss the
+// caches; in 2 MiB pages the walks stay cached and there are 512 times fewer
+// page faults. Where the system offers transparent huge pages on request
+// (Linux madvise), the allocator maps a request of at least 4 MiB on its own
+// 2 MiB-aligned range and asks for them; anything smaller, and any other
+// system, goes to the ordinary allocator. A failed mapping throws
+// std::bad_alloc like it.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +22,14 @@
 #endif
 
 namespace mem {
+
+// Asks the cache for the line at p, ahead of a read at a scattered place. The
+// empty asm keeps the compiler from dropping the request: GCC 12 removes
+// some whose address it can trace.
+inline void prefetch_line(const void* p) {
+  asm volatile("" : "+r"(p));
+  __builtin_prefetch(p);
+}
 
 template <class T>
 struct HugePages {

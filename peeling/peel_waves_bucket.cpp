@@ -25,12 +25,6 @@ std::int64_t n, m;
 // How far ahead the loops over scattered entries ask for their cache lines.
 constexpr std::int64_t ahead = 16;
 
-// Asks the cache for the line at p; the empty asm keeps the compiler from
-// dropping the request.
-inline void prefetch_line(const void* p) {
-  asm volatile("" : "+r"(p));
-  __builtin_prefetch(p);
-}
 
 // Reads the m edges of the test case and returns its wave count. Int holds
 // vertex indices, degrees and places: 32 bits whenever they fit, which halves
@@ -51,7 +45,7 @@ std::int64_t peel() {
   mem::Table<Int> first(n + 1, 0);
   const std::size_t size = ends.size();
   for (std::size_t k = 0; k < size; k += 2) {
-    if (k + 2 * ahead < size) prefetch_line(&first[ends[k + 2 * ahead] + 1]), prefetch_line(&first[ends[k + 2 * ahead + 1] + 1]);
+    if (k + 2 * ahead < size) mem::prefetch_line(&first[ends[k + 2 * ahead] + 1]), mem::prefetch_line(&first[ends[k + 2 * ahead + 1] + 1]);
     if (ends[k] != ends[k + 1])
       ++first[ends[k] + 1], ++first[ends[k + 1] + 1];
     else
@@ -64,9 +58,9 @@ std::int64_t peel() {
   mem::Table<Int> slot(first.begin(), first.end() - 1);
   // Two steps ahead: an end's slot, then the list place it points to.
   for (std::size_t k = 0; k < size; k += 2) {
-    if (k + 2 * ahead < size) prefetch_line(&slot[ends[k + 2 * ahead]]), prefetch_line(&slot[ends[k + 2 * ahead + 1]]);
+    if (k + 2 * ahead < size) mem::prefetch_line(&slot[ends[k + 2 * ahead]]), mem::prefetch_line(&slot[ends[k + 2 * ahead + 1]]);
     if (k + ahead < size)
-      prefetch_line(nbr.data() + slot[ends[k + ahead]]), prefetch_line(nbr.data() + slot[ends[k + ahead + 1]]);
+      mem::prefetch_line(nbr.data() + slot[ends[k + ahead]]), mem::prefetch_line(nbr.data() + slot[ends[k + ahead + 1]]);
     if (ends[k] != ends[k + 1]) nbr[slot[ends[k]]++] = ends[k + 1], nbr[slot[ends[k + 1]]++] = ends[k];
   }
   std::vector<Int>().swap(ends);
@@ -96,15 +90,15 @@ std::int64_t peel() {
     // Three steps ahead of the member being taken off: its list's bounds,
     // then the list, then its neighbours' entries.
     for (Int i = from; i < to; ++i) {
-      if (i + 3 * ahead < to) prefetch_line(&first[order[i + 3 * ahead]]);
-      if (i + 2 * ahead < to) prefetch_line(nbr.data() + first[order[i + 2 * ahead]]);
+      if (i + 3 * ahead < to) mem::prefetch_line(&first[order[i + 3 * ahead]]);
+      if (i + 2 * ahead < to) mem::prefetch_line(nbr.data() + first[order[i + 2 * ahead]]);
       if (i + ahead < to) {
         const Int x = order[i + ahead];
-        for (Int e = first[x], stop = std::min(first[x + 1], first[x] + 8); e < stop; ++e) prefetch_line(&vx[nbr[e]]);
+        for (Int e = first[x], stop = std::min(first[x + 1], first[x] + 8); e < stop; ++e) mem::prefetch_line(&vx[nbr[e]]);
       }
       const Int v = order[i];
       for (Int e = first[v]; e < first[v + 1]; ++e) {
-        if (e + 8 < first[v + 1]) prefetch_line(&vx[nbr[e + 8]]);
+        if (e + 8 < first[v + 1]) mem::prefetch_line(&vx[nbr[e + 8]]);
         auto& [at_u, deg_u] = vx[nbr[e]];
         if (at_u >= top) continue;
         // u goes to the front of its bucket, which then starts one later.
@@ -113,7 +107,7 @@ std::int64_t peel() {
         vx[w].first = at_u, at_u = front;
         ++start[deg_u];
         // The next lowering into this bucket moves the vertex now at its front.
-        if (start[deg_u] < top) prefetch_line(&vx[order[start[deg_u]]]);
+        if (start[deg_u] < top) mem::prefetch_line(&vx[order[start[deg_u]]]);
         --deg_u;
       }
     }

@@ -25,13 +25,6 @@
 
 namespace tree_tour {
 
-// Asks the cache for the line at p. The empty asm keeps the compiler from
-// dropping the prefetch: GCC 12 removes some whose address it can trace.
-inline void prefetch_line(const void* p) {
-  asm volatile("" : "+r"(p));
-  __builtin_prefetch(p);
-}
-
 class BlockMin {
  public:
   // s places, every depth 0 until set.
@@ -81,18 +74,18 @@ class BlockMin {
     return m;
   }
 
-  void prefetch_place(std::size_t p) const { prefetch_line(at_.data() + p); }
+  void prefetch_place(std::size_t p) const { mem::prefetch_line(at_.data() + p); }
 
   // Asks the cache for what least_after(min(x, y), max(x, y)) will read.
   void prefetch(std::size_t x, std::size_t y) const {
     if (x > y) std::swap(x, y);
-    prefetch_line(at_.data() + x);
-    prefetch_line(at_.data() + y);
+    mem::prefetch_line(at_.data() + x);
+    mem::prefetch_line(at_.data() + y);
     const std::size_t bx = x / 64, by = y / 64;
     if (bx + 1 < by) {
       const std::size_t j = level(by - bx - 1);
-      prefetch_line(table_.data() + j * blocks_ + bx + 1);
-      prefetch_line(table_.data() + j * blocks_ + by - (std::size_t(1) << j));
+      mem::prefetch_line(table_.data() + j * blocks_ + bx + 1);
+      mem::prefetch_line(table_.data() + j * blocks_ + by - (std::size_t(1) << j));
     }
   }
 

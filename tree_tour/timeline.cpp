@@ -59,7 +59,7 @@ static void take_tree(const std::vector<std::pair<std::int32_t, std::int32_t>>& 
   vx.assign(std::size_t(n), Vertex{0, 0, 0});
   for (std::size_t i = 0; i < edges.size(); ++i) {
     if (i + ahead < edges.size())
-      tree_tour::prefetch_line(&vx[edges[i + ahead].first]), tree_tour::prefetch_line(&vx[edges[i + ahead].second]);
+      mem::prefetch_line(&vx[edges[i + ahead].first]), mem::prefetch_line(&vx[edges[i + ahead].second]);
     const auto [a, b] = edges[i];
     ++vx[a].count, ++vx[b].count, vx[a].others ^= b, vx[b].others ^= a;
   }
@@ -70,7 +70,7 @@ static void take_tree(const std::vector<std::pair<std::int32_t, std::int32_t>>& 
   for (std::int32_t v = 1; v < n; ++v) {
     // A leaf ahead: its parent is the entry the peeling will change.
     if (std::size_t(v) + ahead < left.size() && left[v + ahead].first == 1 && left[v + ahead].second < n)
-      tree_tour::prefetch_line(&left[left[v + ahead].second]);
+      mem::prefetch_line(&left[left[v + ahead].second]);
     for (std::int32_t u = v; u != 0 && left[u].first == 1;) {
       const std::int32_t p = left[u].second;
       rooted.push_back({u, p});
@@ -97,12 +97,12 @@ static void lay_out(std::size_t total) {
   for (auto& x : vx) x.count = 1;
   const std::size_t m = rooted.size();
   for (std::size_t c = total; c-- > std::size_t(n);) {
-    if (c >= std::size_t(n) + ahead) tree_tour::prefetch_line(&vx[parent[c - ahead - n]]);
+    if (c >= std::size_t(n) + ahead) mem::prefetch_line(&vx[parent[c - ahead - n]]);
     vx[parent[c - n]].count += vx[c].count;
   }
   for (std::size_t i = 0; i < m; ++i) {
     if (i + ahead < m)
-      tree_tour::prefetch_line(&vx[rooted[i + ahead].first]), tree_tour::prefetch_line(&vx[rooted[i + ahead].second]);
+      mem::prefetch_line(&vx[rooted[i + ahead].first]), mem::prefetch_line(&vx[rooted[i + ahead].second]);
     vx[rooted[i].second].count += vx[rooted[i].first].count;
   }
   vx[0].count = 1, vx[0].others = 0;
@@ -121,12 +121,12 @@ static void lay_out(std::size_t total) {
     tour.prefetch_place(std::size_t(vx[p].others));
   };
   for (std::size_t i = m; i-- > 0;) {
-    if (i >= ahead) tree_tour::prefetch_line(&vx[rooted[i - ahead].first]), tree_tour::prefetch_line(&vx[rooted[i - ahead].second]);
+    if (i >= ahead) mem::prefetch_line(&vx[rooted[i - ahead].first]), mem::prefetch_line(&vx[rooted[i - ahead].second]);
     if (i >= ahead / 2) ask(rooted[i - ahead / 2].second);
     put(std::size_t(rooted[i].first), rooted[i].second);
   }
   for (std::size_t c = std::size_t(n); c < total; ++c) {
-    if (c + ahead < total) tree_tour::prefetch_line(&vx[parent[c + ahead - n]]);
+    if (c + ahead < total) mem::prefetch_line(&vx[parent[c + ahead - n]]);
     if (c + ahead / 2 < total) ask(parent[c + ahead / 2 - n]);
     put(c, parent[c - n]);
   }
@@ -297,7 +297,7 @@ static void check_asked() {
     if (k + ahead < count) {
       const std::int32_t a = asked[k + ahead];
       const std::size_t u = std::size_t(a < 0 ? ~a : a);
-      if (u < vx.size()) tree_tour::prefetch_line(vx.data() + u);
+      if (u < vx.size()) mem::prefetch_line(vx.data() + u);
     }
     const std::int32_t i = std::int32_t(k) + 1, a = asked[k], v = a < 0 ? ~a : a;
     Vertex& at = vx[v];
