@@ -26,10 +26,15 @@
 #include <utility>
 #include <vector>
 
+#include "common/huge_pages.hpp"
 #include "common/io.hpp"
 #include "peeling/read.hpp"
 
 std::int64_t n, m;
+
+// How far ahead the loops over scattered entries ask for their cache lines.
+constexpr std::int64_t ahead = 16;
+
 
 // Reads the m edges of the test case and returns its wave count. Int holds
 // vertex indices, degrees and places: 32 bits whenever they fit, which halves
@@ -46,28 +51,36 @@ std::int64_t peel() {
   // (nbr[first[v]] .. nbr[first[v + 1] - 1]) leave out self-loops, which
   // never lower anything; a self-loop adds 2 to the degree, every other
   // endpoint 1, so the degree is the list's length plus the loops.
-  std::vector<std::pair<Int, Int>> vx(n, {0, 0});
-  std::vector<Int> first(n + 1, 0);
-  for (std::size_t k = 0; k < ends.size(); k += 2) {
+  mem::Table<std::pair<Int, Int>> vx(n, {0, 0});
+  mem::Table<Int> first(n + 1, 0);
+  const std::size_t size = ends.size();
+  for (std::size_t k = 0; k < size; k += 2) {
+    if (k + 2 * ahead < size) mem::prefetch_line(&first[ends[k + 2 * ahead] + 1]), mem::prefetch_line(&first[ends[k + 2 * ahead + 1] + 1]);
     if (ends[k] != ends[k + 1])
       ++first[ends[k] + 1], ++first[ends[k + 1] + 1];
     else
       vx[ends[k]].second += 2;
   }
   for (std::int64_t v = 0; v < n; ++v) vx[v].second += first[v + 1], first[v + 1] += first[v];
-  std::vector<Int> nbr(first[n]);
-  {
-    std::vector<Int> fill(first.begin(), first.end() - 1);
-    for (std::size_t k = 0; k < ends.size(); k += 2)
-      if (ends[k] != ends[k + 1]) nbr[fill[ends[k]]++] = ends[k + 1], nbr[fill[ends[k + 1]]++] = ends[k];
+  mem::Table<Int> nbr(first[n]);
+  // slot[v]: where v's next neighbour goes. Its n entries then hold
+  // `order`: memory already in place costs no page faults.
+  mem::Table<Int> slot(first.begin(), first.end() - 1);
+  // Two steps ahead: an end's slot, then the list place it points to.
+  for (std::size_t k = 0; k < size; k += 2) {
+    if (k + 2 * ahead < size) mem::prefetch_line(&slot[ends[k + 2 * ahead]]), mem::prefetch_line(&slot[ends[k + 2 * ahead + 1]]);
+    if (k + ahead < size)
+      mem::prefetch_line(nbr.data() + slot[ends[k + ahead]]), mem::prefetch_line(nbr.data() + slot[ends[k + ahead + 1]]);
+    if (ends[k] != ends[k + 1]) nbr[slot[ends[k]]++] = ends[k + 1], nbr[slot[ends[k + 1]]++] = ends[k];
   }
-  ends = {};
+  std::vector<Int>().swap(ends);
 
   // order: vertices by ascending degree; start[d]: where the degree-d bucket
   // begins. The present vertices are order[0 .. top).
   Int max_deg = 0;
   for (std::int64_t v = 0; v < n; ++v) max_deg = std::max(max_deg, vx[v].second);
-  std::vector<Int> start(std::size_t(max_deg) + 2, 0), order(n);
+  std::vector<Int> start(std::size_t(max_deg) + 2, 0);
+  mem::Table<Int> order = std::move(slot);
   for (std::int64_t v = 0; v < n; ++v) ++start[vx[v].second + 1];
   for (Int d = 0; d <= max_deg; ++d) start[d + 1] += start[d];
   {
@@ -84,9 +97,18 @@ std::int64_t peel() {
     const Int wave_deg = vx[order[top - 1]].second;
     const Int from = start[wave_deg], to = top;
     top = from;
+    // Three steps ahead of the member being taken off: its list's bounds,
+    // then the list, then its neighbours' entries.
     for (Int i = from; i < to; ++i) {
+      if (i + 3 * ahead < to) mem::prefetch_line(&first[order[i + 3 * ahead]]);
+      if (i + 2 * ahead < to) mem::prefetch_line(nbr.data() + first[order[i + 2 * ahead]]);
+      if (i + ahead < to) {
+        const Int x = order[i + ahead];
+        for (Int e = first[x], stop = std::min(first[x + 1], first[x] + 8); e < stop; ++e) mem::prefetch_line(&vx[nbr[e]]);
+      }
       const Int v = order[i];
       for (Int e = first[v]; e < first[v + 1]; ++e) {
+        if (e + 8 < first[v + 1]) mem::prefetch_line(&vx[nbr[e + 8]]);
         auto& [at_u, deg_u] = vx[nbr[e]];
         if (at_u >= top) continue;
         // u goes to the front of its bucket, which then starts one later.
@@ -94,6 +116,8 @@ std::int64_t peel() {
         order[front] = nbr[e], order[at_u] = w;
         vx[w].first = at_u, at_u = front;
         ++start[deg_u];
+        // The next lowering into this bucket moves the vertex now at its front.
+        if (start[deg_u] < top) mem::prefetch_line(&vx[order[start[deg_u]]]);
         --deg_u;
       }
     }

@@ -30,77 +30,114 @@
 #include <utility>
 #include <vector>
 
+#include "common/huge_pages.hpp"
 #include "common/io.hpp"
+#include "tree_tour/block_min.hpp"
 #include "tree_tour/read.hpp"
 
-static std::int32_t n;                                           // initial vertices
-static std::vector<std::pair<std::int32_t, std::int32_t>> edges;  // initial edges, 0-based
-static std::vector<std::int32_t> parent, born;  // attached vertex n + j: its parent, its query
-static std::vector<std::int32_t> died;          // the query that deleted each vertex, 0 if none
+static std::int32_t n;                          // initial vertices
+static mem::Table<std::int32_t> parent, born;  // attached vertex n + j: its parent, its query
+
+// Per vertex: the query that deleted it (0 if none) and two fields. While
+// the queries are checked they hold its alive neighbours, how many and their
+// xor: a query reads all three of one scattered vertex, so they share a cache
+// line. Then the layout uses them for the subtree size, later the next free
+// place under the vertex, and its preorder place.
+struct Vertex {
+  std::int32_t died, count, others;
+};
+static mem::Table<Vertex> vx;
+
+// The initial tree rooted at vertex 0, as (vertex, parent), each vertex
+// before its parent.
+static mem::Table<std::pair<std::int32_t, std::int32_t>> rooted;
+
+// How far ahead the loops over scattered vertices ask for their cache lines.
+constexpr std::size_t ahead = 16;
 
 // ---- Reading
 
-// The initial tree and the query count, with the task's bounds.
-static std::int32_t read_head() {
-  n = tree_tour::read_tree(edges);
-  return tree_tour::read_query_count(n);
-}
-
-// ---- Distances in the final tree
-
-static std::vector<std::int32_t> depth_at;  // depth of the vertex at each preorder place
-static std::vector<std::uint64_t> stack_at;  // per place p: the places of its block up to p that are
-                                             // below every later one up to p (bit i: block start + i)
-static std::vector<std::int32_t> block_min;  // level j, block b: the least depth of blocks b .. b + 2^j - 1
-static std::size_t blocks;
-
-static void build_minima() {
-  const std::size_t size = depth_at.size();
-  stack_at.assign(size, 0);
-  for (std::size_t p = 0; p < size; ++p) {
-    std::uint64_t s = p % 64 ? stack_at[p - 1] : 0;
-    while (s && depth_at[(p & ~std::size_t(63)) + 63 - std::size_t(__builtin_clzll(s))] >= depth_at[p])
-      s &= ~(std::uint64_t(1) << (63 - __builtin_clzll(s)));
-    stack_at[p] = s | std::uint64_t(1) << (p % 64);
+// The initial tree, its alive neighbours and its rooting: a vertex other than
+// 0 with one neighbour left is a leaf, its parent that neighbour; taking
+// leaves off in one pass over the vertices (following each leaf's parent
+// while it becomes a leaf) roots the tree without a search.
+static void take_tree(const std::vector<std::pair<std::int32_t, std::int32_t>>& edges, std::size_t vertices) {
+  vx.reserve(vertices);
+  vx.assign(std::size_t(n), Vertex{0, 0, 0});
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    if (i + ahead < edges.size())
+      mem::prefetch_line(&vx[edges[i + ahead].first]), mem::prefetch_line(&vx[edges[i + ahead].second]);
+    const auto [a, b] = edges[i];
+    ++vx[a].count, ++vx[b].count, vx[a].others ^= b, vx[b].others ^= a;
   }
-  blocks = (size + 63) / 64;
-  std::size_t levels = 1;
-  while ((std::size_t(1) << levels) <= blocks) ++levels;
-  block_min.assign(levels * blocks, 0);
-  for (std::size_t b = 0; b < blocks; ++b) {
-    const std::size_t last = std::min(size, 64 * b + 64) - 1;
-    block_min[b] = depth_at[64 * b + std::size_t(__builtin_ctzll(stack_at[last]))];
+  mem::Table<std::pair<std::int32_t, std::int32_t>> left(vx.size());  // neighbours left, their xor
+  for (std::size_t v = 0; v < std::size_t(n); ++v) left[v] = {vx[v].count, vx[v].others};
+  rooted.clear();
+  rooted.reserve(edges.size());
+  for (std::int32_t v = 1; v < n; ++v) {
+    // A leaf ahead: its parent is the entry the peeling will change.
+    if (std::size_t(v) + ahead < left.size() && left[v + ahead].first == 1 && left[v + ahead].second < n)
+      mem::prefetch_line(&left[left[v + ahead].second]);
+    for (std::int32_t u = v; u != 0 && left[u].first == 1;) {
+      const std::int32_t p = left[u].second;
+      rooted.push_back({u, p});
+      left[u].first = 0;
+      --left[p].first;
+      left[p].second ^= u;
+      u = p;
+    }
   }
-  for (std::size_t j = 1; j < levels; ++j)
-    for (std::size_t b = 0; b + (std::size_t(1) << j) <= blocks; ++b)
-      block_min[j * blocks + b] =
-          std::min(block_min[(j - 1) * blocks + b], block_min[(j - 1) * blocks + b + (std::size_t(1) << (j - 1))]);
 }
 
-// The least depth at places l..r of one block.
-static std::int32_t least_in_block(std::size_t l, std::size_t r) {
-  return depth_at[(r & ~std::size_t(63)) + std::size_t(__builtin_ctzll(stack_at[r] >> (l % 64) << (l % 64)))];
-}
+// ---- Distances in the final tree, by preorder places
 
-// The least depth at places l..r, l <= r.
-static std::int32_t least(std::size_t l, std::size_t r) {
-  const std::size_t bl = l / 64, br = r / 64;
-  if (bl == br) return least_in_block(l, r);
-  std::int32_t m = std::min(least_in_block(l, 64 * bl + 63), least_in_block(64 * br, r));
-  if (bl + 1 < br) {
-    const std::size_t j = std::size_t(63 - __builtin_clzll(br - bl - 1));
-    m = std::min({m, block_min[j * blocks + bl + 1], block_min[j * blocks + br - (std::size_t(1) << j)]});
+static tree_tour::BlockMin tour;
+static std::int32_t place(std::size_t v) { return vx[v].others; }
+
+static std::int32_t dist(std::int32_t x, std::int32_t y) { return tree_tour::preorder_distance(tour, x, y); }
+
+// A preorder of the final tree from parent pointers in linear passes:
+// subtree sizes children first, then, parents first, each vertex takes the
+// next free place under its parent and its subtree the places after it.
+static void lay_out(std::size_t total) {
+  tour.assign(total);
+  for (auto& x : vx) x.count = 1;
+  const std::size_t m = rooted.size();
+  for (std::size_t c = total; c-- > std::size_t(n);) {
+    if (c >= std::size_t(n) + ahead) mem::prefetch_line(&vx[parent[c - ahead - n]]);
+    vx[parent[c - n]].count += vx[c].count;
   }
-  return m;
-}
-
-// The distance between the vertices at places x and y. For x < y, the places
-// after x up to y lie below their lowest common ancestor, and a child of it
-// on the way to y is among them.
-static std::int32_t dist(std::int32_t x, std::int32_t y) {
-  if (x == y) return 0;
-  if (x > y) std::swap(x, y);
-  return depth_at[x] + depth_at[y] - 2 * (least(std::size_t(x) + 1, std::size_t(y)) - 1);
+  for (std::size_t i = 0; i < m; ++i) {
+    if (i + ahead < m)
+      mem::prefetch_line(&vx[rooted[i + ahead].first]), mem::prefetch_line(&vx[rooted[i + ahead].second]);
+    vx[rooted[i].second].count += vx[rooted[i].first].count;
+  }
+  vx[0].count = 1, vx[0].others = 0;
+  auto put = [&](std::size_t u, std::int32_t p) {
+    Vertex& up = vx[p];
+    const std::int32_t at = up.count;
+    up.count += vx[u].count;
+    vx[u].count = at + 1, vx[u].others = at;
+    tour.set(std::size_t(at), tour.depth(std::size_t(up.others)) + 1);
+  };
+  // A vertex takes its parent's next free place as it is now or a little
+  // after it, and reads its parent's depth: both asked for once the parent's
+  // entry, asked for further ahead, is in.
+  auto ask = [&](std::int32_t p) {
+    tour.prefetch_place(std::size_t(vx[p].count));
+    tour.prefetch_place(std::size_t(vx[p].others));
+  };
+  for (std::size_t i = m; i-- > 0;) {
+    if (i >= ahead) mem::prefetch_line(&vx[rooted[i - ahead].first]), mem::prefetch_line(&vx[rooted[i - ahead].second]);
+    if (i >= ahead / 2) ask(rooted[i - ahead / 2].second);
+    put(std::size_t(rooted[i].first), rooted[i].second);
+  }
+  for (std::size_t c = std::size_t(n); c < total; ++c) {
+    if (c + ahead < total) mem::prefetch_line(&vx[parent[c + ahead - n]]);
+    if (c + ahead / 2 < total) ask(parent[c + ahead / 2 - n]);
+    put(c, parent[c - n]);
+  }
+  tour.build();
 }
 
 // ---- Diameters of vertex sets, by places; a length of -1 is the empty set
@@ -120,6 +157,13 @@ static void add(std::int32_t& a, std::int32_t& b, std::int32_t& len, std::int32_
     a = b, b = x, len = db;
 }
 
+// Asks for what adding x to the set with ends a and b will read.
+static void prefetch_add(std::int32_t a, std::int32_t b, std::int32_t len, std::int32_t x) {
+  if (len < 0) return;
+  tour.prefetch(std::size_t(a), std::size_t(x));
+  tour.prefetch(std::size_t(b), std::size_t(x));
+}
+
 // The diameter of the union of the two sets: its ends are among theirs. From
 // one time to the next both pairs of ends mostly stay, and so does the answer.
 static std::int32_t joined() {
@@ -135,24 +179,32 @@ static std::int32_t joined() {
 
 // ---- Answers
 
-static std::vector<std::int32_t> place;                   // preorder place of each vertex
+// The segment tree's leaves are runs of times: cut[i] .. cut[i + 1] - 1 (time
+// index t - 1 for the time after query t), cut at every end of a deleted
+// vertex's interval, so that no interval ends inside a run.
+static std::vector<std::int32_t> cut;
 static std::vector<std::int32_t> node_first, node_items;  // segment-tree node k holds node_items[node_first[k] ..]
-static std::size_t leaves, next_born;
+static std::size_t runs, leaves, next_born, attached;
 static std::int32_t upto;  // queries answered in this pass
 
 static void visit(std::size_t k, std::size_t lo, std::size_t hi) {
-  if (lo >= std::size_t(upto)) return;
+  if (lo >= runs) return;
   const std::int32_t a = end_a, b = end_b, len = end_len;
-  for (std::int32_t i = node_first[k]; i < node_first[k + 1]; ++i) add(end_a, end_b, end_len, node_items[i]);
+  for (std::int32_t i = node_first[k]; i < node_first[k + 1]; ++i) {
+    if (std::size_t(i) + ahead < node_items.size()) prefetch_add(end_a, end_b, end_len, node_items[i + ahead]);
+    add(end_a, end_b, end_len, node_items[i]);
+  }
   if (hi - lo == 1) {
-    const std::int32_t t = std::int32_t(lo) + 1;
-    for (; next_born < born.size() && born[next_born] == t; ++next_born) {
-      const std::size_t c = std::size_t(n) + next_born;
-      if (died[c] == 0 || died[c] > upto) add(perm_a, perm_b, perm_len, place[c]);
+    for (std::int32_t t = cut[lo] + 1; t <= cut[lo + 1]; ++t) {
+      for (; next_born < attached && born[next_born] == t; ++next_born) {
+        const std::size_t c = std::size_t(n) + next_born;
+        if (next_born + ahead < attached) prefetch_add(perm_a, perm_b, perm_len, place(c + ahead));
+        if (vx[c].died == 0 || vx[c].died > upto) add(perm_a, perm_b, perm_len, place(c));
+      }
+      // Each query attaches or deletes one vertex.
+      const std::int64_t alive = std::int64_t(n) + 2 * std::int64_t(next_born) - t;
+      io::put_line(std::int32_t(2 * alive - 2 - joined()));
     }
-    // Each query attaches or deletes one vertex.
-    const std::int64_t alive = std::int64_t(n) + 2 * std::int64_t(next_born) - t;
-    io::put_line(std::int32_t(2 * alive - 2 - joined()));
   } else {
     visit(2 * k, lo, (lo + hi) / 2);
     visit(2 * k + 1, (lo + hi) / 2, hi);
@@ -164,49 +216,30 @@ static void visit(std::size_t k, std::size_t lo, std::size_t hi) {
 static void answer_upto(std::int32_t k) {
   if (k == 0) return;
   upto = k;
-  const auto total = std::size_t(n) + std::size_t(std::upper_bound(born.begin(), born.end(), k) - born.begin());
-
-  // The final tree of these queries, and its preorder from vertex 0 without recursion.
-  place.assign(total, -1);
-  depth_at.assign(total, 0);
-  {
-    std::vector<std::int32_t> first(total + 1, 0), nbr(2 * (total - 1));
-    for (const auto& [a, b] : edges) ++first[a + 1], ++first[b + 1];
-    for (std::size_t c = std::size_t(n); c < total; ++c) ++first[parent[c - n] + 1], ++first[c + 1];
-    for (std::size_t v = 0; v < total; ++v) first[v + 1] += first[v];
-    std::vector<std::int32_t> fill(first.begin(), first.end() - 1);
-    for (const auto& [a, b] : edges) nbr[fill[a]++] = b, nbr[fill[b]++] = a;
-    for (std::size_t c = std::size_t(n); c < total; ++c) {
-      const std::int32_t p = parent[c - n];
-      nbr[fill[p]++] = std::int32_t(c), nbr[fill[c]++] = p;
-    }
-    fill = {};
-    std::vector<std::pair<std::int32_t, std::int32_t>> stack{{0, 0}};  // vertex, depth
-    std::int32_t next = 0;
-    while (!stack.empty()) {
-      const auto [v, d] = stack.back();
-      stack.pop_back();
-      place[v] = next;
-      depth_at[next++] = d;
-      for (std::int32_t e = first[v]; e < first[v + 1]; ++e)
-        if (place[nbr[e]] < 0) stack.push_back({nbr[e], d + 1});
-    }
-  }
-  build_minima();
+  attached = std::size_t(std::upper_bound(born.begin(), born.end(), k) - born.begin());
+  const std::size_t total = std::size_t(n) + attached;
+  lay_out(total);
 
   // Each vertex deleted by query k or before is alive at times born .. died - 1,
-  // leaves born - 1 .. died - 2 (an initial vertex is born at 1).
+  // time indices born - 1 .. died - 2 (an initial vertex is born at 1).
+  auto deleted = [&](std::size_t v) { return vx[v].died != 0 && vx[v].died <= k; };
+  auto start = [&](std::size_t v) { return v < std::size_t(n) ? 0 : born[v - std::size_t(n)] - 1; };
+  cut = {0, k};
+  for (std::size_t v = 0; v < total; ++v)
+    if (deleted(v)) cut.push_back(start(v)), cut.push_back(vx[v].died - 1);
+  std::sort(cut.begin(), cut.end());
+  cut.erase(std::unique(cut.begin(), cut.end()), cut.end());
+  runs = cut.size() - 1;
   leaves = 1;
-  while (leaves < std::size_t(k)) leaves *= 2;
+  while (leaves < runs) leaves *= 2;
+  auto leaf = [&](std::int32_t t) { return leaves + std::size_t(std::lower_bound(cut.begin(), cut.end(), t) - cut.begin()); };
   node_first.assign(2 * leaves + 1, 0);
   auto cover = [&](auto&& put) {
     for (std::size_t v = 0; v < total; ++v) {
-      if (died[v] == 0 || died[v] > k) continue;
-      std::size_t l = leaves + std::size_t(v < std::size_t(n) ? 0 : born[v - n] - 1);
-      std::size_t r = leaves + std::size_t(died[v] - 1);
-      for (; l < r; l /= 2, r /= 2) {
-        if (l & 1) put(l++, place[v]);
-        if (r & 1) put(--r, place[v]);
+      if (!deleted(v)) continue;
+      for (std::size_t l = leaf(start(v)), r = leaf(vx[v].died - 1); l < r; l /= 2, r /= 2) {
+        if (l & 1) put(l++, place(v));
+        if (r & 1) put(--r, place(v));
       }
     }
   };
@@ -218,75 +251,116 @@ static void answer_upto(std::int32_t k) {
     cover([&](std::size_t node, std::int32_t x) { node_items[fill[node]++] = x; });
   }
 
+  // The initial vertices never deleted, in the order of their places: their
+  // distances then read the tables in order.
   end_len = perm_len = -1;
-  for (std::size_t v = 0; v < std::size_t(n); ++v)
-    if (died[v] == 0 || died[v] > k) add(perm_a, perm_b, perm_len, place[v]);
+  {
+    std::vector<std::uint64_t> kept((total + 63) / 64, 0);
+    for (std::size_t v = 0; v < std::size_t(n); ++v)
+      if (!deleted(v)) kept[std::size_t(place(v)) / 64] |= std::uint64_t(1) << (place(v) % 64);
+    for (std::size_t w = 0; w < kept.size(); ++w)
+      for (std::uint64_t bits = kept[w]; bits; bits &= bits - 1)
+        add(perm_a, perm_b, perm_len, std::int32_t(64 * w + std::size_t(__builtin_ctzll(bits))));
+  }
   next_born = 0;
   visit(1, 0, leaves);
 }
 
 // ---- The run
 
-static std::vector<std::int32_t> nbr_count, nbr_xor;  // alive neighbours: how many, and their xor
+// The queries are read first, then checked in order: the check reads the
+// named vertex's entry, which can then be asked for ahead of time.
+static mem::Table<std::int32_t> asked;  // per query its vertex, 0-based; ~vertex for a deletion
+static std::uint64_t tokens_before;     // tokens before the first query, each query two more
+static std::int32_t accepted;           // queries read and checked so far
+static std::int32_t attaching;          // attachments among the queries read
 
-static std::int32_t accepted;  // queries read and checked so far
+// The initial tree, taken in once the queries are read, when the number of
+// vertices is known.
+static std::vector<std::pair<std::int32_t, std::int32_t>> edges;  // initial edges, 0-based
+static bool taken;
 
-// On a bad token or the end of input, the queries before it are answered first.
-static void answer_accepted() { answer_upto(accepted); }
+static void take_edges() {
+  if (taken) return;
+  taken = true;
+  take_tree(edges, std::size_t(n) + std::size_t(attaching));
+  std::vector<std::pair<std::int32_t, std::int32_t>>().swap(edges);
+}
 
 [[noreturn]] static void refuse(std::int32_t i, const char* why, std::int32_t v, std::int32_t x) {
   io::before_fail = nullptr;
   answer_upto(i - 1);
   char what[200];
   std::snprintf(what, sizeof what, why, int(v) + 1, int(x));
-  io::fail("query %d (tokens %llu and %llu): %s", int(i), (unsigned long long)io::tok_count - 1,
-           (unsigned long long)io::tok_count, what);
+  const auto last = (unsigned long long)(tokens_before + 2 * std::uint64_t(i));
+  io::fail("query %d (tokens %llu and %llu): %s", int(i), last - 1, last, what);
 }
 
-static int body() {
-  const std::int32_t q = read_head();
-  died.assign(std::size_t(n), 0);
-  nbr_count.assign(std::size_t(n), 0);
-  nbr_xor.assign(std::size_t(n), 0);
-  for (const auto& [a, b] : edges) ++nbr_count[a], ++nbr_count[b], nbr_xor[a] ^= b, nbr_xor[b] ^= a;
-  std::int32_t created = n;
-  // Room for the attachments up front, as far as a count the input may not
-  // back up is worth trusting.
-  const std::size_t expect = std::size_t(std::min(q, std::int32_t(1) << 22));
-  for (auto* list : {&parent, &born}) list->reserve(expect);
-  for (auto* list : {&died, &nbr_count, &nbr_xor}) list->reserve(std::size_t(n) + expect);
-  io::before_fail = answer_accepted;
-  for (std::int32_t i = 1; i <= q; ++i) {
-    const char op = io::read_char();
-    const std::int32_t v = tree_tour::read_vertex_number(created);
-    if (op == '+') {
-      if (died[v]) refuse(i, "attaches to vertex %d, deleted by query %d; expected a vertex of the current tree", v,
-                          died[v]);
-      const std::int32_t c = created++;
+// Checks the queries read after the accepted ones, up to the first that
+// leaves the current tree something other than one tree.
+static void check_asked() {
+  const std::size_t count = asked.size();
+  for (std::size_t k = std::size_t(accepted); k < count; ++k) {
+    if (k + ahead < count) {
+      const std::int32_t a = asked[k + ahead];
+      const std::size_t u = std::size_t(a < 0 ? ~a : a);
+      if (u < vx.size()) mem::prefetch_line(vx.data() + u);
+    }
+    const std::int32_t i = std::int32_t(k) + 1, a = asked[k], v = a < 0 ? ~a : a;
+    Vertex& at = vx[v];
+    if (a >= 0) {
+      if (at.died) refuse(i, "attaches to vertex %d, deleted by query %d; expected a vertex of the current tree", v,
+                          at.died);
+      const auto c = std::int32_t(vx.size());
+      ++at.count;
+      at.others ^= c;
       parent.push_back(v);
       born.push_back(i);
-      died.push_back(0);
-      nbr_count.push_back(1);
-      nbr_xor.push_back(v);
-      ++nbr_count[v];
-      nbr_xor[v] ^= c;
+      vx.push_back({0, 1, v});
     } else {
-      if (died[v]) refuse(i, "deletes vertex %d, already deleted by query %d; expected a vertex of the current tree",
-                          v, died[v]);
-      if (nbr_count[v] == 0) refuse(i, "deletes vertex %d, the last vertex of the current tree", v, 0);
-      if (nbr_count[v] > 1)
-        refuse(i, "deletes vertex %d, which has %d neighbours in the current tree; expected a leaf", v,
-               nbr_count[v]);
-      const std::int32_t u = nbr_xor[v];
-      --nbr_count[u];
-      nbr_xor[u] ^= v;
-      died[v] = i;
+      if (at.died) refuse(i, "deletes vertex %d, already deleted by query %d; expected a vertex of the current tree", v,
+                          at.died);
+      if (at.count == 0) refuse(i, "deletes vertex %d, the last vertex of the current tree", v, 0);
+      if (at.count > 1)
+        refuse(i, "deletes vertex %d, which has %d neighbours in the current tree; expected a leaf", v, at.count);
+      at.died = i;
+      Vertex& u = vx[at.others];
+      --u.count;
+      u.others ^= v;
     }
     accepted = i;
   }
+}
+
+// On a bad token or the end of input, the queries before it are checked and
+// answered first.
+static void answer_accepted() {
+  take_edges();
+  check_asked();
+  answer_upto(accepted);
+}
+
+static int body() {
+  n = tree_tour::read_tree(edges);
+  const std::int32_t q = tree_tour::read_query_count(n);
+  tokens_before = io::tok_count;
+  // Room for the queries up front, as far as a count the input may not back
+  // up is worth trusting.
+  asked.reserve(std::size_t(std::min(q, std::int32_t(1) << 22)));
+  io::before_fail = answer_accepted;
+  for (std::int32_t i = 1; i <= q; ++i) {
+    const char op = io::read_char();
+    const std::int32_t v = tree_tour::read_vertex_number(n + attaching);
+    if (op == '+')
+      asked.push_back(v), ++attaching;
+    else
+      asked.push_back(~v);
+  }
   io::before_fail = nullptr;
-  nbr_count = {};
-  nbr_xor = {};
+  for (auto* list : {&parent, &born}) list->reserve(std::size_t(attaching));
+  take_edges();
+  check_asked();
+  mem::release(asked);
   answer_upto(q);
   return 0;
 }

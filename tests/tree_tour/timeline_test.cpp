@@ -1,5 +1,7 @@
 // The timeline program against the three tree-tour programs, as processes,
 // and against a breadth-first brute force, on the generators' shapes; its
+// distance structure on its own, against running minima and breadth-first
+// distances; its
 // refusal of the first query that leaves the current tree something other
 // than one tree; and bad input and cut input, where it must give what the
 // rebuild program gives.
@@ -7,15 +9,20 @@
 #include <rapidcheck/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "tests/harness.hpp"
 #include "tests/tree_tour/brute_force.hpp"
 #include "tools/gen/tree_tour.hpp"
+#include "tree_tour/block_min.hpp"
 
 namespace {
 
@@ -64,6 +71,78 @@ std::vector<tt::Query> tree_queries(gen::Rng& rng, const tt::Tree& t, int q, std
 
 harness::Result timeline(const std::string& input) { return harness::run("tree_tour_timeline", input); }
 
+// ---- The distance structure
+
+// Every range x + 1 .. y against a running minimum, on sequences that cross
+// block boundaries in every way: inside one block, from each place to each
+// boundary, one, two, three and more blocks apart. Depths with many ties,
+// one low valley inside each block (so a range's least can sit in any block
+// it covers), and rising depths (least at the range's start).
+TEST(TreeTourBlockMin, LeastOverEveryRangeMatchesARunningMinimum) {
+  gen::Rng rng(11);
+  for (std::size_t s : {1, 2, 63, 64, 65, 127, 128, 129, 191, 192, 193, 256, 257, 450, 700}) {
+    for (int kind = 0; kind < 3; ++kind) {
+      std::vector<std::int32_t> d(s);
+      for (std::size_t i = 0; i < s; ++i)
+        d[i] = kind == 0   ? std::int32_t(rng.range(0, 6))
+               : kind == 1 ? std::int32_t(i % 64 == 17 ? rng.range(0, 300) : rng.range(300, 1000))
+                           : std::int32_t(i);
+      tree_tour::BlockMin m;
+      m.assign(s);
+      for (std::size_t i = 0; i < s; ++i) m.set(i, d[i]);
+      m.build();
+      for (std::size_t x = 0; x < s; ++x) {
+        ASSERT_EQ(m.depth(x), d[x]);
+        std::int32_t least = INT32_MAX;
+        for (std::size_t y = x + 1; y < s; ++y) {
+          least = std::min(least, d[y]);
+          ASSERT_EQ(m.least_after(x, y), least) << "size " << s << ", kind " << kind << ", places " << x << ".." << y;
+        }
+      }
+    }
+  }
+}
+
+// Distances by preorder places against breadth-first search from every
+// vertex, on trees of several hundred vertices, shallow and deep.
+TEST(TreeTourBlockMin, PreorderDistanceMatchesBreadthFirstSearch) {
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    gen::Rng rng(seed);
+    const int n = int(rng.range(150, 600));
+    const tt::Tree t = seed % 3 == 0   ? tt::random_tree(rng, n)
+                       : seed % 3 == 1 ? tt::shuffled(rng, tt::caterpillar(rng, n / 3, n - n / 3))
+                                       : tt::shuffled(rng, tt::path(n));
+    std::vector<std::vector<int>> adj(std::size_t(n) + 1);
+    for (const auto& e : t.edges) adj[std::size_t(e.a)].push_back(e.b), adj[std::size_t(e.b)].push_back(e.a);
+    std::vector<int> place(adj.size(), -1);
+    tree_tour::BlockMin m;
+    m.assign(std::size_t(n));
+    std::vector<std::pair<int, int>> stack{{1, 0}};  // vertex, depth
+    for (int next = 0; !stack.empty();) {
+      const auto [v, depth] = stack.back();
+      stack.pop_back();
+      place[std::size_t(v)] = next;
+      m.set(std::size_t(next++), depth);
+      for (int u : adj[std::size_t(v)])
+        if (place[std::size_t(u)] < 0) stack.push_back({u, depth + 1});
+    }
+    m.build();
+    for (int s = 1; s <= n; ++s) {
+      std::vector<int> dist(adj.size(), -1), queue{s};
+      dist[std::size_t(s)] = 0;
+      for (std::size_t i = 0; i < queue.size(); ++i)
+        for (int u : adj[std::size_t(queue[i])])
+          if (dist[std::size_t(u)] < 0) dist[std::size_t(u)] = dist[std::size_t(queue[i])] + 1, queue.push_back(u);
+      for (int v = 1; v <= n; ++v)
+        ASSERT_EQ(tree_tour::preorder_distance(m, std::size_t(place[std::size_t(s)]), std::size_t(place[std::size_t(v)])),
+                  dist[std::size_t(v)])
+            << "seed " << seed << ", vertices " << s << " and " << v;
+    }
+  }
+}
+
+// ---- The program
+
 // Down to one vertex, from one vertex: the brute force, rebuild and incremental.
 RC_GTEST_PROP(TreeTourTimeline, MatchesBruteForceAndTheWalkingPrograms, ()) {
   gen::Rng rng(*rc::gen::arbitrary<std::uint64_t>());
@@ -88,6 +167,65 @@ RC_GTEST_PROP(TreeTourTimeline, AllFourAgreeInsideCommonGround, ()) {
   RC_ASSERT(r.status == 0);
   for (const char* p : {"tree_tour_rebuild", "tree_tour_incremental", "tree_tour_offline"})
     RC_ASSERT(r.out == harness::run(p, input).out);
+}
+
+// Trees of several hundred vertices, whose distances span many blocks of
+// the distance structure: all four agree.
+RC_GTEST_PROP(TreeTourTimeline, AllFourAgreeOnTreesOfSeveralHundredVertices, ()) {
+  gen::Rng rng(*rc::gen::arbitrary<std::uint64_t>());
+  const int n = *rc::gen::inRange(130, 700);
+  const int shape = *rc::gen::inRange(0, 3);
+  tt::Instance in{shape == 0   ? tt::random_tree(rng, n)
+                  : shape == 1 ? tt::shuffled(rng, tt::caterpillar(rng, n / 4, n - n / 4))
+                               : tt::shuffled(rng, tt::path(n)),
+                  {}};
+  in.queries = tt::common_queries(rng, in.tree, *rc::gen::inRange(1, 150), *rc::gen::inRange(0, 5), 5);
+  const std::string input = tt::render(in);
+  const auto r = timeline(input);
+  RC_ASSERT(r.status == 0);
+  for (const char* p : {"tree_tour_rebuild", "tree_tour_incremental", "tree_tour_offline"})
+    RC_ASSERT(r.out == harness::run(p, input).out);
+}
+
+// A distance over exactly three 64-place blocks whose least depth lies in
+// the middle one, in two layouts of the final tree's preorder:
+// - vertex 1 has children 65 (the path 65..192) and 2, and vertex 2 the
+//   paths 3..41 and 42..64, 3..41 first in a walk by edge order; the
+//   attachment to 192 and its deletion measure from the far end of 65..192
+//   to the end of 42..64;
+// - vertex 1 has the paths 2..101 and 102..164; when leaves are taken off by
+//   number 102..164 goes last, so it comes first in the preorder, places
+//   1..63, and the path 2..101 starts the next block at 64 and ends in the
+//   third: the diameter runs between the two ends.
+TEST(TreeTourTimeline, DistanceAcrossThreeBlocks) {
+  auto paths = [](tt::Tree& t, std::vector<std::pair<int, int>> from_to) {
+    for (auto [a, b] : from_to)
+      for (int v = a; v < b; ++v) t.edges.push_back({v, v + 1});
+  };
+  std::vector<tt::Instance> cases(2);
+  cases[0].tree.n = 192;
+  cases[0].tree.edges.push_back({1, 65});
+  paths(cases[0].tree, {{65, 192}});
+  cases[0].tree.edges.push_back({2, 42});
+  paths(cases[0].tree, {{42, 64}});
+  cases[0].tree.edges.push_back({1, 2});
+  cases[0].tree.edges.push_back({2, 3});
+  paths(cases[0].tree, {{3, 41}});
+  cases[0].queries = {{'+', 192}, {'-', 193}};
+  cases[1].tree.n = 164;
+  cases[1].tree.edges.push_back({1, 2});
+  cases[1].tree.edges.push_back({1, 102});
+  paths(cases[1].tree, {{2, 101}, {102, 164}});
+  cases[1].queries = {{'+', 1}, {'-', 165}};
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const std::string input = tt::render(cases[k]);
+    const auto r = timeline(input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, brute::answers(cases[k], 1)) << "case " << k;
+    for (const char* p : {"tree_tour_rebuild", "tree_tour_incremental", "tree_tour_offline"})
+      EXPECT_EQ(r.out, harness::run(p, input).out) << p << ", case " << k;
+  }
+  EXPECT_EQ(timeline(tt::render(cases[0])).out, "215\n214\n");
 }
 
 // Queries of any kind: up to the first one outside the region the timeline
@@ -210,7 +348,8 @@ TEST(TreeTourTimeline, BadInputGivesWhatRebuildGives) {
 // a file, so that the reader's buffer holds exactly 64 KiB at a time, and
 // expects the same output and the same error line.
 void same_as_incremental(const std::string& input, const std::string& what) {
-  const std::string path = testing::TempDir() + "timeline_input.txt";
+  // One file per process: test runs of other checkouts share the directory.
+  const std::string path = testing::TempDir() + "timeline_input_" + std::to_string(getpid()) + ".txt";
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(input.data(), 1, input.size(), f);
