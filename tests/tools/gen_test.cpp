@@ -129,7 +129,7 @@ TEST(Gen, BoundaryCasesSayOneLine) {
        "pp-gen: out of memory while generating the input", true},
       {"./pp-validate peeling /", 3, "pp-validate: cannot read /", false},
       {"./pp-side_by_side peeling /", 3, "pp-side_by_side: cannot read /", false},
-      {"ulimit -v 1000000; ./pp-validate peeling /dev/zero", 3, "pp-validate: out of memory reading or checking /dev/zero",
+      {"ulimit -v 1000000; ./pp-validate peeling /dev/zero", 3, "pp-validate: cannot read /dev/zero: out of memory",
        true},
   };
   for (const Row& row : rows) {
