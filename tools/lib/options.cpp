@@ -100,7 +100,8 @@ std::string finish_gen_options(const CLI::App& app, GenOptions& o, const GenFlag
     for (const std::string& sh : g.shapes) list += (list.empty() ? "" : ", ") + sh;
     return "--shape: unknown shape '" + o.shape + "' for " + o.task + " (" + list + ")";
   }
-  for (const auto& [name, v] : flags.extra) {
+  for (const auto& [flag, v] : flags.extra) {
+    const std::string& name = flag;  // a plain name, which the lambda below can capture
     if (app.get_option("--" + name)->count() == 0) continue;
     auto op = std::find_if(g.options.begin(), g.options.end(), [&](const GenOption& x) { return x.name == name; });
     if (op == g.options.end()) {
