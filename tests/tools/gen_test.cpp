@@ -88,6 +88,15 @@ TEST(Gen, DefaultIsInside) {
         const tk::Verdict v = tk::classify(task, tk::generate(o));
         EXPECT_EQ(v.status, tk::inside) << task.name << " --seed " << seed << " --size " << size << ": " << v.first;
       }
+  // Small sizes reach the shapes' corners (a staircase with fewer leaves than
+  // hubs once gave a hub the same leaf twice).
+  for (const tk::Task& task : tk::tasks())
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+      tk::GenOptions o;
+      ASSERT_EQ(tk::parse_gen_args({task.name, "--seed", std::to_string(seed), "--size", "8"}, o), "");
+      const tk::Verdict v = tk::classify(task, tk::generate(o));
+      EXPECT_EQ(v.status, tk::inside) << task.name << " --seed " << seed << " --size 8: " << v.first;
+    }
   int outside = 0;
   for (const tk::Task& task : tk::tasks())
     for (std::uint64_t seed : {1, 2, 3}) {

@@ -138,9 +138,10 @@ std::string gen_peeling(const GenOptions& o, Rng& rng, std::vector<std::string>*
         g.n = half;
       } else {
         // Hubs 1..k hold k(k+1)/2 edges: as many hubs as keep that within
-        // 2·half, so the edges grow with n, not with its square.
+        // 2·half, so the edges grow with n, not with its square, and no more
+        // than the half - k leaves, so that no hub meets a leaf twice.
         std::int64_t k = 1;
-        while ((k + 1) * (k + 2) / 2 <= 2 * half && k + 1 < half) ++k;
+        while ((k + 1) * (k + 2) / 2 <= 2 * half && 2 * (k + 1) <= half) ++k;
         g = half >= 2 ? pe::staircase(k, std::max<std::int64_t>(1, half - k)) : pe::Graph{half, {}};
       }
       g = pe::join(g, paths(n - g.n, 1 + (n - g.n) / 1000));
