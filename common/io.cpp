@@ -1,5 +1,6 @@
 #include "common/io.hpp"
 
+#include <algorithm>
 #include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -178,6 +179,23 @@ int run(int argc, char** argv, const char* name, const std::string& usage, int (
   std::fprintf(stderr, "%s: unexpected argument '%s' (the input comes on standard input; see --help)\n", name,
                stray);
   return 2;
+}
+
+std::string usage(const std::string& summary, const std::string& task, const std::string& own,
+                  const std::string& readme_section) {
+  // The pointer to the README, broken at spaces so that no line passes 79 columns.
+  const std::string pointer = "The README, section \"" + readme_section +
+                              "\", says more: the input in full, where the programs of the task agree and "
+                              "differ, and the bad-input line.";
+  std::string text = summary + "\n\n" + task + "\n" + own + "\n", line;
+  for (std::size_t at = 0; at < pointer.size();) {
+    const std::size_t end = std::min(pointer.find(' ', at), pointer.size());
+    if (!line.empty() && line.size() + 1 + (end - at) > 79) text += line + "\n", line.clear();
+    if (!line.empty()) line += ' ';
+    line.append(pointer, at, end - at);
+    at = end + 1;
+  }
+  return text + line + "\n";
 }
 
 int run(const char* name, int (*body)()) {

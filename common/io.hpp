@@ -262,6 +262,12 @@ inline constexpr std::size_t stack_bytes = std::size_t(256) << 20;
 // Then runs body on a thread with a stack_bytes stack, flushes the output and
 // returns the body's status. `name` prefixes every error message.
 int run(int argc, char** argv, const char* name, const std::string& usage, int (*body)());
+
+// A program's --help text in its one form: the summary line, the task's input
+// and output (from the room), what sets this program apart, and the README
+// section that says more.
+std::string usage(const std::string& summary, const std::string& task, const std::string& own,
+                  const std::string& readme_section);
 // The body alone, for test and benchmark drivers that take no command line.
 int run(const char* name, int (*body)());
 

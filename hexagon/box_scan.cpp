@@ -15,6 +15,7 @@
  */
 #include "common/io.hpp"
 #include "hexagon/hexagon.hpp"
+#include "hexagon/usage.hpp"
 
 bool find_centre() {
   // The bounds start at 1000 and 0, so a hexagon right of x = 1000 is scanned
@@ -38,21 +39,15 @@ bool find_centre() {
 
 int main(int argc, char** argv) {
   return io::run(argc, argv, "hexagon_box_scan",
-                 "Hexagon detection, searching the centre over the bounding box.\n"
-                 "\n"
-                 "Reads t, then t hexagons of six integer points \"x0 y0 ... x5 y5\"; writes one\n"
-                 "line of t characters, 1 where the hexagon is close to regular (sides, long\n"
-                 "diagonals and the distances from some integer centre within a factor of\n"
-                 "1.11), 0 where it is not.\n"
-                 "\n"
-                 "The centre is searched over every integer point of the hexagon's bounding\n"
-                 "box, widened to reach " + std::to_string(hexagon::box_start_lo) + ".." +
-                     std::to_string(hexagon::box_start_hi) + "; hexagon_window_scan searches only within " +
-                     std::to_string(hexagon::window_half) + "\n"
-                 "of the centroid, so the two may differ where the only passing centre lies\n"
-                 "far from it.\n"
-                 "\n"
-                 "The README, section \"Hexagon detection\", says more: the input in full, where\n"
-                 "the programs of the task agree and differ, and the bad-input line.\n",
+                 io::usage("Hexagon detection, searching the centre over the bounding box.", hexagon::task_usage(),
+                           "The centre is searched over every integer point of the hexagon's bounding\n"
+                           "box, widened to reach " + std::to_string(hexagon::box_start_lo) + ".." +
+                               std::to_string(hexagon::box_start_hi) +
+                               "; hexagon_window_scan searches only within " +
+                               std::to_string(hexagon::window_half) +
+                               "\n"
+                               "of the centroid, so the two may differ where the only passing centre lies\n"
+                               "far from it.\n",
+                           "Hexagon detection"),
                  body);
 }

@@ -14,6 +14,8 @@
  */
 #include "common/io.hpp"
 #include "hexagon/hexagon.hpp"
+#include "hexagon/usage.hpp"
+#include "hexagon/limits.hpp"
 
 bool find_centre() {
   std::int64_t sx = 0, sy = 0;
@@ -38,18 +40,11 @@ bool find_centre() {
 
 int main(int argc, char** argv) {
   return io::run(argc, argv, "hexagon_window_scan",
-                 "Hexagon detection, searching the centre near the centroid.\n"
-                 "\n"
-                 "Reads t, then t hexagons of six integer points \"x0 y0 ... x5 y5\"; writes one\n"
-                 "line of t characters, 1 where the hexagon is close to regular (sides, long\n"
-                 "diagonals and the distances from some integer centre within a factor of\n"
-                 "1.11), 0 where it is not.\n"
-                 "\n"
-                 "The centre is searched only within 49 of the centroid in each coordinate;\n"
-                 "hexagon_box_scan searches the whole bounding box, so the two may differ\n"
-                 "where the only passing centre lies far from the centroid.\n"
-                 "\n"
-                 "The README, section \"Hexagon detection\", says more: the input in full, where\n"
-                 "the programs of the task agree and differ, and the bad-input line.\n",
+                 io::usage("Hexagon detection, searching the centre near the centroid.", hexagon::task_usage(),
+                           "The centre is searched only within " + std::to_string(hexagon::window_half) +
+                               " of the centroid in each coordinate;\n"
+                               "hexagon_box_scan searches the whole bounding box, so the two may differ\n"
+                               "where the only passing centre lies far from the centroid.\n",
+                           "Hexagon detection"),
                  body);
 }

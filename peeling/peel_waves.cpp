@@ -26,6 +26,7 @@
 #include "peeling/limits.hpp"
 #include "peeling/link.hpp"
 #include "peeling/read.hpp"
+#include "peeling/usage.hpp"
 
 #ifdef PEEL_MULTISET
 using nbrs = std::pmr::multiset<std::int64_t>;
@@ -120,36 +121,19 @@ int body() {
 }
 
 int main(int argc, char** argv) {
+  const std::string bound = "Numbers are signed 64-bit, n at most " + std::to_string(peeling::ordered_max_vertices) + ".\n";
 #ifdef PEEL_MULTISET
-  static const char usage[] =
-      "Degree peeling with an ordered multiset of neighbours.\n"
-      "\n"
-      "Reads t, then t graphs, each \"n m\" and m edges \"a b\" (endpoints 1..n), as\n"
-      "whitespace-separated decimal integers; writes one line per graph: the number\n"
-      "of waves that remove every vertex, each wave taking every vertex of the\n"
-      "current maximum degree.\n"
-      "\n"
-      "Every copy of a repeated edge is held: a leaving end lowers the other's\n"
-      "degree by the number of copies, as peel_waves_scan does (peel_waves_set by\n"
-      "1). Numbers are signed 64-bit, n at most 100000000.\n"
-      "\n"
-      "The README, section \"Degree peeling\", says more: the input in full, where the\n"
-      "programs of the task agree and differ, and the bad-input line.\n";
+  const std::string usage = io::usage("Degree peeling with an ordered multiset of neighbours.", peeling::task_usage(),
+                                      "Every copy of a repeated edge is held: a leaving end lowers the other's\n"
+                                      "degree by the number of copies, as peel_waves_scan does (peel_waves_set by\n"
+                                      "1). " + bound,
+                                      "Degree peeling");
 #else
-  static const char usage[] =
-      "Degree peeling with an ordered set of neighbours.\n"
-      "\n"
-      "Reads t, then t graphs, each \"n m\" and m edges \"a b\" (endpoints 1..n), as\n"
-      "whitespace-separated decimal integers; writes one line per graph: the number\n"
-      "of waves that remove every vertex, each wave taking every vertex of the\n"
-      "current maximum degree.\n"
-      "\n"
-      "A repeated edge between two vertices is held once: a leaving end lowers the\n"
-      "other's degree by 1 (peel_waves_multiset and peel_waves_scan lower it by the\n"
-      "number of copies). Numbers are signed 64-bit, n at most 100000000.\n"
-      "\n"
-      "The README, section \"Degree peeling\", says more: the input in full, where the\n"
-      "programs of the task agree and differ, and the bad-input line.\n";
+  const std::string usage = io::usage("Degree peeling with an ordered set of neighbours.", peeling::task_usage(),
+                                      "A repeated edge between two vertices is held once: a leaving end lowers the\n"
+                                      "other's degree by 1 (peel_waves_multiset and peel_waves_scan lower it by the\n"
+                                      "number of copies). " + bound,
+                                      "Degree peeling");
 #endif
   return io::run(argc, argv, name, usage, body);
 }

@@ -29,6 +29,7 @@
 #include "common/huge_pages.hpp"
 #include "common/io.hpp"
 #include "peeling/read.hpp"
+#include "peeling/usage.hpp"
 
 std::int64_t n, m;
 
@@ -149,18 +150,10 @@ int body() {
 
 int main(int argc, char** argv) {
   return io::run(argc, argv, "peel_waves_bucket",
-                 "Degree peeling in linear time with degree buckets.\n"
-                 "\n"
-                 "Reads t, then t graphs, each \"n m\" and m edges \"a b\" (endpoints 1..n), as\n"
-                 "whitespace-separated decimal integers; writes one line per graph: the number\n"
-                 "of waves that remove every vertex, each wave taking every vertex of the\n"
-                 "current maximum degree.\n"
-                 "\n"
-                 "A companion of the three peeling programs: it counts degrees as\n"
-                 "peel_waves_multiset does and gives its answers in O(n + m) per graph, as a\n"
-                 "reference at sizes the others cannot reach.\n"
-                 "\n"
-                 "The README, section \"Companion: peel_waves_bucket\", says more: the input in\n"
-                 "full, where the programs of the task agree and differ, and the bad-input line.\n",
+                 io::usage("Degree peeling in linear time with degree buckets.", peeling::task_usage(),
+                           "A companion of the three peeling programs: it counts degrees as\n"
+                           "peel_waves_multiset does and gives its answers in O(n + m) per graph, as a\n"
+                           "reference at sizes the others cannot reach.\n",
+                           "Companion: peel_waves_bucket"),
                  body);
 }

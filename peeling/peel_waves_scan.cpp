@@ -25,6 +25,7 @@
 #include "peeling/limits.hpp"
 #include "peeling/link.hpp"
 #include "peeling/read.hpp"
+#include "peeling/usage.hpp"
 
 constexpr std::int32_t max_n = peeling::scan_max_vertices;
 
@@ -112,19 +113,11 @@ int body() {
 
 int main(int argc, char** argv) {
   return io::run(argc, argv, "peel_waves_scan",
-                 "Degree peeling by rescanning every degree for each wave.\n"
-                 "\n"
-                 "Reads t, then t graphs, each \"n m\" and m edges \"a b\" (endpoints 1..n), as\n"
-                 "whitespace-separated decimal integers; writes one line per graph: the number\n"
-                 "of waves that remove every vertex, each wave taking every vertex of the\n"
-                 "current maximum degree.\n"
-                 "\n"
-                 "Counts repeated edges as peel_waves_multiset does. Numbers are signed\n"
-                 "32-bit and n at most " + std::to_string(peeling::scan_max_vertices) +
-                     "; each answer is written before the next graph is\n"
-                 "read, so it answers through a pipe one graph at a time.\n"
-                 "\n"
-                 "The README, section \"Degree peeling\", says more: the input in full, where the\n"
-                 "programs of the task agree and differ, and the bad-input line.\n",
+                 io::usage("Degree peeling by rescanning every degree for each wave.", peeling::task_usage(),
+                           "Counts repeated edges as peel_waves_multiset does. Numbers are signed\n"
+                           "32-bit and n at most " + std::to_string(peeling::scan_max_vertices) +
+                               "; each answer is written before the next graph is\n"
+                               "read, so it answers through a pipe one graph at a time.\n",
+                           "Degree peeling"),
                  body);
 }

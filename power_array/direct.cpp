@@ -17,6 +17,7 @@
 
 #include "common/io.hpp"
 #include "power_array/limits.hpp"
+#include "power_array/usage.hpp"
 
 using power_array::value_limit;
 constexpr std::int64_t table_size = power_array::direct_max_elements;  // also the limit on n
@@ -134,20 +135,10 @@ int body() {
 
 int main(int argc, char** argv) {
   return io::run(argc, argv, "power_array_direct",
-                 "Power array, applying every query to the array itself.\n"
-                 "\n"
-                 "Reads n, n elements in 1.." + std::to_string(power_array::value_limit) +
-                     ", q, and q queries \"1 x\" (raise every\n"
-                     "element to the power x, unless the maximum would pass " +
-                     std::to_string(power_array::value_limit) + "), \"2 x\" (take\n"
-                 "every element's exact x-th root, unless one has none) or \"3 l r\"; writes one\n"
-                 "line per \"3 l r\": the sum of positions l..r.\n"
-                 "\n"
-                 "Holds at most " + std::to_string(power_array::direct_max_elements) +
-                     " elements in fixed tables and adds up each range when\n"
-                 "asked; it agrees with power_array_tracked wherever both accept the input.\n"
-                 "\n"
-                 "The README, section \"Power array\", says more: the input in full, where the\n"
-                 "programs of the task agree and differ, and the bad-input line.\n",
+                 io::usage("Power array, applying every query to the array itself.", power_array::task_usage(),
+                           "Holds at most " + std::to_string(power_array::direct_max_elements) +
+                               " elements in fixed tables and adds up each range when\n"
+                               "asked; it agrees with power_array_tracked wherever both accept the input.\n",
+                           "Power array"),
                  body);
 }

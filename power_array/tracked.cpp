@@ -23,6 +23,7 @@
 #include "power_array/engine.hpp"
 #include "power_array/limits.hpp"
 #include "power_array/perfect_power.hpp"
+#include "power_array/usage.hpp"
 
 int body() {
   build_table();
@@ -56,20 +57,10 @@ int body() {
 
 int main(int argc, char** argv) {
   return io::run(argc, argv, "power_array_tracked",
-                 "Power array, tracking one common exponent instead of the array.\n"
-                 "\n"
-                 "Reads n, n elements in 1.." + std::to_string(power_array::value_limit) +
-                     ", q, and q queries \"1 x\" (raise every\n"
-                     "element to the power x, unless the maximum would pass " +
-                     std::to_string(power_array::value_limit) + "), \"2 x\" (take\n"
-                 "every element's exact x-th root, unless one has none) or \"3 l r\"; writes one\n"
-                 "line per \"3 l r\": the sum of positions l..r.\n"
-                 "\n"
-                 "Answers every query in constant time from prefix sums of common roots; it\n"
-                 "holds as many elements as memory allows and agrees with power_array_direct\n"
-                 "wherever both accept the input.\n"
-                 "\n"
-                 "The README, section \"Power array\", says more: the input in full, where the\n"
-                 "programs of the task agree and differ, and the bad-input line.\n",
+                 io::usage("Power array, tracking one common exponent instead of the array.", power_array::task_usage(),
+                           "Answers every query in constant time from prefix sums of common roots; it\n"
+                           "holds as many elements as memory allows and agrees with power_array_direct\n"
+                           "wherever both accept the input.\n",
+                           "Power array"),
                  body);
 }

@@ -16,6 +16,7 @@
  *  tests/robustness/, tests/programs/command_line_test.cpp.
  */
 #include "tree_tour/walk.hpp"
+#include "tree_tour/usage.hpp"
 
 // Distances to the second end (depth) and to the first end (depth_a) of the
 // diameter, by position, exact for the measured part; other entries keep
@@ -62,17 +63,10 @@ static int body() {
 
 int main(int argc, char** argv) {
   return io::run(argc, argv, "tree_tour_incremental",
-                 "Tree tour lengths, keeping distances to the diameter's ends.\n"
-                 "\n"
-                 "Reads n, the n - 1 edges of a tree on 1..n, q, and q queries \"+ v\" (attach\n"
-                 "a new leaf under v) or \"- v\" (delete v); writes one line per query: the tour\n"
-                 "length 2V - 2 - D of the current tree (V vertices, diameter D).\n"
-                 "\n"
-                 "Each query is answered as it is read; an attachment that cannot lengthen the\n"
-                 "diameter needs no walk. Off the common ground it agrees with\n"
-                 "tree_tour_rebuild, not with tree_tour_offline.\n"
-                 "\n"
-                 "The README, section \"Tree tour\", says more: the input in full, where the\n"
-                 "programs of the task agree and differ, and the bad-input line.\n",
+                 io::usage("Tree tour lengths, keeping distances to the diameter's ends.", tree_tour::task_usage(),
+                           "Each query is answered as it is read; an attachment that cannot lengthen the\n"
+                           "diameter needs no walk. Off the common ground it agrees with\n"
+                           "tree_tour_rebuild, not with tree_tour_offline.\n",
+                           "Tree tour"),
                  body);
 }

@@ -33,6 +33,7 @@
 #include "common/io.hpp"
 #include "tree_tour/limits.hpp"
 #include "tree_tour/read.hpp"
+#include "tree_tour/usage.hpp"
 
 constexpr std::int32_t N = tree_tour::offline_max_vertices;  // vertices the tables hold
 constexpr int LOG = tree_tour::offline_levels;               // 2^LOG > any depth below N
@@ -356,19 +357,13 @@ static int body() {
 
 int main(int argc, char** argv) {
   return io::run(argc, argv, "tree_tour_offline",
-                 "Tree tour lengths from the final tree, after reading every query.\n"
-                 "\n"
-                 "Reads n, the n - 1 edges of a tree on 1..n, q, and q queries \"+ v\" (attach\n"
-                 "a new leaf under v) or \"- v\" (delete v); writes one line per query: the tour\n"
-                 "length 2V - 2 - D of the current tree (V vertices, diameter D).\n"
-                 "\n"
-                 "Reads every query before it answers, and holds at most " +
-                     std::to_string(tree_tour::offline_max_vertices) + " vertices in\n"
-                 "all. Off the common ground a deleted vertex with several neighbours keeps all\n"
-                 "but its edge to its smallest-numbered neighbour, unlike tree_tour_rebuild\n"
-                 "and tree_tour_incremental.\n"
-                 "\n"
-                 "The README, section \"Tree tour\", says more: the input in full, where the\n"
-                 "programs of the task agree and differ, and the bad-input line.\n",
+                 io::usage("Tree tour lengths from the final tree, after reading every query.", tree_tour::task_usage(),
+                           "Reads every query before it answers, and holds at most " +
+                               std::to_string(tree_tour::offline_max_vertices) +
+                               " vertices in\n"
+                               "all. Off the common ground a deleted vertex with several neighbours keeps all\n"
+                               "but its edge to its smallest-numbered neighbour, unlike tree_tour_rebuild\n"
+                               "and tree_tour_incremental.\n",
+                           "Tree tour"),
                  body);
 }

@@ -15,6 +15,7 @@
  *  tests/robustness/, tests/programs/command_line_test.cpp.
  */
 #include "tree_tour/walk.hpp"
+#include "tree_tour/usage.hpp"
 
 static void rebuild() { sweep<nullptr>(); }
 
@@ -36,18 +37,11 @@ static int body() {
 
 int main(int argc, char** argv) {
   return io::run(argc, argv, "tree_tour_rebuild",
-                 "Tree tour lengths, remeasuring the diameter after every query.\n"
-                 "\n"
-                 "Reads n, the n - 1 edges of a tree on 1..n, q, and q queries \"+ v\" (attach\n"
-                 "a new leaf under v) or \"- v\" (delete v); writes one line per query: the tour\n"
-                 "length 2V - 2 - D of the current tree (V vertices, diameter D).\n"
-                 "\n"
-                 "Each query is answered as it is read, with two walks of the current tree.\n"
-                 "Off the common ground (a deletion of a vertex with several neighbours, an\n"
-                 "attachment to a deleted vertex) it agrees with tree_tour_incremental, not\n"
-                 "with tree_tour_offline.\n"
-                 "\n"
-                 "The README, section \"Tree tour\", says more: the input in full, where the\n"
-                 "programs of the task agree and differ, and the bad-input line.\n",
+                 io::usage("Tree tour lengths, remeasuring the diameter after every query.", tree_tour::task_usage(),
+                           "Each query is answered as it is read, with two walks of the current tree.\n"
+                           "Off the common ground (a deletion of a vertex with several neighbours, an\n"
+                           "attachment to a deleted vertex) it agrees with tree_tour_incremental, not\n"
+                           "with tree_tour_offline.\n",
+                           "Tree tour"),
                  body);
 }

@@ -34,6 +34,7 @@
 #include "common/io.hpp"
 #include "tree_tour/block_min.hpp"
 #include "tree_tour/read.hpp"
+#include "tree_tour/usage.hpp"
 
 static std::int32_t n;                          // initial vertices
 static mem::Table<std::int32_t> parent, born;  // attached vertex n + j: its parent, its query
@@ -367,18 +368,11 @@ static int body() {
 
 int main(int argc, char** argv) {
   return io::run(argc, argv, "tree_tour_timeline",
-                 "Tree tour lengths of every query in O((n + q) log(n + q)).\n"
-                 "\n"
-                 "Reads n, the n - 1 edges of a tree on 1..n, q, and q queries \"+ v\" (attach\n"
-                 "a new leaf under v) or \"- v\" (delete v); writes one line per query: the tour\n"
-                 "length 2V - 2 - D of the current tree (V vertices, diameter D).\n"
-                 "\n"
-                 "A companion of the three tree tour programs: it reads every query first and\n"
-                 "answers only while the queries keep the current tree one tree (attachments\n"
-                 "to alive vertices, deletions of leaves, never the last vertex); the first\n"
-                 "query that breaks this ends the run after the answers before it.\n"
-                 "\n"
-                 "The README, section \"Companion: tree_tour_timeline\", says more: the input in\n"
-                 "full, where the programs of the task agree and differ, and the bad-input line.\n",
+                 io::usage("Tree tour lengths of every query in O((n + q) log(n + q)).", tree_tour::task_usage(),
+                           "A companion of the three tree tour programs: it reads every query first and\n"
+                           "answers only while the queries keep the current tree one tree (attachments\n"
+                           "to alive vertices, deletions of leaves, never the last vertex); the first\n"
+                           "query that breaks this ends the run after the answers before it.\n",
+                           "Companion: tree_tour_timeline"),
                  body);
 }
