@@ -405,6 +405,11 @@ size.
 
 EOF
     targets_table
+    # Why a goal was missed: read off a profile by hand, so kept beside the rows.
+    if [ -f "$data/targets_notes.md" ]; then
+      echo
+      cat "$data/targets_notes.md"
+    fi
   fi
   cat <<EOF
 
