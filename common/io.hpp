@@ -248,8 +248,8 @@ inline void put_line(Int v) {
   out_len = std::size_t(p + 1 - out_buf);
 }
 
-// The stack every program body runs on (deep recursion needs it, whatever the
-// shell's limit).
+// The stack every program body runs on, whatever the shell's limit, so that
+// no body's depth of calls depends on the shell it is started from.
 inline constexpr std::size_t stack_bytes = std::size_t(256) << 20;
 
 // The command line, read before any input: no argument runs the body; --help

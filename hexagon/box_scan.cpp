@@ -3,7 +3,8 @@
  * Description: decides for each case whether its sides, its long diagonals
  *  and its distances from some integer centre agree within a factor of 1.11;
  *  the centre is searched over every integer point of the bounding box of the
- *  six vertices (widened to reach 0..1000), x driving the outer loop.
+ *  six vertices (widened to reach hexagon::box_start_lo..box_start_hi), x
+ *  driving the outer loop.
  * Time: O(t * W * H / 16) at worst, W x H the box clipped to the 3845-wide
  *  reach of every vertex.
  * Memory: O(t) for the answer line.
@@ -18,8 +19,9 @@
 #include "hexagon/usage.hpp"
 
 bool find_centre() {
-  // The bounds start at 1000 and 0, so a hexagon right of x = 1000 is scanned
-  // from 1000 and one left of 0 up to 0 (likewise for y).
+  // The bounds start empty, at box_start_hi and box_start_lo, so a hexagon
+  // right of box_start_hi is scanned from there and one left of box_start_lo
+  // up to it (likewise for y).
   std::int64_t x0 = hexagon::box_start_hi, x1 = hexagon::box_start_lo;
   std::int64_t y0 = hexagon::box_start_hi, y1 = hexagon::box_start_lo;
   for (int k = 0; k < 6; ++k) {

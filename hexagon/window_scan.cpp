@@ -2,9 +2,9 @@
  * Program: hexagon_window_scan
  * Description: decides for each case whether its sides, its long diagonals
  *  and its distances from some integer centre agree within a factor of 1.11;
- *  the centre is searched only within 49 of the centroid in each coordinate,
- *  starting at the centroid and working outward.
- * Time: O(t * 99 * 99 / 16) at worst.
+ *  the centre is searched only within hexagon::window_half of the centroid
+ *  in each coordinate, starting at the centroid and working outward.
+ * Time: O(t * (2 window_half + 1)^2 / 16) at worst.
  * Memory: O(t) for the answer line.
  * Refuses: t < 0, a coordinate beyond hexagon::coord_limit in magnitude, a
  *  token beyond signed 64 bits.

@@ -14,7 +14,7 @@ namespace {
 
 int put(const std::string& text, const std::string& me) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "%s: cannot write standard output: %s\n", me.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "%s: standard output: %s\n", me.c_str(), std::strerror(errno));
     return 1;
   }
   return 0;
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   tk::cli::GenFlags flags;
   tk::cli::add_gen_options(app, o, flags);
   app.footer(tk::gen_usage());
-  if (const int status = tk::cli::parse(app, argc, argv); status >= 0) return status;
+  if (const int status = tk::cli::parse(app, argc, argv, 1); status >= 0) return status;
   if (list || limits) {
     std::fprintf(stderr, "%s: --list and --limits take no other argument\nrun '%s --help' for the options\n", me.c_str(),
                  me.c_str());

@@ -1,8 +1,7 @@
 // A path of a million vertices is a million levels deep. The walks of
-// tree_tour_rebuild and tree_tour_incremental keep their path in memory, not
-// on the call stack; tree_tour_offline's depth-first numbering recurses, on the
-// 256 MiB stack its body runs on. Each must answer from a shell with the usual
-// 8 MiB stack limit.
+// tree_tour_rebuild and tree_tour_incremental and tree_tour_offline's preorder
+// numbering keep their path in memory, not on the call stack. Each must answer
+// from a shell with the usual 8 MiB stack limit.
 #include <gtest/gtest.h>
 
 #include <string>

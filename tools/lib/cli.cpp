@@ -48,19 +48,40 @@ void setup(CLI::App& app, const std::string& tool) {
   app.get_formatter()->column_width(26);
 }
 
-int parse(CLI::App& app, int argc, char** argv) {
+namespace {
+
+// CLI11's message for an option given without its value, in our words.
+std::string usage_message(const CLI::ParseError& e) {
+  std::string what = e.what();
+  const std::size_t at = what.find(": 1 required");
+  if (at != std::string::npos && what.find("missing") != std::string::npos) what = what.substr(0, at) + " needs a value";
+  return what;
+}
+
+// The help or the version went out, or one line says why it did not (and the
+// stream is cleared, so that no later check says it again).
+int written(const CLI::App& app, int failed) {
+  std::cout.flush();
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return 0;
+  std::fprintf(stderr, "%s: standard output: %s\n", app.get_name().c_str(), std::strerror(errno));
+  std::clearerr(stdout);
+  std::cout.clear();
+  return failed;
+}
+
+}  // namespace
+
+int parse(CLI::App& app, int argc, char** argv, int write_failed) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
-    return 0;
+    return written(app, write_failed);
   } catch (const CLI::CallForVersion& e) {
     std::cout << e.what() << "\n";
-    return 0;
+    return written(app, write_failed);
   } catch (const CLI::ParseError& e) {
-    std::string what = e.what();
-    const std::size_t at = what.find(": 1 required");
-    if (at != std::string::npos && what.find("missing") != std::string::npos) what = what.substr(0, at) + " needs a value";
+    const std::string what = usage_message(e);
     std::fprintf(stderr, "%s: %s\nrun '%s --help' for the options\n", app.get_name().c_str(), what.c_str(),
                  app.get_name().c_str());
     return 3;
@@ -75,10 +96,7 @@ std::string parse(CLI::App& app, std::vector<std::string> args, int& status) {
     app.parse(args);
   } catch (const CLI::ParseError& e) {
     status = e.get_exit_code() == 0 ? 0 : 3;
-    std::string what = e.what();
-    const std::size_t at = what.find(": 1 required");
-    if (at != std::string::npos && what.find("missing") != std::string::npos) what = what.substr(0, at) + " needs a value";
-    return what;
+    return usage_message(e);
   }
   return "";
 }

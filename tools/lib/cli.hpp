@@ -17,8 +17,9 @@ namespace tk::cli {
 void setup(CLI::App& app, const std::string& tool);
 
 // Parses the arguments; returns -1 to go on, or the status to exit with after
-// printing the help or version (0) or a usage error (3).
-int parse(CLI::App& app, int argc, char** argv);
+// printing the help or version (0; write_failed, with one line on standard
+// error, when standard output cannot take it) or a usage error (3).
+int parse(CLI::App& app, int argc, char** argv, int write_failed = 3);
 // The same for arguments held in a vector (without the command name); a usage
 // error is returned as its message instead of being printed.
 std::string parse(CLI::App& app, std::vector<std::string> args, int& status);

@@ -47,7 +47,7 @@ constexpr long double max_tokens = 2e8;
 
 std::string too_large(long double tokens) {
   if (tokens <= max_tokens) return "";
-  return fmt("the request would write about %.3Lg tokens, more than the %.0Lf that pp-gen writes at most; "
+  return fmt("the request would write about %.0Lf tokens, more than the %.0Lf that pp-gen writes at most; "
              "ask for fewer or smaller cases",
              tokens, max_tokens);
 }
