@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   CLI::App app{
       "Prints one generated input of the task. The same arguments give the same bytes everywhere.\n"
       "A clean request that no input within the programs' bounds meets (--n beyond a program's table)\n"
-      "and a request of more than 200000000 tokens (about 2 GB) are refused. An option the shape\n"
+      "and a request of more than " + std::to_string(tk::max_gen_tokens) +
+          " tokens (about 2 GB) are refused. An option the shape\n"
       "cannot honour (more edges than a simple graph holds) is lowered, and said so on standard error.\n"
       "Exit status: 0 written, 1 out of memory or standard output not written, 3 usage error or\n"
       "refused request."};

@@ -41,9 +41,7 @@ std::vector<std::string> drawn_shapes(const std::vector<std::string>& shapes) {
   return {shapes.begin(), std::find(shapes.begin(), shapes.end(), "mixed")};
 }
 
-// The most tokens one request may write (about 2 GB of text); a larger
-// request is refused before anything is drawn.
-constexpr long double max_tokens = 2e8;
+constexpr long double max_tokens = max_gen_tokens;
 
 std::string too_large(long double tokens) {
   if (tokens <= max_tokens) return "";

@@ -133,6 +133,10 @@ struct GenOptions {
   std::vector<std::pair<std::string, long long>> extra;
 };
 
+// The most tokens one request may write (about 2 GB of text); a larger
+// request is refused before anything is drawn.
+constexpr long long max_gen_tokens = 200000000;
+
 // Parses the arguments after the task name; returns "" or an error.
 std::string parse_gen_args(const std::vector<std::string>& args, GenOptions& o);
 std::string gen_usage();
