@@ -79,13 +79,7 @@ static int show(int argc, char** argv) {
   const std::size_t np = task.programs.size(), ns = sols.size();
   // The reference: a program run here or a solution; -1 - s for solution s.
   int reference = 0;
-  if (err.empty() && !sol_flags.answers.empty()) {
-    reference = tk::program_index(task, sol_flags.answers);
-    for (std::size_t s = 0; s < ns && reference < 0; ++s)
-      if (sols[s].name == sol_flags.answers) reference = -1 - int(s);
-    if (reference == -1 - int(ns) || (reference < 0 && ns == 0))
-      err = "--answers: '" + sol_flags.answers + "' is not a program run here nor a solution";
-  }
+  if (err.empty()) err = tk::cli::find_reference(task, sols, sol_flags.answers, reference);
   if (!err.empty()) {
     std::fprintf(stderr, "%s: %s\n", me, err.c_str());
     return 3;

@@ -192,13 +192,7 @@ int main(int argc, char** argv) {
   const std::size_t np = task.programs.size(), ns = sols.size();
   // The answers solutions are judged against: a program run here, or -1 - s for solution s.
   int reference = 0;
-  if (err.empty() && !sol_flags.answers.empty()) {
-    reference = tk::program_index(task, sol_flags.answers);
-    for (std::size_t s = 0; s < ns && reference < 0; ++s)
-      if (sols[s].name == sol_flags.answers) reference = -1 - int(s);
-    if (reference < 0 && reference == -1 - int(ns))
-      err = "--answers: '" + sol_flags.answers + "' is not a program run here nor a solution";
-  }
+  if (err.empty()) err = tk::cli::find_reference(task, sols, sol_flags.answers, reference);
   if (out_file.empty()) out_file = "stress-" + full.name + "-" + std::to_string(base.seed) + ".txt";
   if (err.empty()) err = cannot_write(out_file);
   if (!err.empty()) {

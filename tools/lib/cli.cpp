@@ -169,6 +169,16 @@ void add_solution_options(CLI::App& app, SolutionFlags& flags, const std::string
       ->check(value());
 }
 
+std::string find_reference(const Task& task, const std::vector<Solution>& solutions, const std::string& answers,
+                           int& reference) {
+  reference = 0;
+  if (answers.empty()) return "";
+  if ((reference = program_index(task, answers)) >= 0) return "";
+  for (std::size_t s = 0; s < solutions.size(); ++s)
+    if (solutions[s].name == answers) return reference = -1 - int(s), "";
+  return "--answers: '" + answers + "' is not a program run here nor a solution";
+}
+
 std::string finish_solutions(const Task& task, const SolutionFlags& flags, std::vector<Solution>& out) {
   out.clear();
   for (const std::string& a : flags.args) {

@@ -72,6 +72,11 @@ struct SolutionFlags {
 void add_solution_options(CLI::App& app, SolutionFlags& flags, const std::string& answers_default);
 // After parsing: the solutions named and checked. Returns "" or an error.
 std::string finish_solutions(const Task& task, const SolutionFlags& flags, std::vector<Solution>& out);
+// The reference that --answers names among the programs run and the
+// solutions: a program's index, or -1 - s for solution s (0, the first
+// program, when `answers` is empty). Returns "" or an error.
+std::string find_reference(const Task& task, const std::vector<Solution>& solutions, const std::string& answers,
+                           int& reference);
 // " --solution 'PATH:TAG' ..." for printed commands.
 std::string solution_args(const std::vector<Solution>& solutions);
 
