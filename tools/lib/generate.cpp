@@ -43,6 +43,16 @@ std::vector<std::string> drawn_shapes(const std::vector<std::string>& shapes) {
 
 constexpr long double max_tokens = max_gen_tokens;
 
+// What --size means to a shape: a clean input keeps it within the smallest
+// table of the task's programs, so that every program accepts the input. The
+// generators and their request checks both read it here.
+long long drawn_size(const GenOptions& o, long long clean_cap) {
+  return o.shape == "clean" ? std::min(o.size, clean_cap) : o.size;
+}
+constexpr long long peeling_clean_cap = peeling::scan_max_vertices;
+constexpr long long tree_tour_clean_cap = tree_tour::offline_max_vertices / 3;  // n, then up to 2n queries
+constexpr long long power_array_clean_cap = power_array::direct_max_elements;
+
 std::string too_large(long double tokens) {
   if (tokens <= max_tokens) return "";
   return fmt("the request would write about %.0Lf tokens, more than the %.0Lf that pp-gen writes at most; "
@@ -96,7 +106,7 @@ std::string gen_peeling(const GenOptions& o, Rng& rng, std::vector<std::string>*
   // clean: the mix without repeated edges, within peel_waves_scan's table.
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   const long long cases = opt(o, "cases", mixed ? 3 : 1);
-  const long long size = std::max(1LL, clean ? std::min<long long>(o.size, peeling::scan_max_vertices) : o.size);
+  const long long size = std::max(1LL, drawn_size(o, peeling_clean_cap));
   static const std::vector<std::string> all_kinds = drawn_shapes(peeling_shapes());
   static const std::vector<std::string> simple_kinds = [] {
     std::vector<std::string> k = all_kinds;
@@ -195,8 +205,7 @@ std::string gen_tree_tour(const GenOptions& o, Rng& rng, std::vector<std::string
   // clean: the mix kept to the common ground, within tree_tour_offline's
   // tables (n + q vertices at most, q up to twice the size).
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
-  const long long size =
-      std::max(1LL, clean ? std::min<long long>(o.size, tree_tour::offline_max_vertices / 3) : o.size);
+  const long long size = std::max(1LL, drawn_size(o, tree_tour_clean_cap));
   static const std::vector<std::string> kinds = drawn_shapes(tree_tour_shapes());
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
   const auto n = std::int32_t(opt(o, "n", mixed ? rng.range(1, size) : size));
@@ -262,7 +271,7 @@ std::string gen_power_array(const GenOptions& o, Rng& rng, std::vector<std::stri
   // clean: the mix without reversed ranges, unknown codes or refused x,
   // within power_array_direct's tables.
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
-  const long long size = std::max(1LL, clean ? std::min<long long>(o.size, power_array::direct_max_elements) : o.size);
+  const long long size = std::max(1LL, drawn_size(o, power_array_clean_cap));
   static const std::vector<std::string> kinds = {"roots", "roots", "ones", "random", "small"};
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
   const std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
@@ -428,7 +437,7 @@ const Generator& peeling_generator() {
       [](const GenOptions& o) {
         // The most that gen_peeling draws for each default.
         const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
-        const long double n = opt(o, "n", clean ? std::min<long long>(o.size, peeling::scan_max_vertices) : o.size);
+        const long double n = opt(o, "n", drawn_size(o, peeling_clean_cap));
         const long double m = opt(o, "m", (mixed ? 3 : 2) * n);
         if (clean && n > peeling::scan_max_vertices)
           return fmt("--n %.0Lf: a clean input keeps to peel_waves_scan's table of %lld vertices per test case "
@@ -455,7 +464,7 @@ const Generator& tree_tour_generator() {
       "      100 gives queries of any kind from the start)\n",
       [](const GenOptions& o) {
         const bool mixed = o.shape == "clean" || o.shape == "mixed";
-        const long long size = o.shape == "clean" ? std::min<long long>(o.size, tree_tour::offline_max_vertices / 3) : o.size;
+        const long long size = drawn_size(o, tree_tour_clean_cap);
         const long double n = opt(o, "n", size), q = opt(o, "queries", (mixed ? 2 : 1) * size);
         if (o.shape == "clean" && n + q > tree_tour::offline_max_vertices)
           return fmt("--n %.0Lf with --queries %.0Lf: a clean input keeps to tree_tour_offline's tables of %lld "
@@ -481,7 +490,7 @@ const Generator& power_array_generator() {
       "      --edge PCT (power and root queries with x <= 0 or a huge x, which both refuse)\n",
       [](const GenOptions& o) {
         const bool mixed = o.shape == "clean" || o.shape == "mixed";
-        const long long size = o.shape == "clean" ? std::min<long long>(o.size, power_array::direct_max_elements) : o.size;
+        const long long size = drawn_size(o, power_array_clean_cap);
         const long double n = opt(o, "n", size), q = opt(o, "queries", (mixed ? 2 : 1) * size);
         if (o.shape == "clean" && n > power_array::direct_max_elements)
           return fmt("--n %.0Lf: a clean input keeps to power_array_direct's tables of %lld elements "
