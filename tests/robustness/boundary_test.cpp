@@ -25,12 +25,14 @@ std::string example(const std::string& task) {
   return s.str();
 }
 
-struct Sink {
+// A redirection of one standard stream and the strerror of the failed
+// write or read it causes.
+struct Redirect {
   const char* redirect;
-  const char* reason;  // strerror of the failed write
+  const char* reason;
 };
 
-const Sink sinks[] = {
+const Redirect sinks[] = {
     {">/dev/full", "No space left on device"},
     {">&-", "Bad file descriptor"},
 };
@@ -39,7 +41,7 @@ TEST(Boundary, FailedWriteIsReportedForEveryProgram) {
   for (const auto& prog : corpus::programs) {
     const std::string input = example(prog.task);
     ASSERT_FALSE(harness::run(prog.name, input).out.empty()) << prog.name << " has nothing to write";
-    for (const Sink& s : sinks) {
+    for (const Redirect& s : sinks) {
       const auto r = harness::run_shell("exec " + harness::bin(prog.name) + " " + s.redirect, input);
       EXPECT_EQ(r.signal, 0) << prog.name << " " << s.redirect;
       EXPECT_EQ(r.status, 1) << prog.name << " " << s.redirect;
@@ -51,19 +53,14 @@ TEST(Boundary, FailedWriteIsReportedForEveryProgram) {
 
 // A standard input that cannot be read is not an empty one: the reason is
 // reported, not a missing first token.
-struct Source {
-  const char* redirect;
-  const char* reason;  // strerror of the failed read
-};
-
-const Source sources[] = {
+const Redirect sources[] = {
     {"</", "Is a directory"},
     {"<&-", "Bad file descriptor"},
 };
 
 TEST(Boundary, FailedReadIsReportedForEveryProgram) {
   for (const auto& prog : corpus::programs) {
-    for (const Source& s : sources) {
+    for (const Redirect& s : sources) {
       const auto r = harness::run_shell("exec " + harness::bin(prog.name) + " " + s.redirect, "");
       EXPECT_EQ(r.signal, 0) << prog.name << " " << s.redirect;
       EXPECT_EQ(r.status, 1) << prog.name << " " << s.redirect;
