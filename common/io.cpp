@@ -153,16 +153,17 @@ int print(const std::string& text, const char* what) {
 }
 }  // namespace
 
-int run(int argc, char** argv, const char* name, const std::string& usage, int (*body)()) {
+int run(int argc, char** argv, const char* name, std::string (*usage)(), int (*body)()) {
   program_name = name;
   if (argc <= 1) return run(name, body);
   const std::string_view arg = argv[1];
   if (argc == 2 && arg == "--version") return print(std::string(name) + " " PROJECT_VERSION "\n", "version");
   if (argc == 2 && arg == "--help") {
-    const std::size_t rest = usage.find('\n');
-    std::string text = usage.substr(0, rest);
+    const std::string help = usage();
+    const std::size_t rest = help.find('\n');
+    std::string text = help.substr(0, rest);
     text.append("\n\nUsage: ").append(name).append(" [--help | --version] < INPUT\n");
-    if (rest != std::string::npos) text.append(usage, rest + 1);
+    if (rest != std::string::npos) text.append(help, rest + 1);
     text.append(
         "\nOptions:\n"
         "  --help     print this help and exit\n"

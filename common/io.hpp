@@ -253,7 +253,7 @@ inline void put_line(Int v) {
 inline constexpr std::size_t stack_bytes = std::size_t(256) << 20;
 
 // The command line, read before any input: no argument runs the body; --help
-// prints `usage` (its first line says what the program computes, the rest what
+// prints what `usage` gives, built only then (its first line says what the program computes, the rest what
 // it reads and writes and how it differs from the other programs of its task)
 // with the options and exit statuses, and --version the name and the
 // project's version, both on standard output with status 0; anything else is
@@ -261,7 +261,7 @@ inline constexpr std::size_t stack_bytes = std::size_t(256) << 20;
 //
 // Then runs body on a thread with a stack_bytes stack, flushes the output and
 // returns the body's status. `name` prefixes every error message.
-int run(int argc, char** argv, const char* name, const std::string& usage, int (*body)());
+int run(int argc, char** argv, const char* name, std::string (*usage)(), int (*body)());
 
 // A program's --help text in its one form: the summary line, the task's input
 // and output (from the room), what sets this program apart, and the README

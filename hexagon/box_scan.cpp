@@ -40,16 +40,18 @@ bool find_centre() {
 }
 
 int main(int argc, char** argv) {
-  return io::run(argc, argv, "hexagon_box_scan",
-                 io::usage("Hexagon detection, searching the centre over the bounding box.", hexagon::task_usage(),
-                           "The centre is searched over every integer point of the hexagon's bounding\n"
-                           "box, widened to reach " + std::to_string(hexagon::box_start_lo) + ".." +
-                               std::to_string(hexagon::box_start_hi) +
-                               "; hexagon_window_scan searches only within " +
-                               std::to_string(hexagon::window_half) +
-                               "\n"
-                               "of the centroid, so the two may differ where the only passing centre lies\n"
-                               "far from it.\n",
-                           "Hexagon detection"),
-                 body);
+  return io::run(
+      argc, argv, "hexagon_box_scan",
+      [] {
+        return io::usage("Hexagon detection, searching the centre over the bounding box.", hexagon::task_usage(),
+                         "The centre is searched over every integer point of the hexagon's bounding\n"
+                         "box, widened to reach " +
+                             std::to_string(hexagon::box_start_lo) + ".." + std::to_string(hexagon::box_start_hi) +
+                             "; hexagon_window_scan searches only within " + std::to_string(hexagon::window_half) +
+                             "\n"
+                             "of the centroid, so the two may differ where the only passing centre lies\n"
+                             "far from it.\n",
+                         "Hexagon detection");
+      },
+      body);
 }

@@ -39,12 +39,15 @@ bool find_centre() {
 }
 
 int main(int argc, char** argv) {
-  return io::run(argc, argv, "hexagon_window_scan",
-                 io::usage("Hexagon detection, searching the centre near the centroid.", hexagon::task_usage(),
-                           "The centre is searched only within " + std::to_string(hexagon::window_half) +
-                               " of the centroid in each coordinate;\n"
-                               "hexagon_box_scan searches the whole bounding box, so the two may differ\n"
-                               "where the only passing centre lies far from the centroid.\n",
-                           "Hexagon detection"),
-                 body);
+  return io::run(
+      argc, argv, "hexagon_window_scan",
+      [] {
+        return io::usage("Hexagon detection, searching the centre near the centroid.", hexagon::task_usage(),
+                         "The centre is searched only within " + std::to_string(hexagon::window_half) +
+                             " of the centroid in each coordinate;\n"
+                             "hexagon_box_scan searches the whole bounding box, so the two may differ\n"
+                             "where the only passing centre lies far from the centroid.\n",
+                         "Hexagon detection");
+      },
+      body);
 }

@@ -120,20 +120,22 @@ int body() {
   return 0;
 }
 
-int main(int argc, char** argv) {
+// The --help text, built only when asked for.
+std::string usage() {
   const std::string bound = "Numbers are signed 64-bit, n at most " + std::to_string(peeling::ordered_max_vertices) + ".\n";
 #ifdef PEEL_MULTISET
-  const std::string usage = io::usage("Degree peeling with an ordered multiset of neighbours.", peeling::task_usage(),
-                                      "Every copy of a repeated edge is held: a leaving end lowers the other's\n"
-                                      "degree by the number of copies, as peel_waves_scan does (peel_waves_set by\n"
-                                      "1). " + bound,
-                                      "Degree peeling");
+  return io::usage("Degree peeling with an ordered multiset of neighbours.", peeling::task_usage(),
+                   "Every copy of a repeated edge is held: a leaving end lowers the other's\n"
+                   "degree by the number of copies, as peel_waves_scan does (peel_waves_set by\n"
+                   "1). " + bound,
+                   "Degree peeling");
 #else
-  const std::string usage = io::usage("Degree peeling with an ordered set of neighbours.", peeling::task_usage(),
-                                      "A repeated edge between two vertices is held once: a leaving end lowers the\n"
-                                      "other's degree by 1 (peel_waves_multiset and peel_waves_scan lower it by the\n"
-                                      "number of copies). " + bound,
-                                      "Degree peeling");
+  return io::usage("Degree peeling with an ordered set of neighbours.", peeling::task_usage(),
+                   "A repeated edge between two vertices is held once: a leaving end lowers the\n"
+                   "other's degree by 1 (peel_waves_multiset and peel_waves_scan lower it by the\n"
+                   "number of copies). " + bound,
+                   "Degree peeling");
 #endif
-  return io::run(argc, argv, name, usage, body);
 }
+
+int main(int argc, char** argv) { return io::run(argc, argv, name, usage, body); }

@@ -149,11 +149,14 @@ int body() {
 }
 
 int main(int argc, char** argv) {
-  return io::run(argc, argv, "peel_waves_bucket",
-                 io::usage("Degree peeling in linear time with degree buckets.", peeling::task_usage(),
-                           "A companion of the three peeling programs: it counts degrees as\n"
-                           "peel_waves_multiset does and gives its answers in O(n + m) per graph, as a\n"
-                           "reference at sizes the others cannot reach.\n",
-                           "Companion: peel_waves_bucket"),
-                 body);
+  return io::run(
+      argc, argv, "peel_waves_bucket",
+      [] {
+        return io::usage("Degree peeling in linear time with degree buckets.", peeling::task_usage(),
+                         "A companion of the three peeling programs: it counts degrees as\n"
+                         "peel_waves_multiset does and gives its answers in O(n + m) per graph, as a\n"
+                         "reference at sizes the others cannot reach.\n",
+                         "Companion: peel_waves_bucket");
+      },
+      body);
 }

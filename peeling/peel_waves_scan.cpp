@@ -112,12 +112,16 @@ int body() {
 }
 
 int main(int argc, char** argv) {
-  return io::run(argc, argv, "peel_waves_scan",
-                 io::usage("Degree peeling by rescanning every degree for each wave.", peeling::task_usage(),
-                           "Counts repeated edges as peel_waves_multiset does. Numbers are signed\n"
-                           "32-bit and n at most " + std::to_string(peeling::scan_max_vertices) +
-                               "; each answer is written before the next graph is\n"
-                               "read, so it answers through a pipe one graph at a time.\n",
-                           "Degree peeling"),
-                 body);
+  return io::run(
+      argc, argv, "peel_waves_scan",
+      [] {
+        return io::usage("Degree peeling by rescanning every degree for each wave.", peeling::task_usage(),
+                         "Counts repeated edges as peel_waves_multiset does. Numbers are signed\n"
+                         "32-bit and n at most " +
+                             std::to_string(peeling::scan_max_vertices) +
+                             "; each answer is written before the next graph is\n"
+                             "read, so it answers through a pipe one graph at a time.\n",
+                         "Degree peeling");
+      },
+      body);
 }

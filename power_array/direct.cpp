@@ -134,11 +134,14 @@ int body() {
 }
 
 int main(int argc, char** argv) {
-  return io::run(argc, argv, "power_array_direct",
-                 io::usage("Power array, applying every query to the array itself.", power_array::task_usage(),
-                           "Holds at most " + std::to_string(power_array::direct_max_elements) +
-                               " elements in fixed tables and adds up each range when\n"
-                               "asked; it agrees with power_array_tracked wherever both accept the input.\n",
-                           "Power array"),
-                 body);
+  return io::run(
+      argc, argv, "power_array_direct",
+      [] {
+        return io::usage("Power array, applying every query to the array itself.", power_array::task_usage(),
+                         "Holds at most " + std::to_string(power_array::direct_max_elements) +
+                             " elements in fixed tables and adds up each range when\n"
+                             "asked; it agrees with power_array_tracked wherever both accept the input.\n",
+                         "Power array");
+      },
+      body);
 }

@@ -56,11 +56,14 @@ int body() {
 }
 
 int main(int argc, char** argv) {
-  return io::run(argc, argv, "power_array_tracked",
-                 io::usage("Power array, tracking one common exponent instead of the array.", power_array::task_usage(),
-                           "Answers every query in constant time from prefix sums of common roots; it\n"
-                           "holds as many elements as memory allows and agrees with power_array_direct\n"
-                           "wherever both accept the input.\n",
-                           "Power array"),
-                 body);
+  return io::run(
+      argc, argv, "power_array_tracked",
+      [] {
+        return io::usage("Power array, tracking one common exponent instead of the array.", power_array::task_usage(),
+                         "Answers every query in constant time from prefix sums of common roots; it\n"
+                         "holds as many elements as memory allows and agrees with power_array_direct\n"
+                         "wherever both accept the input.\n",
+                         "Power array");
+      },
+      body);
 }

@@ -62,11 +62,14 @@ static int body() {
 }
 
 int main(int argc, char** argv) {
-  return io::run(argc, argv, "tree_tour_incremental",
-                 io::usage("Tree tour lengths, keeping distances to the diameter's ends.", tree_tour::task_usage(),
-                           "Each query is answered as it is read; an attachment that cannot lengthen the\n"
-                           "diameter needs no walk. Off the common ground it agrees with\n"
-                           "tree_tour_rebuild, not with tree_tour_offline.\n",
-                           "Tree tour"),
-                 body);
+  return io::run(
+      argc, argv, "tree_tour_incremental",
+      [] {
+        return io::usage("Tree tour lengths, keeping distances to the diameter's ends.", tree_tour::task_usage(),
+                         "Each query is answered as it is read; an attachment that cannot lengthen the\n"
+                         "diameter needs no walk. Off the common ground it agrees with\n"
+                         "tree_tour_rebuild, not with tree_tour_offline.\n",
+                         "Tree tour");
+      },
+      body);
 }

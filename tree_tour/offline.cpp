@@ -356,14 +356,17 @@ static int body() {
 }
 
 int main(int argc, char** argv) {
-  return io::run(argc, argv, "tree_tour_offline",
-                 io::usage("Tree tour lengths from the final tree, after reading every query.", tree_tour::task_usage(),
-                           "Reads every query before it answers, and holds at most " +
-                               std::to_string(tree_tour::offline_max_vertices) +
-                               " vertices in\n"
-                               "all. Off the common ground a deleted vertex with several neighbours keeps all\n"
-                               "but its edge to its smallest-numbered neighbour, unlike tree_tour_rebuild\n"
-                               "and tree_tour_incremental.\n",
-                           "Tree tour"),
-                 body);
+  return io::run(
+      argc, argv, "tree_tour_offline",
+      [] {
+        return io::usage("Tree tour lengths from the final tree, after reading every query.", tree_tour::task_usage(),
+                         "Reads every query before it answers, and holds at most " +
+                             std::to_string(tree_tour::offline_max_vertices) +
+                             " vertices in\n"
+                             "all. Off the common ground a deleted vertex with several neighbours keeps all\n"
+                             "but its edge to its smallest-numbered neighbour, unlike tree_tour_rebuild\n"
+                             "and tree_tour_incremental.\n",
+                         "Tree tour");
+      },
+      body);
 }

@@ -36,12 +36,15 @@ static int body() {
 }
 
 int main(int argc, char** argv) {
-  return io::run(argc, argv, "tree_tour_rebuild",
-                 io::usage("Tree tour lengths, remeasuring the diameter after every query.", tree_tour::task_usage(),
-                           "Each query is answered as it is read, with two walks of the current tree.\n"
-                           "Off the common ground (a deletion of a vertex with several neighbours, an\n"
-                           "attachment to a deleted vertex) it agrees with tree_tour_incremental, not\n"
-                           "with tree_tour_offline.\n",
-                           "Tree tour"),
-                 body);
+  return io::run(
+      argc, argv, "tree_tour_rebuild",
+      [] {
+        return io::usage("Tree tour lengths, remeasuring the diameter after every query.", tree_tour::task_usage(),
+                         "Each query is answered as it is read, with two walks of the current tree.\n"
+                         "Off the common ground (a deletion of a vertex with several neighbours, an\n"
+                         "attachment to a deleted vertex) it agrees with tree_tour_incremental, not\n"
+                         "with tree_tour_offline.\n",
+                         "Tree tour");
+      },
+      body);
 }

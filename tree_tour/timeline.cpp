@@ -367,12 +367,15 @@ static int body() {
 }
 
 int main(int argc, char** argv) {
-  return io::run(argc, argv, "tree_tour_timeline",
-                 io::usage("Tree tour lengths of every query in O((n + q) log(n + q)).", tree_tour::task_usage(),
-                           "A companion of the three tree tour programs: it reads every query first and\n"
-                           "answers only while the queries keep the current tree one tree (attachments\n"
-                           "to alive vertices, deletions of leaves, never the last vertex); the first\n"
-                           "query that breaks this ends the run after the answers before it.\n",
-                           "Companion: tree_tour_timeline"),
-                 body);
+  return io::run(
+      argc, argv, "tree_tour_timeline",
+      [] {
+        return io::usage("Tree tour lengths of every query in O((n + q) log(n + q)).", tree_tour::task_usage(),
+                         "A companion of the three tree tour programs: it reads every query first and\n"
+                         "answers only while the queries keep the current tree one tree (attachments\n"
+                         "to alive vertices, deletions of leaves, never the last vertex); the first\n"
+                         "query that breaks this ends the run after the answers before it.\n",
+                         "Companion: tree_tour_timeline");
+      },
+      body);
 }
