@@ -574,6 +574,19 @@ RunResult run_here(const std::vector<std::string>& argv, const std::string& inpu
   bool started = false, ended = false, forced = false;
   clock::time_point lost_at{};
   bool lost = false;  // the report pipe closed without the end
+  // Holds what a stream wrote up to `most` bytes; memory running out stops
+  // the run (the launcher still ends its tree) rather than the tool.
+  auto keep = [&](std::string& held, std::size_t most, std::size_t len) {
+    if (held.size() >= most || !r.problem.empty()) return;
+    try {
+      held.append(buf.data(), std::min(len, most - held.size()));
+    } catch (const std::exception&) {
+      std::string().swap(r.out);
+      std::string().swap(r.err);
+      r.problem = "out of memory";  // no allocation: it fits the string itself
+      ask_stop();
+    }
+  };
   while (out >= 0 || err >= 0 || rep >= 0) {
     pollfd fds[4];
     int nf = 0;
@@ -627,11 +640,10 @@ RunResult run_here(const std::vector<std::string>& argv, const std::string& inpu
       count += len;
       if (count > capture.limit) r.output_capped = true, ask_stop();
       if (fd == err) {
-        if (r.err.size() < error_keep) r.err.append(buf.data(), std::min(len, error_keep - r.err.size()));
+        keep(r.err, error_keep, len);
         continue;
       }
-      const std::size_t hold = file >= 0 ? capture.keep : capture.limit;
-      if (r.out.size() < hold) r.out.append(buf.data(), std::min(len, hold - r.out.size()));
+      keep(r.out, file >= 0 ? capture.keep : capture.limit, len);
       if (file >= 0 && r.problem.empty()) {
         const std::uint64_t before = count - len;
         const std::size_t part = before >= capture.limit ? 0 : std::size_t(std::min<std::uint64_t>(len, capture.limit - before));
