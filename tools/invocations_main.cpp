@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
       "  bad-input error     the program rejected the input, as the verdict allows there\n"
       "  timeout             over --time-limit of CPU time, or stopped at the wall-time bound\n"
       "  crash               killed by a signal, or an exit status other than 0 and 1\n"
-      "  output limit        more than " + std::to_string(tk::output_limit >> 20) + " MiB on an output stream\n"
+      "  output limit        more than " + std::to_string(tk::max_output_bytes >> 20) + " MiB on an output stream\n"
       "A --solution is judged as a contestant's against --answers, on the tests every program accepts\n"
       "(not run on the others): ok, wrong answer (row N) where the verdict binds the answers, time limit,\n"
       "memory limit (a failure under --memory-limit that names memory or ends near the limit), runtime\n"

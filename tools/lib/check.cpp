@@ -66,7 +66,7 @@ std::vector<Violation> check(const Task& task, const Verdict& v, const std::vect
     const std::vector<int> me = {int(p)};
     if (r.output_capped) {
       out.push_back({"exit", me, -1, fmt("%s wrote more than %zu MiB on an output stream and was stopped (output limit)",
-                                         name.c_str(), output_limit >> 20)});
+                                         name.c_str(), max_output_bytes >> 20)});
       continue;
     }
     rows[p] = split_rows(task, r.out);
@@ -236,7 +236,7 @@ Judged judge_solution(const Task& task, const Verdict& v, int reference, const R
   const bool failed = run.signal != 0 || run.status != 0;
   if (run.output_capped) {
     j.outcome = Outcome::output;
-    j.text = fmt("output limit (more than %zu MiB)", output_limit >> 20);
+    j.text = fmt("output limit (more than %zu MiB)", max_output_bytes >> 20);
   } else if (run.timed_out || (cpu_limit > 0 && run.cpu_seconds > cpu_limit)) {
     j.outcome = Outcome::time;
     j.text = "time limit";

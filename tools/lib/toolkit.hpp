@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/lib/run.hpp"
+
 namespace tk {
 
 // ---- Tasks and their programs
@@ -166,43 +168,7 @@ std::string generate(const GenOptions& o, std::vector<std::string>& lowered);
 // The arguments that make `gen` print the same input: "peeling --seed 5 ...".
 std::string gen_args(const GenOptions& o);
 
-// ---- Running programs
-
-// The most of each output stream a run keeps; a program that writes more is
-// stopped there (RunResult::output_capped).
-constexpr std::size_t output_limit = std::size_t(64) << 20;
-
-struct RunResult {
-  std::string out, err;
-  int status = -1;  // exit status, -1 when the process did not exit by itself
-  int signal = 0;
-  bool timed_out = false;      // stopped at the deadline
-  bool output_capped = false;  // stopped on writing more than output_limit
-  double seconds = 0;          // wall time
-  double cpu_seconds = 0;      // the program's own user + system time (with the children it waited for)
-  long peak_kb = 0;            // the program's own peak resident memory
-};
-
-// Starts argv with its standard streams on pipes (`in` to write, `out` and
-// `err` to read), in a process group of its own, with extra NAME=value
-// environment entries; returns the pid, or -1.
-pid_t start_process(const std::vector<std::string>& argv, int& in, int& out, int& err,
-                    const std::vector<std::string>& env = {});
-// Runs argv on `input` under an address-space limit (0: none), killed at the
-// deadline, and measures it: nothing of the calling tool counts as the run's.
-RunResult run_process(const std::vector<std::string>& argv, const std::string& input, int timeout_ms,
-                      long memory_mb = 0, const std::vector<std::string>& env = {});
-// The folder this executable lives in (the build's bin folder).
-std::string self_dir();
-// Why `path` cannot be run ("" when it is an executable file).
-std::string executable_problem(const std::string& path);
-
-// Where each program of the task is: `bin_dir`/<program>, unless substituted
-// by a "name=path" entry. Returns "" or an error.
-std::string resolve_programs(const Task& task, const std::string& bin_dir,
-                             const std::vector<std::string>& substitutes, std::vector<std::string>& paths);
-
-std::vector<RunResult> run_all(const std::vector<std::string>& paths, const std::string& input, int timeout_ms);
+// ---- Running programs: tools/lib/run.hpp
 
 // ---- Some of a task's programs
 
