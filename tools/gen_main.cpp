@@ -45,13 +45,12 @@ int main(int argc, char** argv) {
   app.footer(tk::gen_usage());
   if (const int status = tk::cli::parse(app, argc, argv, 1); status >= 0) return status;
   if (list || limits) {
-    std::fprintf(stderr, "%s: --list and --limits take no other argument\nrun '%s --help' for the options\n", me.c_str(),
-                 me.c_str());
+    std::fprintf(stderr, "%s: --list and --limits take no other argument\n", me.c_str());
     return 3;
   }
   try {
     if (const std::string err = tk::cli::finish_gen_options(app, o, flags); !err.empty()) {
-      std::fprintf(stderr, "%s: %s\nrun '%s --help' for the options\n", me.c_str(), err.c_str(), me.c_str());
+      std::fprintf(stderr, "%s: %s\n", me.c_str(), err.c_str());
       return 3;
     }
     std::vector<std::string> lowered;

@@ -32,6 +32,8 @@ std::size_t lines(const std::string& s) { return std::size_t(std::count(s.begin(
 TEST(CommandLine, HelpDescribesTheProgram) {
   for (const std::string& p : programs()) {
     const auto r = run_with_silent_input(p, "--help");
+    // -h is --help, as for the tools.
+    EXPECT_EQ(run_with_silent_input(p, "-h").out, r.out) << p;
     ASSERT_FALSE(r.timed_out) << p << " read its input";
     EXPECT_EQ(r.status, 0) << p;
     EXPECT_EQ(r.err, "") << p;
@@ -61,7 +63,7 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
     const char* named;  // the argument the error line quotes
   };
   const Stray rows[] = {
-      {"input.txt", "'input.txt'"}, {"-", "'-'"},         {"-h", "'-h'"},
+      {"input.txt", "'input.txt'"}, {"-", "'-'"},         {"-H", "'-H'"},  {"-h x", "'x'"},
       {"--help x", "'x'"},         {"--version --help", "'--help'"}, {"''", "''"},
   };
   for (const std::string& p : programs()) {
@@ -73,6 +75,27 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
       EXPECT_EQ(lines(r.err), 1u) << p << " " << s.args << ": " << r.err;
       EXPECT_EQ(r.err.rfind(p + ": unexpected argument " + s.named, 0), 0u) << p << " " << s.args << ": " << r.err;
     }
+  }
+}
+
+// The tools keep the programs' convention: -h is --help, and an argument not
+// expected is one line naming it (each, in the order given), "pp-<tool>: ...".
+TEST(CommandLine, ToolsTakeTheSameArguments) {
+  struct Tool {
+    const char* name;
+    const char* args;  // what the tool requires before the arguments it does not expect
+  };
+  for (const Tool& tool : {Tool{"gen", "peeling"}, Tool{"validate", "peeling"}, Tool{"side_by_side", "peeling"},
+                           Tool{"stress", "peeling"}, Tool{"invocations", "peeling - --dir d"}}) {
+    const std::string me = tk::tool_name(tool.name);
+    const auto help = run_with_silent_input(me, "--help");
+    EXPECT_EQ(help.status, 0) << me;
+    EXPECT_EQ(run_with_silent_input(me, "-h").out, help.out) << me;
+    const auto r = run_with_silent_input(me, std::string(tool.args) + " --nope --nada");
+    ASSERT_FALSE(r.timed_out) << me << " read its input";
+    EXPECT_EQ(r.status, 3) << me;
+    EXPECT_EQ(r.out, "") << me;
+    EXPECT_EQ(r.err, me + ": unexpected arguments '--nope' '--nada'\n") << me;
   }
 }
 
