@@ -24,7 +24,8 @@ int put(const std::string& text, const std::string& me) {
 
 int main(int argc, char** argv) {
   CLI::App app{
-      "Prints one generated input of the task. The same arguments give the same bytes everywhere.\n"
+      "Prints one generated input of a task.\n\n"
+      "The same arguments give the same bytes everywhere.\n"
       "A clean request that no input within the programs' bounds meets (--n beyond a program's table)\n"
       "and a request of more than " + std::to_string(tk::max_gen_tokens) +
           " tokens (about 2 GB) are refused. An option the shape\n"

@@ -99,6 +99,28 @@ TEST(CommandLine, ToolsTakeTheSameArguments) {
   }
 }
 
+// Every man page's NAME line is "<command> - <what it does>", from the help's
+// first line, which is a summary of its own (a blank line follows it) for the
+// programs and the tools alike.
+TEST(CommandLine, ManPageNameIsTheHelpSummary) {
+  std::vector<std::string> commands = programs();
+  for (const char* tool : {"gen", "validate", "side_by_side", "stress", "invocations"}) commands.push_back(tk::tool_name(tool));
+  for (const std::string& c : commands) {
+    const auto help = run_with_silent_input(c, "--help");
+    const std::size_t end = help.out.find('\n');
+    ASSERT_NE(end, std::string::npos) << c;
+    EXPECT_EQ(help.out.substr(end, 2), "\n\n") << c << ": the first line is not a summary of its own:\n" << help.out;
+    std::string summary = help.out.substr(0, end);
+    if (!summary.empty() && summary.back() == '.') summary.pop_back();
+    const auto name = harness::run_shell("bash " SOURCE_DIR "/scripts/man_page.sh --name " + harness::bin(c), "");
+    EXPECT_EQ(name.status, 0) << c << ": " << name.err;
+    ASSERT_GT(name.out.size(), c.size() + 4) << c;
+    EXPECT_EQ(name.out.substr(0, c.size() + 3), c + " - ") << name.out;
+    EXPECT_EQ(name.out.substr(c.size() + 4), summary.substr(1) + "\n") << c;
+    EXPECT_EQ(summary.find(". "), std::string::npos) << c << ": more than one sentence: " << summary;
+  }
+}
+
 // The help is output like the answers: when it cannot be written, one line says so.
 TEST(CommandLine, HelpThatCannotBeWrittenIsReported) {
   for (const std::string& p : programs()) {
