@@ -157,26 +157,28 @@ int run(int argc, char** argv, const char* name, std::string (*usage)(), int (*b
   program_name = name;
   if (argc <= 1) return run(name, body);
   const std::string_view arg = argv[1];
+  // -h and --help alike, as the tools take them.
+  const bool help = arg == "-h" || arg == "--help";
   if (argc == 2 && arg == "--version") return print(std::string(name) + " " PROJECT_VERSION "\n", "version");
-  if (argc == 2 && arg == "--help") {
-    const std::string help = usage();
-    const std::size_t rest = help.find('\n');
-    std::string text = help.substr(0, rest);
-    text.append("\n\nUsage: ").append(name).append(" [--help | --version] < INPUT\n");
-    if (rest != std::string::npos) text.append(help, rest + 1);
+  if (argc == 2 && help) {
+    const std::string summary = usage();
+    const std::size_t rest = summary.find('\n');
+    std::string text = summary.substr(0, rest);
+    text.append("\n\nUsage: ").append(name).append(" [-h | --help | --version] < INPUT\n");
+    if (rest != std::string::npos) text.append(summary, rest + 1);
     text.append(
         "\nOptions:\n"
-        "  --help     print this help and exit\n"
-        "  --version  print the name and version and exit\n"
+        "  -h, --help  print this help and exit\n"
+        "  --version   print the name and version and exit\n"
         "\nExit status:\n"
         "  0  every answer was written\n"
         "  1  the input was refused, could not be read, or did not fit in memory, or the\n"
         "     answers could not be written: the answers decided so far, then one line\n"
         "     on standard error\n"
-        "  2  an argument other than --help or --version\n");
+        "  2  an argument other than -h, --help or --version\n");
     return print(text, "help");
   }
-  const char* stray = arg == "--help" || arg == "--version" ? argv[2] : argv[1];
+  const char* stray = help || arg == "--version" ? argv[2] : argv[1];
   std::fprintf(stderr, "%s: unexpected argument '%s' (the input comes on standard input; see --help)\n", name,
                stray);
   return 2;

@@ -252,8 +252,8 @@ inline void put_line(Int v) {
 // no body's depth of calls depends on the shell it is started from.
 inline constexpr std::size_t stack_bytes = std::size_t(256) << 20;
 
-// The command line, read before any input: no argument runs the body; --help
-// prints what `usage` gives, built only then (its first line says what the program computes, the rest what
+// The command line, read before any input: no argument runs the body; -h or
+// --help prints what `usage` gives, built only then (its first line says what the program computes, the rest what
 // it reads and writes and how it differs from the other programs of its task)
 // with the options and exit statuses, and --version the name and the
 // project's version, both on standard output with status 0; anything else is

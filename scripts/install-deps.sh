@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a fresh machine lacks. Usage:
-#   install-deps.sh [build|clang|tools|test|bench|fuzz]...   (default: test)
+# Installs the Debian packages a fresh machine lacks, through apt-get, as root
+# or with sudo, saying which. Usage:
+#   install-deps.sh [--no-prompt] [build|clang|tools|test|bench|fuzz]...   (default: test)
+#   --no-prompt  never ask for a password: give up where sudo would ask
+#          (the examples preset's configure installs the tools group so)
 #   build  the compiler, CMake and Ninja (the presets' generator): all that
 #          `cmake --workflow --preset examples` needs
 #   clang  Clang, for the clang preset (`cmake --workflow --preset test-clang`)
@@ -9,6 +12,11 @@
 #          `cmake --workflow --preset test` needs besides the build group
 #   bench  hyperfine, GNU time, gnuplot;  fuzz  AFL++
 set -eu
+prompt=yes
+if [ "${1:-}" = --no-prompt ]; then
+  prompt=no
+  shift
+fi
 want=()
 for what in "${@:-test}"; do
   case $what in
@@ -26,14 +34,27 @@ for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-echo "install-deps.sh: installing the Debian packages ${missing[*]} (for: ${*:-test})" >&2
-if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null; }; then
-  echo "install-deps.sh: could not install ${missing[*]}." >&2
+# cannot WHY: the packages are not installed; says so, and how to go on.
+cannot() {
+  echo "install-deps.sh: cannot install ${missing[*]}: $1." >&2
   echo "  Install them yourself (as root: apt-get install ${missing[*]}) and run the command again." >&2
-  case " ${*:-test} " in
+  case " ${*:2} " in
     *" test "*) echo "  Without the tests, cmake --workflow --preset examples builds and runs the programs alone." >&2 ;;
+    *" tools "*) echo "  Without CLI11, cmake --workflow --preset examples shows each program's plain output." >&2 ;;
   esac
   exit 1
+}
+command -v apt-get > /dev/null || cannot "this machine has no apt-get" "${@:-test}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo > /dev/null || cannot "not root, and no sudo" "${@:-test}"
+  sudo=sudo
+  if [ $prompt = no ]; then
+    sudo -n true 2> /dev/null || cannot "not root, and sudo asks for a password" "${@:-test}"
+    sudo="sudo -n"
+  fi
+fi
+echo "install-deps.sh: installing the Debian packages ${missing[*]} (for: ${*:-test})" >&2
+if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null; }; then
+  cannot "apt-get failed" "${@:-test}"
 fi

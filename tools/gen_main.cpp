@@ -24,7 +24,8 @@ int put(const std::string& text, const std::string& me) {
 
 int main(int argc, char** argv) {
   CLI::App app{
-      "Prints one generated input of the task. The same arguments give the same bytes everywhere.\n"
+      "Prints one generated input of a task.\n\n"
+      "The same arguments give the same bytes everywhere.\n"
       "A clean request that no input within the programs' bounds meets (--n beyond a program's table)\n"
       "and a request of more than " + std::to_string(tk::max_gen_tokens) +
           " tokens (about 2 GB) are refused. An option the shape\n"
@@ -45,13 +46,12 @@ int main(int argc, char** argv) {
   app.footer(tk::gen_usage());
   if (const int status = tk::cli::parse(app, argc, argv, 1); status >= 0) return status;
   if (list || limits) {
-    std::fprintf(stderr, "%s: --list and --limits take no other argument\nrun '%s --help' for the options\n", me.c_str(),
-                 me.c_str());
+    std::fprintf(stderr, "%s: --list and --limits take no other argument\n", me.c_str());
     return 3;
   }
   try {
     if (const std::string err = tk::cli::finish_gen_options(app, o, flags); !err.empty()) {
-      std::fprintf(stderr, "%s: %s\nrun '%s --help' for the options\n", me.c_str(), err.c_str(), me.c_str());
+      std::fprintf(stderr, "%s: %s\n", me.c_str(), err.c_str());
       return 3;
     }
     std::vector<std::string> lowered;

@@ -142,6 +142,7 @@ std::vector<std::string> own_files(const std::string& dir) {
 
 int main(int argc, char** argv) {
   CLI::App app{
+      "Writes a test set from a script of generator lines and tables every program's runs on it.\n\n"
       "Reads a file of generator lines (standard input for -), one test per line as 'gen <task> [options]'\n"
       "(blank lines and lines starting with # are skipped). Each test is generated into DIR as 01, 02, ...\n"
       "and validated: a test outside the common ground (where the programs may differ or reject it) is\n"

@@ -39,6 +39,7 @@ std::string ending(const tk::RunResult& r) {
 
 static int show(int argc, char** argv) {
   CLI::App app{
+      "Runs the programs of a task side by side on one input and judges where they differ.\n\n"
       "Runs every program of the task on the input (the file, or standard input for none or -), shows one\n"
       "row per answer (per case for hexagon) with a column per program, marks the rows that differ and\n"
       "says whether each difference is allowed, then how each program ended and the validator's verdict.\n"

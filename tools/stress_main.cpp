@@ -115,6 +115,7 @@ std::string fmt_solution(const tk::Solution& s, long long ran, long long needed,
 
 int main(int argc, char** argv) {
   CLI::App app{
+      "Runs the programs of a task on generated cases until one breaks the verdict, and shrinks it.\n\n"
       "Case i (0-based) is the input of `pp-gen <task> --seed S+i --size 1+(i mod K)` with the gen options\n"
       "given (by default --shape mixed --bad 5: a shape drawn per test case, and now and then a point\n"
       "the programs must reject; with --shape clean or a --solution, --bad is 0 unless given, and with a\n"

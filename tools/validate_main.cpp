@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
   CLI::App app{
+      "Says whether an input of a task is well-formed and inside its programs' common ground.\n\n"
       "Reads one input of the task (the file, or standard input for none or -) and prints one or two\n"
       "lines: whether it is well-formed, whether it is inside (all the task's programs must print the\n"
       "same bytes) or outside, and if outside, the first point that takes it there and which programs\n"

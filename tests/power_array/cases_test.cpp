@@ -30,6 +30,8 @@ TEST(PowerArrayCases, WithinTheLimits) {
        "84\n14\n14\n16\n"},
       {"power giving exactly 100000", "1\n10\n2\n1 5\n3 1 1\n", "100000\n"},
       {"power one step past the limit", "1\n10\n2\n1 6\n3 1 1\n", "10\n"},
+      // 65536 = 2^16 has exponent 16, the largest an element can have; 10^5 shares none with it.
+      {"an element of 100000 beside 65536", "2\n100000 65536\n1\n3 1 2\n", "165536\n"},
       {"2^16, then a refused square", "1\n2\n4\n1 16\n3 1 1\n1 2\n3 1 1\n", "65536\n65536\n"},
       {"ones under powers and roots of any x", "3\n1 1 1\n9\n1 5\n2 3\n1 17\n1 18\n2 18\n2 1\n2 0\n1 -3\n3 1 3\n",
        "3\n"},

@@ -32,6 +32,8 @@ std::size_t lines(const std::string& s) { return std::size_t(std::count(s.begin(
 TEST(CommandLine, HelpDescribesTheProgram) {
   for (const std::string& p : programs()) {
     const auto r = run_with_silent_input(p, "--help");
+    // -h is --help, as for the tools.
+    EXPECT_EQ(run_with_silent_input(p, "-h").out, r.out) << p;
     ASSERT_FALSE(r.timed_out) << p << " read its input";
     EXPECT_EQ(r.status, 0) << p;
     EXPECT_EQ(r.err, "") << p;
@@ -61,7 +63,7 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
     const char* named;  // the argument the error line quotes
   };
   const Stray rows[] = {
-      {"input.txt", "'input.txt'"}, {"-", "'-'"},         {"-h", "'-h'"},
+      {"input.txt", "'input.txt'"}, {"-", "'-'"},         {"-H", "'-H'"},  {"-h x", "'x'"},
       {"--help x", "'x'"},         {"--version --help", "'--help'"}, {"''", "''"},
   };
   for (const std::string& p : programs()) {
@@ -73,6 +75,49 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
       EXPECT_EQ(lines(r.err), 1u) << p << " " << s.args << ": " << r.err;
       EXPECT_EQ(r.err.rfind(p + ": unexpected argument " + s.named, 0), 0u) << p << " " << s.args << ": " << r.err;
     }
+  }
+}
+
+// The tools keep the programs' convention: -h is --help, and an argument not
+// expected is one line naming it (each, in the order given), "pp-<tool>: ...".
+TEST(CommandLine, ToolsTakeTheSameArguments) {
+  struct Tool {
+    const char* name;
+    const char* args;  // what the tool requires before the arguments it does not expect
+  };
+  for (const Tool& tool : {Tool{"gen", "peeling"}, Tool{"validate", "peeling"}, Tool{"side_by_side", "peeling"},
+                           Tool{"stress", "peeling"}, Tool{"invocations", "peeling - --dir d"}}) {
+    const std::string me = tk::tool_name(tool.name);
+    const auto help = run_with_silent_input(me, "--help");
+    EXPECT_EQ(help.status, 0) << me;
+    EXPECT_EQ(run_with_silent_input(me, "-h").out, help.out) << me;
+    const auto r = run_with_silent_input(me, std::string(tool.args) + " --nope --nada");
+    ASSERT_FALSE(r.timed_out) << me << " read its input";
+    EXPECT_EQ(r.status, 3) << me;
+    EXPECT_EQ(r.out, "") << me;
+    EXPECT_EQ(r.err, me + ": unexpected arguments '--nope' '--nada'\n") << me;
+  }
+}
+
+// Every man page's NAME line is "<command> - <what it does>", from the help's
+// first line, which is a summary of its own (a blank line follows it) for the
+// programs and the tools alike.
+TEST(CommandLine, ManPageNameIsTheHelpSummary) {
+  std::vector<std::string> commands = programs();
+  for (const char* tool : {"gen", "validate", "side_by_side", "stress", "invocations"}) commands.push_back(tk::tool_name(tool));
+  for (const std::string& c : commands) {
+    const auto help = run_with_silent_input(c, "--help");
+    const std::size_t end = help.out.find('\n');
+    ASSERT_NE(end, std::string::npos) << c;
+    EXPECT_EQ(help.out.substr(end, 2), "\n\n") << c << ": the first line is not a summary of its own:\n" << help.out;
+    std::string summary = help.out.substr(0, end);
+    if (!summary.empty() && summary.back() == '.') summary.pop_back();
+    const auto name = harness::run_shell("bash " SOURCE_DIR "/scripts/man_page.sh --name " + harness::bin(c), "");
+    EXPECT_EQ(name.status, 0) << c << ": " << name.err;
+    ASSERT_GT(name.out.size(), c.size() + 4) << c;
+    EXPECT_EQ(name.out.substr(0, c.size() + 3), c + " - ") << name.out;
+    EXPECT_EQ(name.out.substr(c.size() + 4), summary.substr(1) + "\n") << c;
+    EXPECT_EQ(summary.find(". "), std::string::npos) << c << ": more than one sentence: " << summary;
   }
 }
 

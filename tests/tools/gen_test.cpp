@@ -5,8 +5,14 @@
 
 #include <algorithm>
 
+#include "peeling/limits.hpp"
 #include "tests/tools/common.hpp"
 #include "tools/gen/rng.hpp"
+#include "tools/model/hexagon.hpp"
+#include "tools/model/peeling.hpp"
+#include "tools/model/power_array.hpp"
+#include "tools/model/tree_tour.hpp"
+#include "tree_tour/limits.hpp"
 
 namespace {
 
@@ -120,6 +126,133 @@ TEST(Gen, TaskOptionsAreHonoured) {
   EXPECT_EQ(tools_test::tool("gen", {"hexagon", "--cases", "0"}).out, "0\n");
 }
 
+// What an input holds of each count option: --cases, --n and --m per test
+// case, --queries. Each count read from the input is set beside the option
+// asked for.
+struct Count {
+  std::string option;
+  long long asked;
+  std::vector<long long> got;  // per test case, or one value
+};
+
+std::vector<Count> counts(const std::string& task, const std::vector<std::pair<std::string, long long>>& asked,
+                          const std::string& text) {
+  std::vector<std::pair<std::string, std::vector<long long>>> got;
+  if (task == "peeling") {
+    model::peeling::Input in;
+    EXPECT_EQ(model::peeling::parse(text, in), "");
+    std::vector<long long> n, m;
+    for (const auto& c : in.cases) n.push_back(c.n), m.push_back((long long)c.edges.size());
+    got = {{"cases", {(long long)in.cases.size()}}, {"n", n}, {"m", m}};
+  } else if (task == "tree_tour") {
+    model::tree_tour::Input in;
+    EXPECT_EQ(model::tree_tour::parse(text, in), "");
+    got = {{"n", {in.n}}, {"queries", {(long long)in.queries.size()}}};
+  } else if (task == "power_array") {
+    model::power_array::Input in;
+    EXPECT_EQ(model::power_array::parse(text, in), "");
+    got = {{"n", {in.n}}, {"queries", {in.q}}};
+  } else {
+    model::hexagon::Input in;
+    EXPECT_EQ(model::hexagon::parse(text, in), "");
+    got = {{"cases", {(long long)in.cases.size()}}};
+  }
+  std::vector<Count> out;
+  for (const auto& [name, value] : asked)
+    for (const auto& [option, values] : got)
+      if (option == name) out.push_back({name, value, values});
+  return out;
+}
+
+// "" when every count option asked for is kept, or lowered (never raised) and
+// said so in a line "--<option> <value> lowered...".
+std::string kept_or_said(const std::vector<Count>& cs, const std::vector<std::string>& lowered) {
+  for (const Count& c : cs) {
+    bool below = false;
+    for (const long long g : c.got) {
+      if (g > c.asked) return "--" + c.option + " " + std::to_string(c.asked) + " gave " + std::to_string(g);
+      below = below || g < c.asked;
+    }
+    const std::string head = "--" + c.option + " " + std::to_string(c.asked) + " lowered";
+    const bool said = std::any_of(lowered.begin(), lowered.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    if (below != said) return head + (said ? " said, but every test case holds it" : " not said");
+  }
+  return "";
+}
+
+// Every shape of every task keeps the counts asked for, or lowers them and
+// says so: at sizes where a shape cannot hold them (no vertices, a simple
+// graph too small for --m) and where it can.
+TEST(Gen, EveryShapeKeepsTheCountsAskedOrSaysItLowered) {
+  for (const tk::Task& t : tk::tasks())
+    for (const std::string& shape : t.gen.shapes)
+      for (const long long n : {0LL, 1LL, 2LL, 5LL, 40LL, 3000LL})
+        for (const long long more : {0LL, 1LL, 3LL}) {
+          std::vector<std::pair<std::string, long long>> asked;
+          if (t.name == "peeling") asked = {{"cases", 2}, {"n", n}, {"m", more * n + (more == 1)}};
+          if (t.name == "tree_tour" || t.name == "power_array") asked = {{"n", n}, {"queries", more * n + 2}};
+          if (t.name == "hexagon") asked = {{"cases", more * std::min(n, 40LL)}};
+          std::vector<std::string> args = {t.name, "--seed", std::to_string(n + more), "--shape", shape};
+          for (const auto& [name, value] : asked) args.insert(args.end(), {"--" + name, std::to_string(value)});
+          tk::GenOptions o;
+          ASSERT_EQ(tk::parse_gen_args(args, o), "");
+          std::vector<std::string> lowered;
+          const std::string text = tk::generate(o, lowered);
+          std::string call = "pp-gen";
+          for (const std::string& a : args) call += " " + a;
+          EXPECT_EQ(kept_or_said(counts(t.name, asked, text), lowered), "") << call;
+        }
+}
+
+// Two requests that once broke that: loops gave --m + 1 edges while saying
+// --m was lowered, and a waves test case got about 1.5 times --m edges.
+TEST(Gen, EdgeCountsOfTheLoopsAndWavesShapes) {
+  struct Row {
+    std::vector<std::string> args;
+    long long m;
+  };
+  const Row rows[] = {
+      {{"peeling", "--seed", "1", "--cases", "1", "--n", "5", "--m", "3", "--shape", "loops"}, 3},
+      {{"peeling", "--seed", "23", "--cases", "2", "--n", "20000", "--m", "20000", "--shape", "waves"}, 20000},
+  };
+  for (const Row& row : rows) {
+    const harness::Result r = tools_test::tool("gen", row.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lowered;
+    for (std::size_t at = 0, end; (end = r.err.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string line = r.err.substr(at, end - at);
+      ASSERT_EQ(line.rfind("pp-gen: ", 0), 0u) << line;
+      lowered.push_back(line.substr(8));
+    }
+    EXPECT_EQ(kept_or_said(counts("peeling", {{"m", row.m}}, r.out), lowered), "") << row.args[2] << ": " << r.err;
+  }
+}
+
+// A clean request of any size is capped to the tables of the task's smallest
+// program: every program accepts it.
+TEST(Gen, CleanSizeBeyondATableIsCapped) {
+  struct Row {
+    const char* task;
+    const char* size;
+  };
+  for (const Row& row : {Row{"peeling", "300000"}, Row{"tree_tour", "400000"}}) {
+    const harness::Result r = tools_test::tool("gen", {row.task, "--size", row.size});
+    ASSERT_EQ(r.status, 0) << row.task << ": " << r.err;
+    EXPECT_EQ(r.err, "") << row.task;
+    if (std::string(row.task) == "peeling") {
+      model::peeling::Input in;
+      ASSERT_EQ(model::peeling::parse(r.out, in), "");
+      for (const auto& c : in.cases) EXPECT_LE(c.n, peeling::scan_max_vertices);
+    } else {
+      model::tree_tour::Input in;
+      ASSERT_EQ(model::tree_tour::parse(r.out, in), "");
+      const long long attached = std::count_if(in.queries.begin(), in.queries.end(), [](const auto& q) { return q.op == '+'; });
+      EXPECT_LE(in.n + attached, tree_tour::offline_max_vertices);
+    }
+    EXPECT_EQ(tk::classify(*tk::find_task(row.task), r.out).status, tk::inside) << row.task;
+  }
+}
+
 // At the tools' own bounds (a lowered option, exhausted memory, a directory as
 // the input): one line on standard error naming what happened, and the status
 // --help documents.
@@ -179,6 +312,11 @@ TEST(Gen, UsageErrors) {
   EXPECT_EQ(tools_test::tool("gen", {"peeling", "--radius", "3"}).status, 3);
   EXPECT_EQ(tools_test::tool("gen", {"hexagon", "--size", "-1"}).status, 3);
   EXPECT_EQ(tools_test::tool("gen", {"--help"}).status, 0);
+  // A task is named in full: a prefix of one is no task.
+  const harness::Result prefix = tools_test::tool("gen", {"tree", "--size", "3"});
+  EXPECT_EQ(prefix.status, 3);
+  EXPECT_EQ(prefix.out, "");
+  EXPECT_NE(prefix.err.find("unknown task 'tree'"), std::string::npos) << prefix.err;
 }
 
 }  // namespace

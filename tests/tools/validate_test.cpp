@@ -44,6 +44,10 @@ const Case cases[] = {
     {"peeling", "m beyond 32 bits", "1\n0 -5000000000\n", 1,
      "outside: test case 1 has m = -5000000000, beyond signed 32 bits: peel_waves_scan rejects it with the bad-input "
      "error; peel_waves_set, peel_waves_multiset and peel_waves_bucket still agree\n"},
+    // The reader's widest negative: the signed 64-bit minimum is a number, not a malformed token.
+    {"peeling", "t at the signed 64-bit minimum", "-9223372036854775808\n", 1,
+     "outside: t = -9223372036854775808 is beyond signed 32 bits: peel_waves_scan rejects it with the bad-input "
+     "error; peel_waves_set, peel_waves_multiset and peel_waves_bucket still agree\n"},
     {"peeling", "a second point on line two", "2\n3 3\n1 2\n2 1\n2 3\n200201 0\n", 1,
      "outside: test case 1 gives the edge 1-2 again as edge 2 (2-1): peel_waves_set holds a repeated edge once and "
      "lowers the other end's degree by 1, so it may differ from peel_waves_multiset, peel_waves_scan and "

@@ -50,11 +50,37 @@ void setup(CLI::App& app, const std::string& tool) {
 
 namespace {
 
-// CLI11's message for an option given without its value, in our words.
-std::string usage_message(const CLI::ParseError& e) {
+// CLI11's stock messages in the tools' own words: the arguments not expected
+// quoted in the order given, a missing value named as such.
+std::string usage_message(const CLI::App& app, const CLI::ParseError& e) {
   std::string what = e.what();
-  const std::size_t at = what.find(": 1 required");
-  if (at != std::string::npos && what.find("missing") != std::string::npos) what = what.substr(0, at) + " needs a value";
+  auto ends = [&](const std::string& tail) {
+    return what.size() >= tail.size() && what.compare(what.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+    const std::vector<std::string> extra = app.remaining();
+    if (extra.empty()) return what;
+    what = extra.size() > 1 ? "unexpected arguments" : "unexpected argument";
+    for (const std::string& a : extra) what += " '" + a + "'";
+    return what;
+  }
+  if (const std::size_t at = what.find(": 1 required"); at != std::string::npos && ends("missing"))
+    return what.substr(0, at) + " needs a value";
+  if (const std::size_t at = what.find(": At Most "); at != std::string::npos)
+    return what.substr(0, at) + " takes one value, given more";
+  if (const std::size_t at = what.find(": too many inputs for a flag"); at != std::string::npos)
+    return what.substr(0, at) + " takes no value";
+  if (const std::size_t at = what.find(": Should be true/false or a number"); at != std::string::npos)
+    return what.substr(0, at) + " takes no value";
+  if (what.rfind("Could not convert: ", 0) == 0) {
+    const std::string rest = what.substr(19);
+    const std::size_t eq = rest.find(" = ");
+    if (eq != std::string::npos) return rest.substr(0, eq) + ": '" + rest.substr(eq + 3) + "' is not a value it takes";
+  }
+  if (const std::size_t at = what.find(" excludes "); at != std::string::npos)
+    return what.substr(0, at) + " cannot be given with " + what.substr(at + 10);
+  if (const std::size_t at = what.find(" requires "); at != std::string::npos && dynamic_cast<const CLI::RequiresError*>(&e))
+    return what.substr(0, at) + " needs " + what.substr(at + 10) + " too";
   return what;
 }
 
@@ -81,9 +107,8 @@ int parse(CLI::App& app, int argc, char** argv, int write_failed) {
     std::cout << e.what() << "\n";
     return written(app, write_failed);
   } catch (const CLI::ParseError& e) {
-    const std::string what = usage_message(e);
-    std::fprintf(stderr, "%s: %s\nrun '%s --help' for the options\n", app.get_name().c_str(), what.c_str(),
-                 app.get_name().c_str());
+    // One line, as the tools' own usage errors.
+    std::fprintf(stderr, "%s: %s\n", app.get_name().c_str(), usage_message(app, e).c_str());
     return 3;
   }
   return -1;
@@ -96,7 +121,7 @@ std::string parse(CLI::App& app, std::vector<std::string> args, int& status) {
     app.parse(args);
   } catch (const CLI::ParseError& e) {
     status = e.get_exit_code() == 0 ? 0 : 3;
-    return usage_message(e);
+    return usage_message(app, e);
   }
   return "";
 }

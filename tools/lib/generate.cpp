@@ -3,6 +3,7 @@
 // with --seed, drawn in a fixed order, so the same arguments give the same
 // bytes everywhere.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "tools/gen/extra_hexagon.hpp"
@@ -81,12 +82,6 @@ const T& pick(Rng& rng, const std::vector<T>& v) {
 
 // ---- Degree peeling
 
-// k + k(k+1)/2 <= n: the most distinct stars that fit in n vertices.
-std::int64_t stars_fitting(std::int64_t n) {
-  std::int64_t k = 0;
-  while ((k + 1) + (k + 1) * (k + 2) / 2 <= n) ++k;
-  return k;
-}
 
 // `count` paths of about equal length through all n vertices.
 gen::peeling::Graph paths(std::int64_t n, std::int64_t count) {
@@ -94,6 +89,27 @@ gen::peeling::Graph paths(std::int64_t n, std::int64_t count) {
   const std::int64_t len = n / std::max<std::int64_t>(1, count);
   for (std::int64_t i = 0; i < count; ++i) g = gen::peeling::join(g, gen::peeling::path(i + 1 == count ? n - g.n : len));
   return g;
+}
+
+// No edge limit: a shape's own count of edges.
+constexpr std::int64_t no_limit = INT64_MAX;
+
+// The paths above with at most `most` edges: they run through as many of the
+// n vertices as that allows, the others stay isolated.
+gen::peeling::Graph paths(std::int64_t n, std::int64_t count, std::int64_t most) {
+  if (most == no_limit) return paths(n, count);
+  count = std::min(count, n);
+  gen::peeling::Graph g = paths(std::min(n, most + count), count);
+  g.n = n;
+  return g;
+}
+
+// k + k(k+1)/2 <= n and k(k+1)/2 <= most: the most distinct stars that fit
+// in n vertices and `most` edges.
+std::int64_t stars_fitting(std::int64_t n, std::int64_t most = no_limit) {
+  std::int64_t k = 0;
+  while ((k + 1) + (k + 1) * (k + 2) / 2 <= n && (k + 1) * (k + 2) / 2 <= most) ++k;
+  return k;
 }
 
 const std::vector<std::string>& peeling_shapes() {
@@ -120,46 +136,60 @@ std::string gen_peeling(const GenOptions& o, Rng& rng, std::vector<std::string>*
     const std::string shape = mixed ? pick(rng, kinds) : o.shape;
     const std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
     const std::int64_t m = opt(o, "m", mixed ? rng.range(0, 3 * n) : 2 * n);
+    // The shapes whose structure decides their edges keep within --m when it
+    // is given; without it they give what the structure gives.
+    const std::int64_t most = given(o, "m") ? m : no_limit;
     pe::Graph g;
     if (shape == "random") {
       g = pe::random_graph(rng, n, m);
     } else if (shape == "multigraph") {
-      g = pe::random_multigraph(rng, n, (m + 1) / 2, 2);
+      if (given(o, "m")) {
+        // Exactly m: as many pairs as it takes, their copies cut at m.
+        g = pe::random_multigraph(rng, n, m, 2);
+        g.edges.resize(std::min(g.edges.size(), std::size_t(m)));
+      } else {
+        g = pe::random_multigraph(rng, n, (m + 1) / 2, 2);
+      }
     } else if (shape == "loops") {
-      g = pe::random_graph(rng, n, m - m / 5);
-      pe::add_self_loops(rng, g, m / 5 + 1);
+      // A fifth of the edges self-loops (at least one), the rest a simple
+      // graph; what the simple graph cannot hold is made up with more loops.
+      const std::int64_t loops = std::min<std::int64_t>(m, m / 5 + 1);
+      g = pe::random_graph(rng, n, m - loops);
+      pe::add_self_loops(rng, g, m - std::int64_t(g.edges.size()));
       pe::scramble(rng, g);
     } else if (shape == "stars") {
       // Distinct stars on as many vertices as they fit, the rest isolated.
-      g = pe::distinct_stars(stars_fitting(n));
+      g = pe::distinct_stars(stars_fitting(n, most));
       g.n = n;
       pe::scramble(rng, g);
     } else if (shape == "paths") {
-      g = paths(n, rng.range(1, 3));
+      g = paths(n, rng.range(1, 3), most);
       pe::scramble(rng, g);
     } else {
       // Many waves: a staircase or distinct stars on half of the vertices,
       // long paths on the rest.
       const std::int64_t half = n / 2;
       if (rng.chance(1, 2)) {
-        g = pe::distinct_stars(stars_fitting(half));
+        g = pe::distinct_stars(stars_fitting(half, most));
         g.n = half;
       } else {
         // Hubs 1..k hold k(k+1)/2 edges: as many hubs as keep that within
         // 2·half, so the edges grow with n, not with its square, and no more
         // than the half - k leaves, so that no hub meets a leaf twice.
         std::int64_t k = 1;
-        while ((k + 1) * (k + 2) / 2 <= 2 * half && 2 * (k + 1) <= half) ++k;
-        g = half >= 2 ? pe::staircase(k, std::max<std::int64_t>(1, half - k)) : pe::Graph{half, {}};
+        while ((k + 1) * (k + 2) / 2 <= std::min(2 * half, most) && 2 * (k + 1) <= half) ++k;
+        g = half >= 2 && most >= 1 ? pe::staircase(k, std::max<std::int64_t>(1, half - k)) : pe::Graph{half, {}};
       }
-      g = pe::join(g, paths(n - g.n, 1 + (n - g.n) / 1000));
+      const std::int64_t rest = n - g.n;
+      g = pe::join(g, paths(rest, 1 + rest / 1000, most == no_limit ? no_limit : most - std::int64_t(g.edges.size())));
       pe::scramble(rng, g);
     }
     if (given(o, "m") && std::int64_t(g.edges.size()) != m)
       low.add(fmt("--m %lld lowered: test case %lld (%s, %lld vertices) has %zu edges", (long long)m, c + 1, shape.c_str(),
                   (long long)n, g.edges.size()) +
-              (shape == "random" || shape == "loops" ? ", as many as a simple graph on its vertices holds"
-                                                      : ", as many as the shape gives"));
+              (shape == "random" ? ", as many as a simple graph on its vertices holds"
+               : shape == "multigraph" || shape == "loops" ? ", as many as its vertices hold"
+                                                             : ", as many as the shape gives"));
     gs.push_back(g);
   }
   // An edge count beyond 32 bits, written instead of the case's own.
@@ -200,7 +230,7 @@ const std::vector<std::string>& tree_tour_shapes() {
   return shapes;
 }
 
-std::string gen_tree_tour(const GenOptions& o, Rng& rng, std::vector<std::string>*) {
+std::string gen_tree_tour(const GenOptions& o, Rng& rng, std::vector<std::string>* lowered) {
   namespace tt = gen::tree_tour;
   // clean: the mix kept to the common ground, within tree_tour_offline's
   // tables (n + q vertices at most, q up to twice the size).
@@ -221,6 +251,8 @@ std::string gen_tree_tour(const GenOptions& o, Rng& rng, std::vector<std::string
     if (outside == 0) in.queries = tt::common_queries(rng, in.tree, q, deletes, 100);
     else if (outside >= 100) in.queries = tt::free_queries(rng, in.tree, q);
     else in.queries = gen::extra::stepping_out_queries(rng, in.tree, q, deletes, outside);
+  } else if (given(o, "queries") && q > 0) {
+    Lowered{lowered}.add(fmt("--queries %lld lowered to 0: a tree of no vertices has none for a query to name", (long long)q));
   }
   std::int64_t q_written = 0;  // a negative count planted instead of the queries
   if (rng.chance(o.bad, 100)) {
@@ -266,7 +298,7 @@ const std::vector<std::string>& power_array_shapes() {
   return shapes;
 }
 
-std::string gen_power_array(const GenOptions& o, Rng& rng, std::vector<std::string>*) {
+std::string gen_power_array(const GenOptions& o, Rng& rng, std::vector<std::string>* lowered) {
   namespace pa = gen::power_array;
   // clean: the mix without reversed ranges, unknown codes or refused x,
   // within power_array_direct's tables.
@@ -291,6 +323,8 @@ std::string gen_power_array(const GenOptions& o, Rng& rng, std::vector<std::stri
   if (n >= 1) {
     in.queries = pa::queries(rng, n, q, mix);
     gen::extra::step_outside(rng, in.queries, n, outside);
+  } else if (given(o, "queries") && q > 0) {
+    Lowered{lowered}.add(fmt("--queries %lld lowered to 0: an array of no elements has none for a query to name", (long long)q));
   }
   std::int64_t q_written = 0;  // a negative count planted instead of the queries
   if (rng.chance(o.bad, 100)) {
