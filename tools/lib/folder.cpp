@@ -56,11 +56,13 @@ bool write_all(int fd, const char* p, std::size_t n) {
   return true;
 }
 
-// Flushed to the disk and closed: a full disk that the writes did not report
-// shows here.
-bool finish_fd(int fd) {
-  const bool ok = fsync(fd) == 0;
-  const int err = errno;
+// Closed, and with `sync` flushed to the disk first: a full disk that the
+// writes did not report shows here. The files of a set are not flushed one by
+// one (a set of hundreds of files would wait on the disk for each); a single
+// file written whole is.
+bool finish_fd(int fd, bool sync) {
+  const bool ok = !sync || fsync(fd) == 0;
+  int err = errno;
   if (close(fd) != 0 && ok) return false;
   errno = err;
   return ok;
@@ -76,7 +78,7 @@ std::string random_suffix() {
 
 // A new file of a random hidden name beside `name` holding `bytes`, created
 // with O_EXCL; "" or the reason, with the name made in `tmp`.
-std::string write_temporary(int dfd, const std::string& name, const std::string& bytes, std::string& tmp) {
+std::string write_temporary(int dfd, const std::string& name, const std::string& bytes, std::string& tmp, bool sync) {
   for (int attempt = 0;; ++attempt) {
     tmp = "." + name + "." + random_suffix();
     const int fd = openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -88,7 +90,7 @@ std::string write_temporary(int dfd, const std::string& name, const std::string&
       unlinkat(dfd, tmp.c_str(), 0);
       return why(err);
     }
-    if (!finish_fd(fd)) {
+    if (!finish_fd(fd, sync)) {
       const int err = errno;
       unlinkat(dfd, tmp.c_str(), 0);
       return why(err);
@@ -120,7 +122,7 @@ std::string SetWriter::write_manifest(const std::vector<std::string>& files, con
   for (const std::string& f : files) text += "file " + f + "\n";
   for (const std::string& t : temps) text += "temp " + t + "\n";
   std::string tmp;
-  if (const std::string bad = write_temporary(dir_fd_, manifest_, text, tmp); !bad.empty())
+  if (const std::string bad = write_temporary(dir_fd_, manifest_, text, tmp, false); !bad.empty())
     return "cannot write " + dir_ + "/" + manifest_ + ": " + bad;
   if (renameat(dir_fd_, tmp.c_str(), dir_fd_, manifest_.c_str()) != 0) {
     const int err = errno;
@@ -134,8 +136,9 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
   discard();
   names_.clear(), earlier_.clear(), started_.clear(), added_.clear(), in_place_.clear(), removed_.clear();
   open_index_ = -1;
-  begun_ = committed_ = false;
+  begun_ = committed_ = created_ = false;
   dir_ = dir;
+  while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
   manifest_ = manifest;
   const std::string temp_prefix = manifest + ".";
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -147,7 +150,9 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
 
   int fd = open_dir(dir);
   if (fd < 0 && errno == ENOENT) {
-    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return "cannot create " + dir + ": " + why(errno);
+    const bool made = mkdir(dir.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST) return "cannot create " + dir + ": " + why(errno);
+    created_ = made;
     fd = open_dir(dir);
   }
   if (fd < 0) return "cannot open " + dir + ": " + (errno == ENOTDIR ? std::string("not a folder") : why(errno));
@@ -278,7 +283,7 @@ std::string SetWriter::finish() {
   if (open_fd_ < 0) return "cannot write in " + dir_ + ": no file started";
   const int fd = open_fd_;
   open_fd_ = -1;
-  if (!finish_fd(fd)) return "cannot write " + dir_ + "/" + names_[std::size_t(open_index_)] + ": " + why(errno);
+  if (!finish_fd(fd, false)) return "cannot write " + dir_ + "/" + names_[std::size_t(open_index_)] + ": " + why(errno);
   added_[std::size_t(open_index_)] = true;
   return "";
 }
@@ -336,7 +341,12 @@ void SetWriter::discard() {
     }
     for (std::size_t i = 0; i < names_.size(); ++i)
       if (in_place_[i] && !listed(files, names_[i])) files.push_back(names_[i]);
-    write_manifest(files, {});
+    // Nothing of the tool's left: no manifest, and no folder if it made one.
+    if (files.empty() && unlinkat(dir_fd_, manifest_.c_str(), 0) == 0) {
+      if (created_) rmdir(dir_.c_str());
+    } else {
+      write_manifest(files, {});
+    }
   }
   close(dir_fd_);
   dir_fd_ = -1;
@@ -356,7 +366,7 @@ std::string write_file_replacing(const std::string& path, const std::string& byt
     return "cannot write " + path + ": it is " + kind_of(st.st_mode) + ", which this tool does not replace";
   }
   std::string tmp;
-  if (const std::string bad = write_temporary(dfd, name, bytes, tmp); !bad.empty()) {
+  if (const std::string bad = write_temporary(dfd, name, bytes, tmp, true); !bad.empty()) {
     close(dfd);
     return "cannot write " + path + ": " + bad + (err == 0 ? " (the file there is left as it was)" : "");
   }
@@ -379,7 +389,7 @@ std::string write_new_file(const std::string& path, const std::string& bytes, st
   const int dfd = open_dir(dir);
   if (dfd < 0) return "cannot write " + path + ": " + why(errno) + " (" + dir + ")";
   std::string tmp;
-  if (const std::string bad = write_temporary(dfd, name, bytes, tmp); !bad.empty()) {
+  if (const std::string bad = write_temporary(dfd, name, bytes, tmp, true); !bad.empty()) {
     close(dfd);
     return "cannot write " + path + ": " + bad;
   }
