@@ -145,20 +145,20 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
     const std::string& n = names[i];
     if (!plain_name(n) || n == manifest || n.rfind(temp_prefix, 0) == 0 ||
         std::find(names.begin(), names.begin() + std::ptrdiff_t(i), n) != names.begin() + std::ptrdiff_t(i))
-      return "cannot write '" + n + "' in " + dir + ": not a file name of its own";
+      return "cannot write '" + n + "' in " + dir_ + ": not a file name of its own";
   }
 
   int fd = open_dir(dir);
   if (fd < 0 && errno == ENOENT) {
     const bool made = mkdir(dir.c_str(), 0777) == 0;
-    if (!made && errno != EEXIST) return "cannot create " + dir + ": " + why(errno);
+    if (!made && errno != EEXIST) return "cannot create " + dir_ + ": " + why(errno);
     created_ = made;
     fd = open_dir(dir);
   }
-  if (fd < 0) return "cannot open " + dir + ": " + (errno == ENOTDIR ? std::string("not a folder") : why(errno));
+  if (fd < 0) return "cannot open " + dir_ + ": " + (errno == ENOTDIR ? std::string("not a folder") : why(errno));
   dir_fd_ = fd;
-  if (flock(dir_fd_, LOCK_EX | LOCK_NB) != 0)
-    return errno == EWOULDBLOCK ? dir + " is being written by another run" : "cannot lock " + dir + ": " + why(errno);
+  // Where the file system has no locks, two runs at once are not told apart.
+  if (flock(dir_fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return dir_ + " is being written by another run";
 
   // The manifest: what an earlier run wrote here, and the temporaries of a
   // run that was stopped.
@@ -168,14 +168,14 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
     if (mfd < 0 && errno != ENOENT) {
       const int err = errno;
       struct stat st;
-      return dir + "/" + manifest + ", this tool's record of its files, cannot be read: " +
+      return dir_ + "/" + manifest + ", this tool's record of its files, cannot be read: " +
              (err == ELOOP && probe(dir_fd_, manifest, st) == 0 ? kind_of(st.st_mode) : why(err));
     }
     if (mfd >= 0) {
       struct stat st;
       if (fstat(mfd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(mfd);
-        return dir + "/" + manifest + ", this tool's record of its files, is " + kind_of(st.st_mode);
+        return dir_ + "/" + manifest + ", this tool's record of its files, is " + kind_of(st.st_mode);
       }
       std::string text;
       char buf[1 << 14];
@@ -184,7 +184,7 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
         if (n < 0) {
           const int err = errno;
           close(mfd);
-          return "cannot read " + dir + "/" + manifest + ": " + why(err);
+          return "cannot read " + dir_ + "/" + manifest + ": " + why(err);
         }
         text.append(buf, std::size_t(n));
       }
@@ -199,7 +199,7 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
         const bool file = l.rfind("file ", 0) == 0, temp = l.rfind("temp ", 0) == 0;
         const std::string n = l.substr(5);
         if ((!file && !temp) || !plain_name(n) || n == manifest)
-          return dir + "/" + manifest + ":" + std::to_string(line) +
+          return dir_ + "/" + manifest + ":" + std::to_string(line) +
                  ": not a line this tool writes; remove the file if the folder's tests are no longer needed";
         (file ? files : temps).push_back(n);
       }
@@ -211,27 +211,27 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
   for (const std::string& f : files) {
     const int err = probe(dir_fd_, f, st);
     if (err == ENOENT) continue;
-    if (err) return "cannot look at " + dir + "/" + f + ": " + why(err);
+    if (err) return "cannot look at " + dir_ + "/" + f + ": " + why(err);
     if (!S_ISREG(st.st_mode))
-      return dir + "/" + f + " is " + kind_of(st.st_mode) + ", not the file this tool wrote there: move it away first";
+      return dir_ + "/" + f + " is " + kind_of(st.st_mode) + ", not the file this tool wrote there: move it away first";
     earlier_.push_back(f);
   }
   for (const std::string& n : names) {
     if (listed(earlier_, n)) continue;
     const int err = probe(dir_fd_, n, st);
     if (err == ENOENT) continue;
-    if (err) return "cannot look at " + dir + "/" + n + ": " + why(err);
-    return dir + "/" + n + (S_ISREG(st.st_mode) ? " is a file" : " is " + kind_of(st.st_mode)) +
-           " this tool did not write (" + dir + "/" + manifest +
+    if (err) return "cannot look at " + dir_ + "/" + n + ": " + why(err);
+    return dir_ + "/" + n + (S_ISREG(st.st_mode) ? " is a file" : " is " + kind_of(st.st_mode)) +
+           " this tool did not write (" + dir_ + "/" + manifest +
            " does not list it): move it away, or write the set to another folder";
   }
   for (const std::string& n : names) {
     const std::string t = temporary_name(manifest, n);
     const int err = probe(dir_fd_, t, st);
     if (err == ENOENT) continue;
-    if (err) return "cannot look at " + dir + "/" + t + ": " + why(err);
+    if (err) return "cannot look at " + dir_ + "/" + t + ": " + why(err);
     if (!listed(temps, t) || !S_ISREG(st.st_mode))
-      return dir + "/" + t + " is in the way of this tool's temporary file: move it away";
+      return dir_ + "/" + t + " is in the way of this tool's temporary file: move it away";
   }
 
   // A stopped run's temporaries go (the set they belonged to was never put
@@ -239,7 +239,7 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
   // a kill cannot leave a file this tool wrote unlisted.
   for (const std::string& t : temps) {
     if (probe(dir_fd_, t, st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (unlinkat(dir_fd_, t.c_str(), 0) != 0) return "cannot remove " + dir + "/" + t + ": " + why(errno);
+    if (unlinkat(dir_fd_, t.c_str(), 0) != 0) return "cannot remove " + dir_ + "/" + t + ": " + why(errno);
     removed_.push_back({t, true});
   }
   names_ = names;
