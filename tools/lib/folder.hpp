@@ -79,11 +79,12 @@ class SetWriter {
   int dir_fd_ = -1;
   std::string dir_, manifest_;
   std::vector<std::string> names_, earlier_;
-  std::vector<bool> added_;
+  std::vector<std::string> started_;  // the temporaries made
+  std::vector<bool> added_, in_place_;
   std::vector<Removal> removed_;
   int open_fd_ = -1;     // the file being written by start/append
   long open_index_ = -1;
-  bool committed_ = false;
+  bool begun_ = false, committed_ = false;
 };
 
 // The temporary name a file of a set is written under until commit.

@@ -28,7 +28,7 @@ struct Entry {
   Kind kind = Kind::gen;
   Group group = Group::secret;
   int line = 0;          // 1-based line of the script
-  std::string text;      // the line as written, without its comment and outer blanks
+  std::string text;      // the line as written, its comment too, without the outer blanks
   bool outside_ok = false;  // its comment starts with "outside"
   GenOptions gen;        // Kind::gen
   std::string path;      // Kind::file: the file; Kind::run: the program, as run
