@@ -118,7 +118,7 @@ std::string parse_solution(const std::string& arg, Entry& s) {
     s.path = arg.substr(0, colon);
     s.tag = t;
   } else if (colon != std::string::npos && colon + 1 < arg.size() && arg.find('/', colon) == std::string::npos &&
-             !executable_problem(arg.substr(0, colon)).empty()) {
+             !executable_problem(arg).empty()) {
     return "--solution " + arg + ": unknown tag '" + arg.substr(colon + 1) + "' (" + tag_names() + ")";
   }
   if (const std::string why = executable_problem(s.path); !why.empty()) return "--solution " + arg + ": " + s.path + ": " + why;
