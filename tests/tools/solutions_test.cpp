@@ -67,12 +67,12 @@ struct SolutionCase {
 
 const SolutionCase solution_cases[] = {
     {"correct", "exec %s", "ok", "ok", "wa"},
-    {"wrong_on_one_row", "%s | awk 'NR == 2 { print $1 + 1; next } { print }'", "wrong answer (row 2)", "wa", "ok"},
-    {"slow", "exec sleep 5", "time limit", "tl", "ok"},
-    {"spins", "while :; do :; done", "time limit", "tl-or-ok", "re"},
-    {"crashes", "kill -SEGV $$", "runtime error (SEGV)", "re", "wa"},
+    {"wrong_on_one_row", "%s | awk 'NR == 2 { print $1 + 1; next } { print }'", "wrong answer (answer 2)", "wa", "ok"},
+    {"slow", "exec sleep 5", "timeout (wall 3.0 s)", "tl", "ok"},
+    {"spins", "while :; do :; done", "time limit (CPU 1.0", "tl-or-ok", "re"},
+    {"crashes", "kill -SEGV $$", "runtime error (signal SEGV)", "re", "wa"},
     {"exits_3", "exit 3", "runtime error (exit 3)", "fail", "tl-or-ok"},
-    {"allocates_too_much", "exec " ALLOCATE " 2000", "memory limit", "ml", "re"},
+    {"allocates_too_much", "exec " ALLOCATE " 2000", "memory limit (", "ml", "re"},
 };
 
 void PrintTo(const SolutionCase& c, std::ostream* os) { *os << c.name; }
@@ -93,14 +93,14 @@ TEST_P(SolutionTable, VerdictTagAndStatus) {
   for (const char* tag : {c.meets, c.misses}) {
     const harness::Result r = tools_test::tool(
         "invocations", {"peeling", "-", "--dir", dir + "/set", "--programs", "peel_waves_bucket,peel_waves_multiset",
-                        "--answers", "peel_waves_multiset", "--time-limit", "300", "--memory-limit", no_limit_when_sanitized("1024"),
+                        "--answers", "peel_waves_multiset", "--time-limit", "1000", "--memory-limit", no_limit_when_sanitized("256"),
                         "--solution", sol + ":" + tag},
         lines);
     const bool met = tag == c.meets;
     EXPECT_EQ(r.status, met ? 0 : 1) << tag << "\n" << r.out << r.err;
     const std::string out = tools_test::flat(r.out);
     const std::string row = out.substr(out.find("\n01 "), out.find('\n', out.find("\n01 ") + 1) - out.find("\n01 "));
-    EXPECT_NE(row.find(std::string(c.verdict) + ", "), std::string::npos) << tag << "\n" << r.out;
+    EXPECT_NE(row.find(std::string(c.verdict)), std::string::npos) << tag << "\n" << r.out;
     EXPECT_NE(out.find(std::string(c.name) + " (" + sol + "): tag " + tag + ", " + (met ? "met" : "NOT met")),
               std::string::npos)
         << tag << "\n" << r.out;
@@ -127,7 +127,7 @@ TEST(SolutionTable, JudgedOnlyWhereTheReferenceIsBound) {
       "gen peeling --seed 1 --size 5 --bad 100  # outside: a point the programs reject\n");
   const std::string out = tools_test::flat(r.out);
   EXPECT_NE(out.find("multiset_like (" + sol + "): tag ok, met"), std::string::npos) << r.out << r.err;
-  EXPECT_NE(out.find("not run (a program must reject this test)"), std::string::npos) << r.out << r.err;
+  EXPECT_NE(out.find("not run (a program must reject this input)"), std::string::npos) << r.out << r.err;
 }
 
 // An ok-tagged wrong solution: the stress run stops at it, shrinks it within

@@ -281,12 +281,6 @@ std::string row_word(const Task& task) { return task.char_rows ? "case" : "answe
 // Whether a run ended as the verdict asks of a program that must run.
 bool finished(const RunResult& r) { return r.ending == Ending::exited; }
 
-bool blamed(const std::vector<Violation>& found, int entry) {
-  for (const Violation& x : found)
-    if (std::find(x.programs.begin(), x.programs.end(), entry) != x.programs.end()) return true;
-  return false;
-}
-
 // The programs that must agree with `ref` wherever the verdict binds it.
 bool agrees_with(const Verdict& v, int ref, int other) {
   for (const Span& s : v.spans) {
@@ -403,16 +397,15 @@ Judgement judge_input(const LineUp& l, const std::string& input, const Verdict& 
     for (std::size_t e = l.programs; e < l.entries.size(); ++e)
       j.cells[e].text = "not run (a program must reject this input)", j.cells[e].outcome = Outcome::not_judged;
 
-  // The programs by the verdict.
+  // The programs by the verdict: first each alone (its exit, its message,
+  // the exact answers the validator works out), then against the reference.
   j.violations = check(l.task, v, program_runs);
-  // check() numbers the programs as the restricted task does, which is the
-  // entries' order.
+  std::vector<bool> sound(l.programs);
   for (std::size_t e = 0; e < l.programs; ++e) {
     Cell& c = j.cells[e];
-    c.bad = blamed(j.violations, int(e));
-    if (c.run.ending != Ending::exited && c.run.ending != Ending::exit_status) c.text = ending_text(c.run);
-    else if (c.bad) c.text = c.run.status == 1 ? "wrong answer (bad-input error)" : "wrong answer";
-    else if (c.run.status == 1) c.text = "bad-input error";
+    const std::vector<int> me = {int(e)};
+    c.bad = !check(restrict_task(l.task, me), restrict_verdict(v, me), {c.run}).empty();
+    sound[e] = !c.bad;
   }
 
   // The reference: the one asked, or the default for this input; when it did
@@ -422,24 +415,67 @@ Judgement judge_input(const LineUp& l, const std::string& input, const Verdict& 
   if (asked >= 0) {
     const Cell& rc = j.cells[std::size_t(asked)];
     const bool is_program = std::size_t(asked) < l.programs;
-    const bool sound = rc.ran && !rc.bad &&
-                       (finished(rc.run) || (is_program && rc.run.ending == Ending::exit_status && rc.run.status == 1));
-    if (!sound) {
+    const bool ok = rc.ran && (is_program ? sound[std::size_t(asked)] : finished(rc.run));
+    if (!ok) {
       j.reference = -1;
       if (is_program)
-        for (std::size_t e = 0; e < l.programs && j.reference < 0; ++e) {
-          const Cell& c = j.cells[e];
-          if (int(e) != asked && !c.bad && finished(c.run) && v.exit[e] == must_run && agrees_with(v, asked, int(e)))
+        for (std::size_t e = 0; e < l.programs && j.reference < 0; ++e)
+          if (int(e) != asked && sound[e] && finished(j.cells[e].run) && v.exit[e] == must_run &&
+              agrees_with(v, asked, int(e)))
             j.reference = int(e);
-        }
-      const std::string how = !rc.ran ? "did not run" : rc.bad && (finished(rc.run) || rc.run.ending == Ending::exit_status)
-                                                             ? "broke the verdict (" + rc.text + ")"
-                                                             : ending_text(rc.run);
+      const std::string how = !rc.ran ? "did not run"
+                              : rc.run.ending == Ending::exited || rc.run.ending == Ending::exit_status
+                                  ? "broke the verdict (" + ending_text(rc.run) + ")"
+                                  : ending_text(rc.run);
       j.reference_note = "the reference " + l.entries[std::size_t(asked)].name + " " + how;
       if (j.reference >= 0) j.reference_note += ", so " + l.entries[std::size_t(j.reference)].name + " answers";
     }
   }
   const int ref = j.reference;
+
+  // A program that differs where it must agree is wrong: against the
+  // reference on the rows they share a group, else against the most of its
+  // group (both, when two alone differ). A program that rejected is compared
+  // on the rows it wrote.
+  {
+    std::vector<std::vector<std::string>> prow(l.programs);
+    for (std::size_t e = 0; e < l.programs; ++e)
+      if (sound[e]) prow[e] = split_rows(l.task, j.cells[e].run.out);
+    auto has = [&](std::size_t e, std::size_t i) { return i < prow[e].size() || j.cells[e].run.status == 0; };
+    auto at = [&](std::size_t e, std::size_t i) { return i < prow[e].size() ? prow[e][i] : std::string(); };
+    std::size_t longest = 0;
+    for (std::size_t e = 0; e < l.programs; ++e) longest = std::max(longest, prow[e].size());
+    for (std::size_t e = 0; e < l.programs; ++e) {
+      if (!sound[e] || int(e) == ref) continue;
+      for (std::size_t i = 0; i < longest && !j.cells[e].bad; ++i) {
+        const Groups& g = groups_at(v, (long long)i);
+        if (g[e] < 0 || !has(e, i)) continue;
+        const std::string mine = at(e, i);
+        if (ref >= 0 && std::size_t(ref) < l.programs && sound[std::size_t(ref)] && g[std::size_t(ref)] == g[e]) {
+          if (has(std::size_t(ref), i) && at(std::size_t(ref), i) != mine) j.cells[e].bad = true;
+          continue;
+        }
+        long long same = 0, best = 0;
+        std::vector<std::string> seen;
+        for (std::size_t q = 0; q < l.programs; ++q) {
+          if (q == e || !sound[q] || g[q] != g[e] || !has(q, i)) continue;
+          const std::string theirs = at(q, i);
+          same += theirs == mine;
+          long long n = 0;
+          for (std::size_t r = 0; r < l.programs; ++r)
+            n += r != e && sound[r] && g[r] == g[e] && has(r, i) && at(r, i) == theirs;
+          best = std::max(best, theirs == mine ? 0 : n);
+        }
+        if (best > same) j.cells[e].bad = true;
+      }
+    }
+  }
+  for (std::size_t e = 0; e < l.programs; ++e) {
+    Cell& c = j.cells[e];
+    if (c.run.ending != Ending::exited && c.run.ending != Ending::exit_status) c.text = ending_text(c.run);
+    else if (c.bad) c.text = c.run.status == 1 ? "wrong answer (bad-input error)" : "wrong answer";
+    else if (c.run.status == 1) c.text = "bad-input error";
+  }
   for (std::size_t e = 0; e < l.programs; ++e) {
     Cell& c = j.cells[e];
     if (!c.text.empty()) continue;

@@ -222,9 +222,10 @@ StressReport stress(const LineUp& l, const StressOptions& o) {
       lines.push_back(text);
     }
     std::snprintf(secs, sizeof secs, "%.1f s", since(start));
-    out += tool_name("stress") + " " + task.name + ": " + count_of(o.count, "case") + " held (" +
+    // The first line agrees with the status: "all held" only when nothing failed.
+    out += tool_name("stress") + " " + task.name + ": " + count_of(o.count, "case") + (unmet ? " held (" : ", all held (") +
            std::to_string(rep.inside) + " inside, " + std::to_string(rep.outside) + " outside; " + secs + ")" +
-           (unmet ? ", but a tag was NOT met" : "") + "\n";
+           (unmet ? ", but a solution's tag is NOT met" : "") + "\n";
     for (const std::string& t : lines) out += cli::wrap("  ", t, w, 4);
     rep.status = unmet ? 1 : 0;
     return rep;
