@@ -92,10 +92,11 @@ SideBySideReport side_by_side(const LineUp& l, const std::string& input, const S
   std::vector<std::size_t> width(nc);
   for (std::size_t e = 0; e < nc; ++e) width[e] = l.entries[e].name.size();
   std::vector<std::size_t> shown;
-  std::size_t differing = 0;
+  std::size_t differing = 0, programs_differ = 0;
   for (std::size_t i = 0; i < longest; ++i) {
     const bool same = same_over(nc, i);
     differing += !same;
+    programs_differ += !same_over(np, i);
     bool ends_here = false;
     for (std::size_t e = 0; e < nc; ++e) ends_here = ends_here || (stopped[e] && i == rows[e].size());
     if (o.all || longest <= 60 || ((!same || ends_here) && shown.size() < 60)) shown.push_back(i);
@@ -194,7 +195,7 @@ SideBySideReport side_by_side(const LineUp& l, const std::string& input, const S
     return rep;
   }
   const std::string programs = np == 1 ? "the one program run" : "the " + std::to_string(np) + " programs run";
-  std::string result = j.violations.empty() ? (differing == 0 || nc == 1 ? programs + " as the verdict asks"
+  std::string result = j.violations.empty() ? (programs_differ == 0 ? programs + " as the verdict asks"
                                                                           : "every difference between " + programs +
                                                                                 " is allowed")
                                             : count_of((long long)j.violations.size(), "violation") + " of the verdict";

@@ -242,7 +242,6 @@ StressReport stress(const LineUp& l, const StressOptions& o) {
   out += "  case:    " + gen_cmd + " " + gen_args(g) + "\n";
   out += cli::wrap("  verdict: ", found.judgement.verdict.first, w);
   for (const std::string& x : failure_lines(l, found.judgement)) out += cli::wrap("  found:   ", x, w);
-  if (o.progress) o.progress("");  // the report so far goes out before shrinking starts
 
   // Shrink within the budget: the same kind of failure by the same entries
   // must remain, and a solution's only on inputs a solution may be given.
@@ -282,9 +281,10 @@ StressReport stress(const LineUp& l, const StressOptions& o) {
   const std::string& smallest = sr.input;
   Judgement sj = judge_input(l, smallest, o.judge);
   std::snprintf(secs, sizeof secs, "%.1f s", sr.seconds);
-  out += "shrunk in " + std::to_string(sr.runs) + " trial runs, " + secs + shrink_end_text(sr.end) + ": " +
-         std::to_string(smallest.size()) + " bytes, " + std::to_string(count_tokens(smallest)) + " tokens (the case had " +
-         std::to_string(found.input.size()) + " bytes, " + std::to_string(count_tokens(found.input)) + " tokens)\n";
+  out += "shrunk in " + count_of(sr.runs, "trial run") + ", " + secs + shrink_end_text(sr.end) + ": " +
+         count_of((long long)smallest.size(), "byte") + ", " + count_of(count_tokens(smallest), "token") +
+         " (the case had " + count_of((long long)found.input.size(), "byte") + ", " +
+         count_of(count_tokens(found.input), "token") + ")\n";
   if (smaller_size) out += "  smallest generated size: " + gen_cmd + " " + gen_args(best) + "\n";
   out += cli::wrap("  verdict: ", sj.verdict.first, w);
   for (const std::string& x : failure_lines(l, sj)) out += cli::wrap("  found:   ", x, w);
