@@ -78,6 +78,24 @@ const CompareCase compare_cases[] = {
     {"segv", "kill -SEGV $$", tk::Compare::tokens, "runtime error (signal SEGV)", tk::Outcome::crash},
 };
 
+// A file that cannot be started is the setter's problem, never the
+// solution's runtime error.
+TEST(Comparison, CannotExecuteIsNoRuntimeError) {
+  if (!programs_built()) GTEST_SKIP() << "peeling programs are not built yet";
+  const std::string dir = temp_dir("no_shebang");
+  const std::string path = dir + "/sol";
+  std::ofstream(path) << "exec /bin/true\n";
+  chmod(path.c_str(), 0755);
+  tk::LineUpRequest r;
+  r.solutions = {path + ":re"};
+  const tk::LineUp l = lineup("peeling", r);
+  const tk::Judgement j = tk::judge_input(l, two_cases, tk::JudgeOptions{});
+  EXPECT_EQ(j.cells.back().outcome, tk::Outcome::cannot_execute);
+  EXPECT_EQ(j.cells.back().text.rfind("cannot execute " + path + ": ", 0), 0u) << j.cells.back().text;
+  EXPECT_FALSE(tk::tag_met(tk::Tag::re, {j.cells.back().outcome}));
+  fs::remove_all(dir);
+}
+
 void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
 
 class Comparison : public testing::TestWithParam<CompareCase> {};
@@ -299,6 +317,19 @@ TEST(Workflows, SideBySideReport) {
   EXPECT_NE(rep.out.find("\nended     exit 0"), std::string::npos) << rep.out;
   const tk::SideBySideReport bad = tk::side_by_side(l, "1\n3 x\n", o);
   EXPECT_EQ(bad.status, 2) << bad.out;
+  // Words that count what runs and name the reference by its role.
+  tk::LineUpRequest one;
+  one.only = "peel_waves_bucket";
+  one.solutions = {r.solutions[0]};
+  one.answers = "ok";
+  const tk::SideBySideReport alone = tk::side_by_side(lineup("peeling", one), two_cases, o);
+  EXPECT_EQ(alone.status, 0) << alone.out;
+  const std::string said = tools_test::flat(alone.out);
+  EXPECT_NE(said.find("(of the task's 4 programs only peel_waves_bucket runs)"), std::string::npos) << alone.out;
+  EXPECT_NE(said.find("reference: ok (--answers)"), std::string::npos) << alone.out;
+  EXPECT_NE(said.find("solution ok: ok (the reference) (tag ok: met)"), std::string::npos) << alone.out;
+  EXPECT_NE(said.find("result: the one program run as the verdict asks; the solution as its tag says"),
+            std::string::npos) << alone.out;
   fs::remove_all(dir);
 }
 
@@ -321,7 +352,12 @@ TEST(Workflows, StressReportAndReproducer) {
   o.out_file = dir + "/repro.txt";
   o.tools_dir = "/t";
   std::ofstream(o.out_file) << "an earlier reproducer\n";
+  // Progress comes at its interval only: none in a run shorter than it.
+  long long progress_lines = 0;
+  o.progress = [&](const std::string&) { ++progress_lines; };
+  o.progress_every = 3600;
   const tk::StressReport rep = tk::stress(l, o);
+  EXPECT_EQ(progress_lines, 0);
   EXPECT_EQ(rep.status, 1) << rep.out << rep.error;
   EXPECT_EQ(rep.failed_case, 0) << rep.out;
   const std::string out = tools_test::flat(rep.out);
@@ -334,6 +370,16 @@ TEST(Workflows, StressReportAndReproducer) {
   ASSERT_TRUE(tk::read_file(o.out_file, earlier));
   EXPECT_EQ(earlier, "an earlier reproducer\n");
   EXPECT_TRUE(fs::exists(rep.saved)) << rep.out;
+  // A tag not met: the first line says so, as the status does.
+  tk::LineUpRequest fail;
+  fail.solutions = {script(dir + "/right", "exec " + program("peel_waves_bucket")) + ":fail"};
+  o.count = 2;
+  const tk::StressReport unmet = tk::stress(lineup("peeling", fail), o);
+  EXPECT_EQ(unmet.status, 1) << unmet.out;
+  const std::string first = unmet.out.substr(0, unmet.out.find('\n'));
+  EXPECT_EQ(first.find("all held"), std::string::npos) << first;
+  EXPECT_NE(first.find("2 cases held (2 inside, 0 outside;"), std::string::npos) << first;
+  EXPECT_NE(first.find("but a solution's tag is NOT met"), std::string::npos) << first;
   fs::remove_all(dir);
 }
 

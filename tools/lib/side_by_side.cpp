@@ -201,8 +201,9 @@ SideBySideReport side_by_side(const LineUp& l, const std::string& input, const S
                                             : count_of((long long)j.violations.size(), "violation") + " of the verdict";
   if (ns > 0 && j.solutions_run)
     result += sols_bad == 0 ? std::string("; ") + (ns == 1 ? "the solution" : "every solution") + " as its tag says"
-                            : "; " + std::to_string(sols_bad) + " of " + count_of((long long)ns, "solution") +
-                                  " NOT as " + (sols_bad == 1 ? "its tag says" : "their tags say");
+                            : ns == 1 ? std::string("; the solution NOT as its tag says")
+                                      : "; " + std::to_string(sols_bad) + " of " + count_of((long long)ns, "solution") +
+                                            " NOT as " + (sols_bad == 1 ? "its tag says" : "their tags say");
   out += "result: " + result + "\n";
   for (const Violation& x : j.violations) put(out, "  ", x.text, w);
   rep.status = j.violations.empty() && sols_bad == 0 ? 0 : 1;
