@@ -90,7 +90,14 @@ InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
   auto failed = [&](const std::string& why) {
     removed();
     if (!rep.removed.empty()) rep.out += "removed from " + o.dir + ": " + join_names(rep.removed) + "\n";
-    rep.error = why + (writer.earlier().empty() ? "" : "; the earlier set in " + o.dir + " is kept as it was");
+    const std::string kept = writer.earlier().empty() ? "" : "the earlier set in " + o.dir + " is kept as it was";
+    if (interrupted()) {
+      // The tool's main says it was interrupted, in its one line.
+      if (!kept.empty()) rep.out += kept + "\n";
+      rep.status = interrupt_status();
+      return rep;
+    }
+    rep.error = why + (kept.empty() ? "" : "; " + kept);
     rep.status = 2;
     return rep;
   };

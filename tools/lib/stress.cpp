@@ -190,8 +190,10 @@ StressReport stress(const LineUp& l, const StressOptions& o) {
     return rep;
   }
   if (interrupted()) {
+    // The tool's main says it was interrupted, in its one line.
     rep.status = interrupt_status();
-    rep.error = "interrupted after " + std::to_string(held_prefix) + " cases held";
+    rep.out = tool_name("stress") + " " + task.name + ": interrupted after " + count_of(held_prefix, "case") +
+              " held in order\n";
     return rep;
   }
   const std::size_t w = o.width;
