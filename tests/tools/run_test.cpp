@@ -69,7 +69,8 @@ tk::Limits limits(long cpu_ms, long wall_ms, long memory_mb = 0, long stack_mb =
 
 // CPU time is the whole tree's: a burner the program starts and never waits
 // for counts, and over the limit it is a time limit, though the program itself
-// only sleeps.
+// only sleeps; a program that only sleeps is within a CPU limit shorter than
+// its sleep.
 TEST_F(Runner, CpuOfAnUnwaitedChildCounts) {
   const std::string burn = "( while :; do :; done ) &\n";
   struct Case {
@@ -80,13 +81,17 @@ TEST_F(Runner, CpuOfAnUnwaitedChildCounts) {
   } cases[] = {
       {burn + "sleep 1.5\necho done", 1000, tk::Ending::time_limit, 1.0},
       {burn + "sleep 0.4\necho done", 2000, tk::Ending::exited, 0.3},
+      // Sleeping is no CPU time: under its CPU limit, with the wall bound far.
+      {"sleep 1.5\necho done", 1000, tk::Ending::exited, 0},
   };
   for (const Case& c : cases) {
     const tk::RunResult r = tk::run({script("burn.sh", c.body)}, "", limits(c.cpu_ms, 10000));
     EXPECT_EQ(r.ending, c.ending) << tk::ending_text(r) << "\n" << c.body;
     EXPECT_GE(r.cpu_seconds, c.least_cpu) << c.body;
     EXPECT_LT(r.cpu_seconds, double(c.cpu_ms) / 1000 + 0.5) << c.body;
-    if (c.ending == tk::Ending::time_limit) EXPECT_EQ(tk::ending_text(r).rfind("time limit (CPU ", 0), 0u);
+    if (c.ending == tk::Ending::time_limit) {
+      EXPECT_EQ(tk::ending_text(r).rfind("time limit (CPU ", 0), 0u);
+    }
   }
 }
 

@@ -123,14 +123,28 @@ bool read_proc(pid_t pid, Proc& p) {
   return true;
 }
 
+// The pid given last on the machine (-1 when it cannot be read).
+long last_pid() {
+  char buf[32] = {};
+  const int fd = open("/proc/sys/kernel/ns_last_pid", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  return n > 0 ? std::atol(buf) : -1;
+}
+
 // Every descendant of this process (the launcher), from one pass over /proc.
-std::vector<Proc> descendants() {
+// Pids are given in increasing order until they wrap around: while they have
+// not since the program started, its descendants are the processes from its
+// pid on, and only those are read (`from`; 0 reads all).
+std::vector<Proc> descendants(pid_t from) {
   std::vector<Proc> all;
   if (DIR* d = opendir("/proc")) {
     while (const dirent* e = readdir(d)) {
       if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+      const pid_t pid = pid_t(std::atoi(e->d_name));
       Proc p;
-      if (read_proc(pid_t(std::atoi(e->d_name)), p)) all.push_back(p);
+      if (pid >= from && read_proc(pid, p)) all.push_back(p);
     }
     closedir(d);
   }
@@ -253,14 +267,18 @@ void kill_seen(const Proc& seen) {
   double scan_period = 0.05, next_scan = start + scan_period;
   long peak_pages = 0;
   bool ended = false;
+  bool wrapped = false;  // pids have wrapped around since the program started
+  auto tree = [&]() {
+    if (const long last = last_pid(); last < pid) wrapped = true;
+    return descendants(wrapped ? 0 : pid);
+  };
   // A scan of the whole tree: its CPU ticks beyond those already reaped, and
   // its resident pages.
   auto scan = [&](long long& ticks, long& pages) {
     const double t0 = now_seconds();
-    const std::vector<Proc> tree = descendants();
     ticks = 0, pages = 0;
     others_ticks = 0, others_pages = 0;
-    for (const Proc& p : tree) {
+    for (const Proc& p : tree()) {
       ticks += p.ticks, pages += p.rss_pages;
       if (p.pid != pid) others_ticks += p.ticks, others_pages += p.rss_pages;
     }
@@ -302,6 +320,7 @@ void kill_seen(const Proc& seen) {
     }
     Proc me;
     if (!read_proc(pid, me)) continue;
+    if (!wrapped && last_pid() < pid) wrapped = true;
     const long long base = reaped_ticks();
     // The program's own figures and the reaped orphans' are certain; the
     // others' are the last scan's, so going over on them asks for a scan,
@@ -346,7 +365,7 @@ void kill_seen(const Proc& seen) {
     // none left, there is nothing to look for.
     siginfo_t w{};
     if (waitid(P_ALL, 0, &w, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD) break;
-    const std::vector<Proc> left = descendants();
+    const std::vector<Proc> left = tree();
     if (left.empty()) break;
     for (const Proc& p : left)
       if (p.state != 'Z') kill_seen(p);
@@ -555,6 +574,19 @@ RunResult run_here(const std::vector<std::string>& argv, const std::string& inpu
   bool started = false, ended = false, forced = false;
   clock::time_point lost_at{};
   bool lost = false;  // the report pipe closed without the end
+  // Holds what a stream wrote up to `most` bytes; memory running out stops
+  // the run (the launcher still ends its tree) rather than the tool.
+  auto keep = [&](std::string& held, std::size_t most, std::size_t len) {
+    if (held.size() >= most || !r.problem.empty()) return;
+    try {
+      held.append(buf.data(), std::min(len, most - held.size()));
+    } catch (const std::exception&) {
+      std::string().swap(r.out);
+      std::string().swap(r.err);
+      r.problem = "out of memory";  // no allocation: it fits the string itself
+      ask_stop();
+    }
+  };
   while (out >= 0 || err >= 0 || rep >= 0) {
     pollfd fds[4];
     int nf = 0;
@@ -608,11 +640,10 @@ RunResult run_here(const std::vector<std::string>& argv, const std::string& inpu
       count += len;
       if (count > capture.limit) r.output_capped = true, ask_stop();
       if (fd == err) {
-        if (r.err.size() < error_keep) r.err.append(buf.data(), std::min(len, error_keep - r.err.size()));
+        keep(r.err, error_keep, len);
         continue;
       }
-      const std::size_t hold = file >= 0 ? capture.keep : capture.limit;
-      if (r.out.size() < hold) r.out.append(buf.data(), std::min(len, hold - r.out.size()));
+      keep(r.out, file >= 0 ? capture.keep : capture.limit, len);
       if (file >= 0 && r.problem.empty()) {
         const std::uint64_t before = count - len;
         const std::size_t part = before >= capture.limit ? 0 : std::size_t(std::min<std::uint64_t>(len, capture.limit - before));

@@ -59,9 +59,9 @@ enum class Ending {
 // A run is memory_limit when its tree's peak resident memory went over the
 // limit (it is stopped there), or when it failed (an exit status other than
 // 0, or a signal) with its peak at memory_near_percent of the limit or more,
-// or with standard error naming memory ("std::bad_alloc", "out of memory",
-// "MemoryError"): an allocation that failed near the limit or at the
-// address-space backstop. A run that exits 0 under the limit is never
+// or with standard error naming memory (any "memory" or "bad_alloc", in any
+// case: "std::bad_alloc", "out of memory", "MemoryError"): an allocation that
+// failed near the limit or at the address-space backstop. A run that exits 0 under the limit is never
 // memory_limit, however close it came; one that fails at 85 % of it without
 // such a message is a runtime error.
 constexpr int memory_near_percent = 90;
