@@ -188,6 +188,13 @@ TEST_F(FolderTest, AnInterruptedSetLeavesTheEarlierOneWhole) {
     EXPECT_EQ(slurp(dir + "/03"), "old 3");
   }
   EXPECT_EQ(listing(dir), before);
+  // A folder made for a set never put in place goes with it.
+  {
+    fo::SetWriter w;
+    ASSERT_EQ(w.begin(root + "/new/", {"01"}), "");
+    ASSERT_EQ(w.add("01", "x"), "");
+  }
+  EXPECT_EQ(access((root + "/new").c_str(), F_OK), -1);
   // The folder is usable again and the earlier set is still the tool's.
   std::vector<fo::Removal> removed;
   ASSERT_EQ(write_set(dir, {{"03", "new"}}, &removed), "");
@@ -317,7 +324,9 @@ TEST_F(FolderTest, TheReportMayNameNoInputNorTest) {
   for (const auto& c : cases) {
     const std::string err = fo::check_report_path(c.markdown, {script}, dir, {"03", "03.a", "07"});
     EXPECT_EQ(!err.empty(), c.refused) << c.markdown << ": " << err;
-    if (c.refused) EXPECT_EQ(err.rfind("--markdown " + c.markdown + " is ", 0), 0u) << err;
+    if (c.refused) {
+      EXPECT_EQ(err.rfind("--markdown " + c.markdown + " is ", 0), 0u) << err;
+    }
   }
 }
 

@@ -65,7 +65,7 @@ TEST_F(ScriptTest, EveryKindOfLineAndTheGroups) {
   EXPECT_EQ(r.kind, sc::Kind::run);
   EXPECT_EQ(r.line, 7);
   EXPECT_EQ(r.group, sc::Group::secret);
-  EXPECT_EQ(r.path, dir + "/./mygen");
+  EXPECT_EQ(r.path, dir + "/mygen");
   EXPECT_EQ(r.args, std::vector<std::string>{"5"});
   EXPECT_EQ(p.line, 8);
   EXPECT_EQ(p.gen.seed, 2u);
@@ -132,10 +132,10 @@ TEST_F(ScriptTest, TestsThatCannotBeMade) {
   sc::Script s;
   ASSERT_EQ(sc::read(peeling(), path, s), "");
   const std::string expected[] = {
-      ":1: " + dir + "/./coin wrote other bytes on a second run",
-      ":2: " + dir + "/./three exited with status 3 (why)",
-      ":3: " + dir + "/./killed was killed by signal SEGV",
-      ":4: " + dir + "/./sleepy did not finish within 300 ms",
+      ":1: " + dir + "/coin wrote other bytes on a second run",
+      ":2: " + dir + "/three exited with status 3 (why)",
+      ":3: " + dir + "/killed was killed by signal SEGV",
+      ":4: " + dir + "/sleepy did not finish within 300 ms",
       ":5: cannot read " + dir + "/fifo: not a regular file",
       ":6: cannot read " + dir + "/sub: a folder",
       ":7: cannot read " + dir + "/gone: No such file or directory",

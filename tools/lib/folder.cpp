@@ -56,11 +56,13 @@ bool write_all(int fd, const char* p, std::size_t n) {
   return true;
 }
 
-// Flushed to the disk and closed: a full disk that the writes did not report
-// shows here.
-bool finish_fd(int fd) {
-  const bool ok = fsync(fd) == 0;
-  const int err = errno;
+// Closed, and with `sync` flushed to the disk first: a full disk that the
+// writes did not report shows here. The files of a set are not flushed one by
+// one (a set of hundreds of files would wait on the disk for each); a single
+// file written whole is.
+bool finish_fd(int fd, bool sync) {
+  const bool ok = !sync || fsync(fd) == 0;
+  int err = errno;
   if (close(fd) != 0 && ok) return false;
   errno = err;
   return ok;
@@ -76,7 +78,7 @@ std::string random_suffix() {
 
 // A new file of a random hidden name beside `name` holding `bytes`, created
 // with O_EXCL; "" or the reason, with the name made in `tmp`.
-std::string write_temporary(int dfd, const std::string& name, const std::string& bytes, std::string& tmp) {
+std::string write_temporary(int dfd, const std::string& name, const std::string& bytes, std::string& tmp, bool sync) {
   for (int attempt = 0;; ++attempt) {
     tmp = "." + name + "." + random_suffix();
     const int fd = openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -88,7 +90,7 @@ std::string write_temporary(int dfd, const std::string& name, const std::string&
       unlinkat(dfd, tmp.c_str(), 0);
       return why(err);
     }
-    if (!finish_fd(fd)) {
+    if (!finish_fd(fd, sync)) {
       const int err = errno;
       unlinkat(dfd, tmp.c_str(), 0);
       return why(err);
@@ -120,7 +122,7 @@ std::string SetWriter::write_manifest(const std::vector<std::string>& files, con
   for (const std::string& f : files) text += "file " + f + "\n";
   for (const std::string& t : temps) text += "temp " + t + "\n";
   std::string tmp;
-  if (const std::string bad = write_temporary(dir_fd_, manifest_, text, tmp); !bad.empty())
+  if (const std::string bad = write_temporary(dir_fd_, manifest_, text, tmp, false); !bad.empty())
     return "cannot write " + dir_ + "/" + manifest_ + ": " + bad;
   if (renameat(dir_fd_, tmp.c_str(), dir_fd_, manifest_.c_str()) != 0) {
     const int err = errno;
@@ -134,26 +136,29 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
   discard();
   names_.clear(), earlier_.clear(), started_.clear(), added_.clear(), in_place_.clear(), removed_.clear();
   open_index_ = -1;
-  begun_ = committed_ = false;
+  begun_ = committed_ = created_ = false;
   dir_ = dir;
+  while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
   manifest_ = manifest;
   const std::string temp_prefix = manifest + ".";
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& n = names[i];
     if (!plain_name(n) || n == manifest || n.rfind(temp_prefix, 0) == 0 ||
         std::find(names.begin(), names.begin() + std::ptrdiff_t(i), n) != names.begin() + std::ptrdiff_t(i))
-      return "cannot write '" + n + "' in " + dir + ": not a file name of its own";
+      return "cannot write '" + n + "' in " + dir_ + ": not a file name of its own";
   }
 
   int fd = open_dir(dir);
   if (fd < 0 && errno == ENOENT) {
-    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return "cannot create " + dir + ": " + why(errno);
+    const bool made = mkdir(dir.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST) return "cannot create " + dir_ + ": " + why(errno);
+    created_ = made;
     fd = open_dir(dir);
   }
-  if (fd < 0) return "cannot open " + dir + ": " + (errno == ENOTDIR ? std::string("not a folder") : why(errno));
+  if (fd < 0) return "cannot open " + dir_ + ": " + (errno == ENOTDIR ? std::string("not a folder") : why(errno));
   dir_fd_ = fd;
-  if (flock(dir_fd_, LOCK_EX | LOCK_NB) != 0)
-    return errno == EWOULDBLOCK ? dir + " is being written by another run" : "cannot lock " + dir + ": " + why(errno);
+  // Where the file system has no locks, two runs at once are not told apart.
+  if (flock(dir_fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return dir_ + " is being written by another run";
 
   // The manifest: what an earlier run wrote here, and the temporaries of a
   // run that was stopped.
@@ -163,14 +168,14 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
     if (mfd < 0 && errno != ENOENT) {
       const int err = errno;
       struct stat st;
-      return dir + "/" + manifest + ", this tool's record of its files, cannot be read: " +
+      return dir_ + "/" + manifest + ", this tool's record of its files, cannot be read: " +
              (err == ELOOP && probe(dir_fd_, manifest, st) == 0 ? kind_of(st.st_mode) : why(err));
     }
     if (mfd >= 0) {
       struct stat st;
       if (fstat(mfd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(mfd);
-        return dir + "/" + manifest + ", this tool's record of its files, is " + kind_of(st.st_mode);
+        return dir_ + "/" + manifest + ", this tool's record of its files, is " + kind_of(st.st_mode);
       }
       std::string text;
       char buf[1 << 14];
@@ -179,7 +184,7 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
         if (n < 0) {
           const int err = errno;
           close(mfd);
-          return "cannot read " + dir + "/" + manifest + ": " + why(err);
+          return "cannot read " + dir_ + "/" + manifest + ": " + why(err);
         }
         text.append(buf, std::size_t(n));
       }
@@ -194,7 +199,7 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
         const bool file = l.rfind("file ", 0) == 0, temp = l.rfind("temp ", 0) == 0;
         const std::string n = l.substr(5);
         if ((!file && !temp) || !plain_name(n) || n == manifest)
-          return dir + "/" + manifest + ":" + std::to_string(line) +
+          return dir_ + "/" + manifest + ":" + std::to_string(line) +
                  ": not a line this tool writes; remove the file if the folder's tests are no longer needed";
         (file ? files : temps).push_back(n);
       }
@@ -206,27 +211,27 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
   for (const std::string& f : files) {
     const int err = probe(dir_fd_, f, st);
     if (err == ENOENT) continue;
-    if (err) return "cannot look at " + dir + "/" + f + ": " + why(err);
+    if (err) return "cannot look at " + dir_ + "/" + f + ": " + why(err);
     if (!S_ISREG(st.st_mode))
-      return dir + "/" + f + " is " + kind_of(st.st_mode) + ", not the file this tool wrote there: move it away first";
+      return dir_ + "/" + f + " is " + kind_of(st.st_mode) + ", not the file this tool wrote there: move it away first";
     earlier_.push_back(f);
   }
   for (const std::string& n : names) {
     if (listed(earlier_, n)) continue;
     const int err = probe(dir_fd_, n, st);
     if (err == ENOENT) continue;
-    if (err) return "cannot look at " + dir + "/" + n + ": " + why(err);
-    return dir + "/" + n + (S_ISREG(st.st_mode) ? " is a file" : " is " + kind_of(st.st_mode)) +
-           " this tool did not write (" + dir + "/" + manifest +
+    if (err) return "cannot look at " + dir_ + "/" + n + ": " + why(err);
+    return dir_ + "/" + n + (S_ISREG(st.st_mode) ? " is a file" : " is " + kind_of(st.st_mode)) +
+           " this tool did not write (" + dir_ + "/" + manifest +
            " does not list it): move it away, or write the set to another folder";
   }
   for (const std::string& n : names) {
     const std::string t = temporary_name(manifest, n);
     const int err = probe(dir_fd_, t, st);
     if (err == ENOENT) continue;
-    if (err) return "cannot look at " + dir + "/" + t + ": " + why(err);
+    if (err) return "cannot look at " + dir_ + "/" + t + ": " + why(err);
     if (!listed(temps, t) || !S_ISREG(st.st_mode))
-      return dir + "/" + t + " is in the way of this tool's temporary file: move it away";
+      return dir_ + "/" + t + " is in the way of this tool's temporary file: move it away";
   }
 
   // A stopped run's temporaries go (the set they belonged to was never put
@@ -234,7 +239,7 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
   // a kill cannot leave a file this tool wrote unlisted.
   for (const std::string& t : temps) {
     if (probe(dir_fd_, t, st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (unlinkat(dir_fd_, t.c_str(), 0) != 0) return "cannot remove " + dir + "/" + t + ": " + why(errno);
+    if (unlinkat(dir_fd_, t.c_str(), 0) != 0) return "cannot remove " + dir_ + "/" + t + ": " + why(errno);
     removed_.push_back({t, true});
   }
   names_ = names;
@@ -278,7 +283,7 @@ std::string SetWriter::finish() {
   if (open_fd_ < 0) return "cannot write in " + dir_ + ": no file started";
   const int fd = open_fd_;
   open_fd_ = -1;
-  if (!finish_fd(fd)) return "cannot write " + dir_ + "/" + names_[std::size_t(open_index_)] + ": " + why(errno);
+  if (!finish_fd(fd, false)) return "cannot write " + dir_ + "/" + names_[std::size_t(open_index_)] + ": " + why(errno);
   added_[std::size_t(open_index_)] = true;
   return "";
 }
@@ -336,7 +341,12 @@ void SetWriter::discard() {
     }
     for (std::size_t i = 0; i < names_.size(); ++i)
       if (in_place_[i] && !listed(files, names_[i])) files.push_back(names_[i]);
-    write_manifest(files, {});
+    // Nothing of the tool's left: no manifest, and no folder if it made one.
+    if (files.empty() && unlinkat(dir_fd_, manifest_.c_str(), 0) == 0) {
+      if (created_) rmdir(dir_.c_str());
+    } else {
+      write_manifest(files, {});
+    }
   }
   close(dir_fd_);
   dir_fd_ = -1;
@@ -356,7 +366,7 @@ std::string write_file_replacing(const std::string& path, const std::string& byt
     return "cannot write " + path + ": it is " + kind_of(st.st_mode) + ", which this tool does not replace";
   }
   std::string tmp;
-  if (const std::string bad = write_temporary(dfd, name, bytes, tmp); !bad.empty()) {
+  if (const std::string bad = write_temporary(dfd, name, bytes, tmp, true); !bad.empty()) {
     close(dfd);
     return "cannot write " + path + ": " + bad + (err == 0 ? " (the file there is left as it was)" : "");
   }
@@ -379,7 +389,7 @@ std::string write_new_file(const std::string& path, const std::string& bytes, st
   const int dfd = open_dir(dir);
   if (dfd < 0) return "cannot write " + path + ": " + why(errno) + " (" + dir + ")";
   std::string tmp;
-  if (const std::string bad = write_temporary(dfd, name, bytes, tmp); !bad.empty()) {
+  if (const std::string bad = write_temporary(dfd, name, bytes, tmp, true); !bad.empty()) {
     close(dfd);
     return "cannot write " + path + ": " + bad;
   }

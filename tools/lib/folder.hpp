@@ -84,7 +84,7 @@ class SetWriter {
   std::vector<Removal> removed_;
   int open_fd_ = -1;     // the file being written by start/append
   long open_index_ = -1;
-  bool begun_ = false, committed_ = false;
+  bool begun_ = false, committed_ = false, created_ = false;
 };
 
 // The temporary name a file of a set is written under until commit.

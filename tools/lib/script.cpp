@@ -33,7 +33,7 @@ std::string folder_of(const std::string& path) {
 // A path of the script, relative to the script's folder unless absolute.
 std::string beside(const Script& s, const std::string& p) {
   if (p[0] == '/' || s.dir == ".") return p;
-  return s.dir + "/" + p;
+  return s.dir + "/" + (p.rfind("./", 0) == 0 ? p.substr(2) : p);
 }
 
 // A program named without a slash is looked up on PATH, as a shell does.
