@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   return tk::guarded_main(tk::tool_name("invocations").c_str(), 2, [&]() {
     CLI::App app{
+        "Writes a test set from a test script and tables every program's runs on it.\n\n"
         "Reads a test script (standard input for -), one test per line: 'gen <task> [options]', 'file PATH'\n"
         "(a hand-made test) or 'run PROG ARGS...' (the setter's own generator, run twice: it must write the\n"
         "same bytes); 'sample' puts the tests after it in the sample group; blank lines and lines starting\n"

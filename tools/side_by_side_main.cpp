@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
   return tk::guarded_main(tk::tool_name("side_by_side").c_str(), 3, [&]() {
     CLI::App app{
+        "Runs the programs of a task side by side on one input and judges where they differ.\n\n"
         "Runs every program of the task on the input (the file, or standard input for none or -), shows one\n"
         "row per answer (per case for hexagon) with a column per program and solution, marks the rows that\n"
         "differ and says whether each difference is allowed, then how each run ended, the validator's\n"

@@ -24,6 +24,7 @@ int available_cores() {
 int main(int argc, char** argv) {
   return tk::guarded_main(tk::tool_name("stress").c_str(), 3, [&]() {
     CLI::App app{
+        "Runs the programs of a task on generated cases until one breaks the verdict, and shrinks it.\n\n"
         "Case i (0-based) is the input of `pp-gen <task> --seed S+i --size 1+(i mod K)` with the gen options\n"
         "given (by default --shape mixed --bad 5: a shape drawn per test case, and now and then a point\n"
         "the programs must reject; with --shape clean or a --solution, --bad is 0 unless given, and with a\n"
