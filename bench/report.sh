@@ -402,10 +402,10 @@ answer) and, for the goals against an older build, the program of the same name 
 build's bin dir, on the same input. Every time is warm: the first run of each command,
 which records peak memory and the output, is not timed; a time is then the median of 3
 runs (2 over 10 s), the two builds in turns ("Output" compares their outputs byte for
-byte). The cold figure in brackets, where it differs by a tenth or more, is one run after
-$(awk -F'\t' '$1 == "idle" { print $2 }' "$data/targets.run") s idle: this kind of virtual
-machine hands freed memory back to its host, so the first touch of memory after a few idle
-seconds costs more, and a program that fills a gigabyte of fresh tables pays it in full.
+byte). The cold figure in brackets, where it differs by a tenth or more, is one run
+after $(awk -F'\t' '$1 == "idle" { print $2 }' "$data/targets.run") s idle: this kind of virtual machine hands freed memory back to its
+host, so the first touch of memory after a few idle seconds costs more, and a program that
+fills a gigabyte of fresh tables pays it in full.
 Expect the warm figure when runs follow each other, the cold one for a run after a pause.
 
 EOF
@@ -414,6 +414,11 @@ EOF
     if [ -f "$data/targets_notes.md" ]; then
       echo
       cat "$data/targets_notes.md"
+    fi
+    # The shared reader's own figures, by the engineer who changed it.
+    if [ -f "$data/reader_notes.md" ]; then
+      echo
+      cat "$data/reader_notes.md"
     fi
   fi
   cat <<EOF
