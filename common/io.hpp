@@ -142,11 +142,12 @@ inline std::int64_t read_int(std::int64_t lo, std::int64_t hi, const char* what)
   }
   if (unsigned(c - '0') > 9u) fail_token(what, nullptr);
   const char* p = in_buf + in_pos;
-  // Fast path: the digit at p is known, so a number of at most 8 digits ends
-  // among the 8 bytes after it, whatever its width, and is converted from the
-  // 8 bytes at p. Longer numbers of fewer than 16 digits take two loads. Both
-  // need the run to end inside the buffer (which has 16 bytes of slack past
-  // in_len).
+  // Fast path. The byte at p is a digit, so a number of 1 to 8 digits ends
+  // among the 8 bytes after it: the branch goes the same way for every width
+  // below 10^8, however they mix, and the number is counted from those bytes
+  // and converted from the 8 at p. 9 to 15 digits go the other way, with a
+  // second load. Either needs the run to end inside the buffer (which has 16
+  // bytes of slack past in_len); the rest take the byte loop below.
   const std::uint64_t c1 = detail::load8(p), after = detail::nondigits(detail::load8(p + 1));
   std::uint64_t v;
   unsigned run;
