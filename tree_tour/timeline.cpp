@@ -307,7 +307,7 @@ constexpr std::size_t batch = std::size_t(1) << 14;
 static std::vector<std::int32_t> asked;  // per query of the batch its vertex, 0-based; ~vertex for a deletion
 static std::uint64_t tokens_before;      // tokens before the first query, each query two more
 static std::int32_t accepted;            // queries read and checked so far
-static std::int32_t attaching;          // attachments among the queries read
+static std::int32_t attaching;           // attachments among the queries read
 
 // The query that deleted v, on the way to a refusal.
 static std::int32_t death_of(std::int32_t v) {
