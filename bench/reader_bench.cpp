@@ -1,5 +1,8 @@
 // The shared reader against std::cin >> (synchronisation off) on the same bytes:
 // 2^21 integer tokens of mixed widths and signs in a file on standard input.
+// Then the shared reader alone on numbers of one width and of two widths mixed
+// at random, which shows whether its digit counting depends on the mix (vertex
+// numbers around 10^7 mix 7 and 8 digits).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,7 +18,16 @@ namespace {
 constexpr int tokens = 1 << 21;
 std::size_t bytes = 0;
 
-void prepare() {
+// Puts `s` on standard input, as a file.
+void feed(const std::string& s) {
+  bytes = s.size();
+  FILE* f = std::tmpfile();
+  std::fwrite(s.data(), 1, s.size(), f);
+  std::fflush(f);
+  dup2(fileno(f), 0);
+}
+
+std::string mixed() {
   gen::Rng rng(7);
   std::string s;
   for (int i = 0; i < tokens; ++i) {
@@ -25,11 +37,21 @@ void prepare() {
     s += std::to_string(v);
     s += i % 10 == 9 ? '\n' : ' ';
   }
-  bytes = s.size();
-  FILE* f = std::tmpfile();
-  std::fwrite(s.data(), 1, s.size(), f);
-  std::fflush(f);
-  dup2(fileno(f), 0);
+  return s;
+}
+
+// Positive numbers of lo..hi digits, the width uniform at random.
+std::string widths(int lo, int hi) {
+  gen::Rng rng(8);
+  std::string s;
+  for (int i = 0; i < tokens; ++i) {
+    const int w = int(rng.range(lo, hi));
+    std::int64_t least = 1;
+    for (int d = 1; d < w; ++d) least *= 10;
+    s += std::to_string(rng.range(w == 1 ? 0 : least, 10 * least - 1));
+    s += i % 2 ? '\n' : ' ';
+  }
+  return s;
 }
 
 void rewind_input() {
@@ -37,7 +59,7 @@ void rewind_input() {
   io::reset_input();
 }
 
-void BM_shared_reader(benchmark::State& st) {
+void read_all(benchmark::State& st) {
   for (auto _ : st) {
     rewind_input();
     std::int64_t sum = 0;
@@ -47,7 +69,13 @@ void BM_shared_reader(benchmark::State& st) {
   st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(bytes));
 }
 
+void BM_shared_reader(benchmark::State& st) {
+  feed(mixed());
+  read_all(st);
+}
+
 void BM_cin(benchmark::State& st) {
+  feed(mixed());
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
   for (auto _ : st) {
@@ -66,13 +94,23 @@ void BM_cin(benchmark::State& st) {
   st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(bytes));
 }
 
+void BM_shared_reader_digits(benchmark::State& st, int lo, int hi) {
+  feed(widths(lo, hi));
+  read_all(st);
+}
+
 }  // namespace
 
 BENCHMARK(BM_shared_reader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cin)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_shared_reader_digits, 7, 7, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_shared_reader_digits, 8, 8, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_shared_reader_digits, 7_or_8, 7, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_shared_reader_digits, 1_to_8, 1, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_shared_reader_digits, 9, 9, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_shared_reader_digits, 8_or_9, 8, 9)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  prepare();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -118,14 +118,16 @@ companions() {
 # The targets' rows from bench.sh --targets: each ratio with both of its
 # sides from that one run.
 targets_table() {
-  echo "| Target | Workload | Input | This build | Its floor | × floor | Older build | Ratio | Goal | Verdict | Peak memory, this / older | Output |"
+  echo "| Target | Workload | Input | This build, warm (cold) | Its floor | × floor | Older build, warm (cold) | Ratio | Goal | Verdict | Peak memory, this / older | Output |"
   echo "|---|---|---|---:|---:|---:|---:|---:|---|---|---:|---|"
   awk -F'\t' "$fmt_awk"'
+    # A warm time, and the cold one beside it where it differs by a tenth or more.
+    function wc(w, c) { return t(w) (c != "" && w > 0 && (c / w > 1.1 || c / w < 0.9) ? " (" t(c) ")" : "") }
     NR > 1 {
       mb = $4 < 1e7 ? sprintf("%.1f MB", $4 / 1e6) : sprintf("%.0f MB", $4 / 1e6)
-      old = $8 == "" ? "—" : t($8) ($15 == "once" ? " (one run)" : "")
+      old = $8 == "" ? "—" : wc($8, $17) ($15 == "once" ? " (one run)" : "")
       grow = $12 != "" && $13 != "" ? sprintf(" (%+.0f %%)", ($12 / $13 - 1) * 100) : ""
-      printf "| %s | %s | %s, %s | %s | %s | %s | %s | %s | %s | %s | %s / %s%s | %s |\n", $1, $2, $3, mb, t($5), t($6),
+      printf "| %s | %s | %s, %s | %s | %s | %s | %s | %s | %s | %s | %s / %s%s | %s |\n", $1, $2, $3, mb, wc($5, $16), t($6),
         ($7 == "" ? "—" : $7 "×"), old, ($9 == "" ? "—" : $9 "×"), ($10 == "" ? "—" : $10 "×"), ($11 == "" ? "—" : $11),
         mem($12), mem($13), grow, ($14 == "identical" ? "identical" : "**differs**")
     }' "$data/targets.tsv"
@@ -397,11 +399,14 @@ Measured by \`$(awk -F'\t' '$1 == "command" { print $2 }' "$data/targets.run")\`
 $(awk -F'\t' '$1 == "date" { print $2 }' "$data/targets.run"), every figure of a row from that one run: this build's
 program, the parse-only floor of the same input (flushing for the programs that flush per
 answer) and, for the goals against an older build, the program of the same name from that
-build's bin dir, on the same input. A time is the median of 3 runs (2 over 10 s) after an
-untimed run that records peak memory and the output; the older build's companions run
-once, for their memory and output ("Output" compares the two builds' outputs byte for
-byte). The growth per doubling is the time at n = q = 1.6·10^7 over the time at half that
-size.
+build's bin dir, on the same input. Every time is warm: the first run of each command,
+which records peak memory and the output, is not timed; a time is then the median of 3
+runs (2 over 10 s), the two builds in turns ("Output" compares their outputs byte for
+byte). The cold figure in brackets, where it differs by a tenth or more, is one run
+after $(awk -F'\t' '$1 == "idle" { print $2 }' "$data/targets.run") s idle: this kind of virtual machine hands freed memory back to its
+host, so the first touch of memory after a few idle seconds costs more, and a program that
+fills a gigabyte of fresh tables pays it in full.
+Expect the warm figure when runs follow each other, the cold one for a run after a pause.
 
 EOF
     targets_table
@@ -409,6 +414,11 @@ EOF
     if [ -f "$data/targets_notes.md" ]; then
       echo
       cat "$data/targets_notes.md"
+    fi
+    # The shared reader's own figures, by the engineer who changed it.
+    if [ -f "$data/reader_notes.md" ]; then
+      echo
+      cat "$data/reader_notes.md"
     fi
   fi
   cat <<EOF

@@ -68,25 +68,34 @@ void flush_out();
 [[noreturn]] void fail_token(const char* expected, const char* found);
 
 namespace detail {
-inline constexpr std::uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+inline constexpr std::uint64_t pow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 inline constexpr std::uint64_t zeros = 0x3030303030303030ULL;  // eight '0'
 inline std::uint64_t load8(const char* p) {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
 }
-// Nonzero in every byte of `chunk` that is not an ASCII digit. A carry can only
-// spoil bytes after the first non-digit, which are never used.
+// Nonzero in every byte of `chunk` that is not an ASCII digit, in bits 4..7 of
+// that byte. A carry can only spoil bytes after the first non-digit, which are
+// never used.
 inline std::uint64_t nondigits(std::uint64_t chunk) {
   const std::uint64_t hi = 0xF0F0F0F0F0F0F0F0ULL;
   return ((chunk & hi) ^ zeros) | (((chunk + 0x0606060606060606ULL) & hi) ^ zeros);
 }
-// The value of eight ASCII digits, the first in the lowest byte.
-inline std::uint64_t eight_digits(std::uint64_t chunk) {
-  std::uint64_t x = chunk - zeros;
-  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFULL;
-  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;
-  return (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
+// How many of the bytes of `chunk` lead before its first non-digit, 0..8,
+// without a branch: the non-digit bits moved down to bits 3..6 of their byte,
+// with bit 63 standing in for a non-digit past the chunk.
+inline unsigned digit_run(std::uint64_t chunk) {
+  return (unsigned(__builtin_ctzll(nondigits(chunk) >> 1 | 1ULL << 63)) + 1) >> 3;
+}
+// The value of the first `len` bytes of `chunk`, 1..8 ASCII digits, the first
+// in the lowest byte: the digits are moved to the top (zeros come in below
+// them), then paired up three times by multiply-shift.
+inline std::uint64_t digits_value(std::uint64_t chunk, unsigned len) {
+  std::uint64_t x = (chunk << (64 - 8 * len)) & 0x0F0F0F0F0F0F0F0FULL;
+  x = (x * (10 << 8 | 1)) >> 8 & 0x00FF00FF00FF00FFULL;
+  x = (x * (100 << 16 | 1)) >> 16 & 0x0000FFFF0000FFFFULL;
+  return (x * (10000ULL << 32 | 1)) >> 32;
 }
 }  // namespace detail
 
@@ -133,21 +142,23 @@ inline std::int64_t read_int(std::int64_t lo, std::int64_t hi, const char* what)
   }
   if (unsigned(c - '0') > 9u) fail_token(what, nullptr);
   const char* p = in_buf + in_pos;
-  // Fast path, free of data-dependent branches: a run of fewer than 16 digits
-  // that ends inside the buffer (which has 16 bytes of slack past in_len) is
-  // converted from two 8-byte loads.
-  const std::uint64_t c1 = detail::load8(p), n1 = detail::nondigits(c1);
+  // Fast path. The byte at p is a digit, so a number of 1 to 8 digits ends
+  // among the 8 bytes after it: the branch goes the same way for every width
+  // below 10^8, however they mix, and the number is counted from those bytes
+  // and converted from the 8 at p. 9 to 15 digits go the other way, with a
+  // second load. Either needs the run to end inside the buffer (which has 16
+  // bytes of slack past in_len); the rest take the byte loop below.
+  const std::uint64_t c1 = detail::load8(p), after = detail::nondigits(detail::load8(p + 1));
   std::uint64_t v;
   unsigned run;
-  if (n1 != 0) {  // fewer than 8 digits: the common case
-    run = unsigned(__builtin_ctzll(n1)) >> 3;
-    v = detail::eight_digits(c1 << (8 * (8 - run)) | detail::zeros >> (8 * run));
+  if (after != 0) {
+    run = 1 + (unsigned(__builtin_ctzll(after)) >> 3);
+    v = detail::digits_value(c1, run);
   } else {
-    const std::uint64_t c2 = detail::load8(p + 8), n2 = detail::nondigits(c2);
-    run = n2 ? 8 + (unsigned(__builtin_ctzll(n2)) >> 3) : 16;
-    const unsigned r2 = run & 7;
-    v = detail::eight_digits(c1) * detail::pow10[r2] +
-        detail::eight_digits((c2 << (8 * (8 - r2) - 1)) << 1 | detail::zeros >> (8 * r2));
+    const std::uint64_t c2 = detail::load8(p + 8);
+    const unsigned r2 = detail::digit_run(c2);  // at least 1: the ninth byte is a digit
+    run = 8 + r2;
+    v = detail::digits_value(c1, 8) * detail::pow10[r2] + detail::digits_value(c2, r2);
   }
   if (run < 16 && p + run < in_buf + in_len) {
     in_pos += run;

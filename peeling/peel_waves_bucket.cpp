@@ -11,7 +11,8 @@
  *  one per edge to a leaving vertex.
  * Time: O(n + m) per test case.
  * Memory: O(n + m): four tables of n entries and the edge ends, in 32-bit
- *  entries whenever they fit.
+ *  entries whenever they fit, each kept for the next test case when its room
+ *  is enough and at most twice what that case needs.
  * Refuses: n < 0, an endpoint outside 1..n, a token beyond signed 64 bits; a
  *  test case beyond memory (n above the machine's memory is refused before
  *  any table is asked for).
@@ -36,58 +37,90 @@ std::int64_t n, m;
 // How far ahead the loops over scattered entries ask for their cache lines.
 constexpr std::int64_t ahead = 16;
 
+// The tables of a test case, kept for the next: memory already in place costs
+// no page faults. ends: the edges' ends, then the vertex order and the
+// buckets' starts; the others as peel() describes them.
+template <class Int>
+struct Tables {
+  mem::Table<Int> ends, first, nbr;
+  mem::Table<std::pair<Int, Int>> vx;
+};
+template <class Int>
+Tables<Int> kept;
+
+// Gives back a table whose room is less than `need` entries or more than
+// twice that, before the test case asks for any: the tables kept from the
+// one before then hold no more than this one's.
+template <class T>
+void fit(mem::Table<T>& t, std::uint64_t need) {
+  if (t.capacity() < need || t.capacity() / 2 > need) mem::release(t);
+}
+
+template <class Int>
+void give_back() {
+  kept<Int> = {};
+}
+
 
 // Reads the m edges of the test case and returns its wave count. Int holds
 // vertex indices, degrees and places: 32 bits whenever they fit, which halves
 // the memory that the scattered accesses range over.
 template <class Int>
 std::int64_t peel() {
-  std::vector<Int> ends = peeling::read_edges<std::int64_t, Int>(n, m);
+  auto& [ends, first, nbr, vx] = kept<Int>;
+  const std::uint64_t un = std::uint64_t(std::max<std::int64_t>(n, 0)), um = std::uint64_t(std::max<std::int64_t>(m, 0));
+  fit(vx, un), fit(first, un + 2), fit(ends, 2 * um);
+  if (nbr.capacity() / 2 > 2 * um) mem::release(nbr);  // fitted to its size once that is known
+  // Room for the edges before they are read, as far as a count the input may
+  // not back up could fit in memory: room is address space until written.
+  ends.reserve(std::size_t(std::min<std::uint64_t>(2 * um, io::physical_memory() / 4 / sizeof(Int))));
+  peeling::read_edges_into<std::int64_t>(n, m, ends);
   // Four tables of n entries at least: a count beyond the machine's memory
   // is refused before any of them is asked for.
-  if (std::uint64_t(n) > io::physical_memory() / (4 * sizeof(Int))) throw std::bad_alloc();
+  if (un > io::physical_memory() / (4 * sizeof(Int))) throw std::bad_alloc();
 
   // vx[v] = (v's place in order, its degree): a lowering reads both of a
   // scattered vertex, so they share a cache line. The neighbour lists
   // (nbr[first[v]] .. nbr[first[v + 1] - 1]) leave out self-loops, which
   // never lower anything; a self-loop adds 2 to the degree, every other
-  // endpoint 1, so the degree is the list's length plus the loops.
-  mem::Table<std::pair<Int, Int>> vx(n, {0, 0});
-  mem::Table<Int> first(n + 1, 0);
+  // endpoint 1, so the degree is the list's length plus the loops. The
+  // lists are counted one place further on, first[v + 2], so that first[v + 1]
+  // is where v's next neighbour goes while they fill, and where v + 1's list
+  // begins after.
+  vx.assign(un, {0, 0});
+  first.assign(un + 2, 0);
   const std::size_t size = ends.size();
   for (std::size_t k = 0; k < size; k += 2) {
-    if (k + 2 * ahead < size) mem::prefetch_line(&first[ends[k + 2 * ahead] + 1]), mem::prefetch_line(&first[ends[k + 2 * ahead + 1] + 1]);
+    if (k + 2 * ahead < size) mem::prefetch_line(&first[ends[k + 2 * ahead] + 2]), mem::prefetch_line(&first[ends[k + 2 * ahead + 1] + 2]);
     if (ends[k] != ends[k + 1])
-      ++first[ends[k] + 1], ++first[ends[k + 1] + 1];
+      ++first[ends[k] + 2], ++first[ends[k + 1] + 2];
     else
       vx[ends[k]].second += 2;
   }
-  for (std::int64_t v = 0; v < n; ++v) vx[v].second += first[v + 1], first[v + 1] += first[v];
-  mem::Table<Int> nbr(first[n]);
-  // slot[v]: where v's next neighbour goes. Its n entries then hold
-  // `order`: memory already in place costs no page faults.
-  mem::Table<Int> slot(first.begin(), first.end() - 1);
-  // Two steps ahead: an end's slot, then the list place it points to.
+  for (std::int64_t v = 0; v < n; ++v) vx[v].second += first[v + 2], first[v + 2] += first[v + 1];
+  fit(nbr, std::uint64_t(first[n + 1]));
+  nbr.assign(std::size_t(first[n + 1]), 0);
+  // Two steps ahead: an end's next place, then the list place it points to.
   for (std::size_t k = 0; k < size; k += 2) {
-    if (k + 2 * ahead < size) mem::prefetch_line(&slot[ends[k + 2 * ahead]]), mem::prefetch_line(&slot[ends[k + 2 * ahead + 1]]);
+    if (k + 2 * ahead < size) mem::prefetch_line(&first[ends[k + 2 * ahead] + 1]), mem::prefetch_line(&first[ends[k + 2 * ahead + 1] + 1]);
     if (k + ahead < size)
-      mem::prefetch_line(nbr.data() + slot[ends[k + ahead]]), mem::prefetch_line(nbr.data() + slot[ends[k + ahead + 1]]);
-    if (ends[k] != ends[k + 1]) nbr[slot[ends[k]]++] = ends[k + 1], nbr[slot[ends[k + 1]]++] = ends[k];
+      mem::prefetch_line(nbr.data() + first[ends[k + ahead] + 1]), mem::prefetch_line(nbr.data() + first[ends[k + ahead + 1] + 1]);
+    if (ends[k] != ends[k + 1]) nbr[first[ends[k] + 1]++] = ends[k + 1], nbr[first[ends[k + 1] + 1]++] = ends[k];
   }
-  std::vector<Int>().swap(ends);
 
   // order: vertices by ascending degree; start[d]: where the degree-d bucket
-  // begins. The present vertices are order[0 .. top).
+  // begins; both in the edges' room, which holds them unless m < n / 2. The
+  // present vertices are order[0 .. top). Each bucket is filled from its
+  // end, the vertices in descending order, so that it holds them ascending.
   Int max_deg = 0;
   for (std::int64_t v = 0; v < n; ++v) max_deg = std::max(max_deg, vx[v].second);
-  std::vector<Int> start(std::size_t(max_deg) + 2, 0);
-  mem::Table<Int> order = std::move(slot);
-  for (std::int64_t v = 0; v < n; ++v) ++start[vx[v].second + 1];
+  if (ends.capacity() < un + std::size_t(max_deg) + 2) mem::release(ends);
+  ends.assign(un + std::size_t(max_deg) + 2, 0);
+  Int* const order = ends.data();
+  Int* const start = ends.data() + un;
+  for (std::int64_t v = 0; v < n; ++v) ++start[vx[v].second];
   for (Int d = 0; d <= max_deg; ++d) start[d + 1] += start[d];
-  {
-    std::vector<Int> fill(start.begin(), start.end() - 1);
-    for (std::int64_t v = 0; v < n; ++v) vx[v].first = fill[vx[v].second]++, order[vx[v].first] = Int(v);
-  }
+  for (std::int64_t v = n; v-- > 0;) vx[v].first = --start[vx[v].second], order[vx[v].first] = Int(v);
 
   std::int64_t waves = 0;
   Int top = Int(n);
@@ -129,7 +162,11 @@ std::int64_t peel() {
 std::int64_t solve() {
   n = io::read_i64_in(0, io::no_max, "a vertex count");
   m = io::read_i64();
-  if (n < INT32_MAX && m < INT32_MAX / 2) return peel<std::int32_t>();
+  if (n < INT32_MAX && m < INT32_MAX / 2) {
+    give_back<std::int64_t>();
+    return peel<std::int32_t>();
+  }
+  give_back<std::int32_t>();
   return peel<std::int64_t>();
 }
 

@@ -31,18 +31,27 @@ Int read_endpoint(Int n) {
 }
 
 // The m edges of a test case with n vertices: a and b of every edge, 0-based,
-// in input order, kept as Index (narrower than Int where n fits it). A program
-// reads them before it sizes anything from n, so that an input that breaks
-// off or goes wrong after a huge n ends at once.
-template <class Int, class Index = Int>
-std::vector<Index> read_edges(Int n, Int m) {
-  std::vector<Index> ends;
-  ends.reserve(2 * std::size_t(m > 0 ? std::min<Int>(m, Int(1) << 22) : 0));
+// in input order, into `ends` (emptied first, its room kept), as its entry
+// type (narrower than Int where n fits it). A program reads them before it
+// sizes anything from n, so that an input that breaks off or goes wrong after
+// a huge n ends at once.
+template <class Int, class List>
+void read_edges_into(Int n, Int m, List& ends) {
+  using Index = typename List::value_type;
+  ends.clear();
   for (Int e = 0; e < m; ++e) {
     const Index a = Index(read_endpoint(n));
     ends.push_back(a);
     ends.push_back(Index(read_endpoint(n)));
   }
+}
+
+// The same as a new list, its room growing with the edges actually read.
+template <class Int, class Index = Int>
+std::vector<Index> read_edges(Int n, Int m) {
+  std::vector<Index> ends;
+  ends.reserve(2 * std::size_t(m > 0 ? std::min<Int>(m, Int(1) << 22) : 0));
+  read_edges_into(n, m, ends);
   return ends;
 }
 

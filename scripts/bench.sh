@@ -20,7 +20,7 @@
 #                                         an older build, e.g. today's main in
 #                                         /work/baseline/build/release/bin);
 #                                         docs/plots/targets.tsv, the page's Targets
-#                                         (about 15 minutes; inputs up to 1.1 GB, one
+#                                         (about 25 minutes; inputs up to 1.1 GB, one
 #                                         at a time, in build/bench/targets/in)
 #   bash scripts/bench.sh --targets DIR --quick
 #                                         the same on small inputs, under build/bench
@@ -601,18 +601,27 @@ run_reader() {
 
 # The targets (--targets DIR): each goal's ratio from one run, every program
 # beside the parse-only floor of the same input and, for the programs with a
-# speed goal, beside the program of the same name in DIR. A run is the probe
-# (which also records peak memory and the output) and then 3 timed runs, 2
-# when the probe took over 10 s, of each build in turns where the goal is
-# against DIR; DIR's companions run once, for their memory and output. Inputs
-# live in build/bench/targets/in, one at a time.
+# speed goal, beside the program of the same name in DIR. Every time is warm:
+# a first run of each command, which also records peak memory and the output,
+# is not timed; then 3 timed runs, 2 when it took over 10 s, of each build in
+# turns where the goal is against DIR; DIR's companions run once, for their
+# memory and output. Then the cold figure: one run of each build after $idle s
+# idle, the state in which this kind of virtual machine has handed the freed
+# memory back to its host, so that first touch of it costs more. Inputs live
+# in build/bench/targets/in, one at a time.
+idle=12
 t_row() { printf '%s\n' "$(IFS=$'\t'; echo "$*")" >> "$data/targets.tsv"; }
+
+# t_cmd <bin dir> <program>: the command line (parse_only reads as the task).
+t_cmd() {
+  if [ "$2" = parse_only ]; then echo "$1/parse_only $task${floor_flag_:+ $floor_flag_}"; else echo "$1/$2"; fi
+}
 
 # t_time <bin dir> <program> <input> <output file>: sets t_s (median) and t_kb.
 t_time() {
   local dir=$1 prog=$2 in=$3 keep=$4 status=0 runs=3
-  local cmd="$dir/$prog"
-  [ "$prog" = parse_only ] && cmd="$dir/parse_only $task${floor_flag_:+ $floor_flag_}"
+  local cmd
+  cmd=$(t_cmd "$dir" "$prog")
   log "  targets: $dir/$prog on $workload"
   probe "$cmd" "$in" || status=$?
   t_s="" t_kb=$probe_kb
@@ -632,15 +641,24 @@ t_time() {
   fi
 }
 
+# t_run <command>: one run into /dev/null; prints its wall seconds.
+t_run() {
+  local t0 t1
+  t0=$EPOCHREALTIME; $1 < "$in" > /dev/null; t1=$EPOCHREALTIME
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }'
+}
+
 # t_measure <program> <goal: old | once>: the program of this build beside
 # its floor and beside the program of the same name in the older build. With
 # "old" the two builds run in turns (this, older, this, older, ...), so that a
 # change in the machine's load falls on both alike; with "once" the older
 # build runs once, for its memory and output. Sets new_s new_kb floor_s old_s
-# old_kb same.
+# old_kb same, and the cold figures new_cold old_cold (old_cold with "old"
+# only).
 t_measure() {
-  local prog=$1 goal=$2 rounds=3 r t0 t1 news=() olds=()
+  local prog=$1 goal=$2 rounds=3 r news=() olds=() new_cmd old_cmd
   floor_flag_=$(floor_flag "$prog")
+  new_cmd=$(t_cmd "$bin" "$prog") old_cmd=$(t_cmd "$old_bin" "$prog")
   runs_=3 t_time "$bin" parse_only "$in" "$work/floor.txt"; floor_s=$t_s
   if [ "$goal" = old ]; then runs_=0; else runs_=3; fi
   t_time "$bin" "$prog" "$in" "$work/new.txt"; new_s=$t_s new_kb=$t_kb
@@ -651,13 +669,15 @@ t_measure() {
     awk -v t="$new_s" 'BEGIN { exit !(t > 10) }' && rounds=2
     log "  targets: $prog, this build and $old_bin in turns, $rounds rounds"
     for ((r = 0; r < rounds; ++r)); do
-      t0=$EPOCHREALTIME; "$bin/$prog" < "$in" > /dev/null; t1=$EPOCHREALTIME
-      news+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')")
-      t0=$EPOCHREALTIME; "$old_bin/$prog" < "$in" > /dev/null; t1=$EPOCHREALTIME
-      olds+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')")
+      news+=("$(t_run "$new_cmd")")
+      olds+=("$(t_run "$old_cmd")")
     done
     new_s=$(t_median "${news[@]}") old_s=$(t_median "${olds[@]}")
   fi
+  old_cold=""
+  log "  targets: $prog after $idle s idle"
+  sleep $idle; new_cold=$(t_run "$new_cmd")
+  if [ "$goal" = old ]; then sleep $idle; old_cold=$(t_run "$old_cmd"); fi
 }
 
 # The median of the arguments (the mean of the middle two for an even count).
@@ -675,48 +695,52 @@ t_ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b <= 0) p
 # t_record <target> <ratio> <how> <goal>: one row of the table.
 t_record() {
   t_row "$1" "$workload" "$size" "$bytes" "$new_s" "$floor_s" "$(t_ratio "$new_s" "$floor_s")" "$old_s" "$2" "${3:+$3 $4}" \
-    "$(t_verdict "$2" "$3" "$4")" "$new_kb" "$old_kb" "$same" "$old_timed"
+    "$(t_verdict "$2" "$3" "$4")" "$new_kb" "$old_kb" "$same" "$old_timed" "$new_cold" "$old_cold"
+}
+
+# t_speed_and_peak <program> <speed goal> <peak goal>: the rows of a program
+# measured against the older build: old ÷ this, and this build's peak memory
+# over the older one's.
+t_speed_and_peak() {
+  t_measure "$1" old
+  t_record "$1, old ÷ this" "$(t_ratio "$old_s" "$new_s")" "at least" "$2"
+  [ -n "$3" ] && t_record "$1 peak memory, this ÷ old" "$(t_ratio "$new_kb" "$old_kb")" "at most" "$3"
+  return 0
 }
 
 run_targets() {
-  printf 'target\tworkload\tsize\tbytes\tthis_s\tfloor_s\tthis_floor\told_s\tratio\tgoal\tverdict\tthis_kb\told_kb\toutput\told_timed\n' > "$data/targets.tsv"
-  printf 'command\tbash scripts/bench.sh --targets %s\ndate\t%s\n' "$old_bin" "$(date -u '+%Y-%m-%d %H:%M UTC')" > "$data/targets.run"
+  printf 'target\tworkload\tsize\tbytes\tthis_s\tfloor_s\tthis_floor\told_s\tratio\tgoal\tverdict\tthis_kb\told_kb\toutput\told_timed\tthis_cold_s\told_cold_s\n' > "$data/targets.tsv"
+  printf 'command\tbash scripts/bench.sh --targets %s\ndate\t%s\nidle\t%s\n' "$old_bin" "$(date -u '+%Y-%m-%d %H:%M UTC')" $idle \
+    > "$data/targets.run"
   in=$work/in/t.txt
-  local big=16000000 t8=""
+  local big=16000000
   [ "$quick_targets" = 1 ] && big=16000
   task=tree_tour
-  # The timeline on the random tree: against its floor, and its growth from
-  # half the size.
-  workload="random, 1% deletions" size="n=$((big / 2)) q=$((big / 2))"
-  "$bin/bench_gen" tour random $((big / 2)) $((big / 2)) $((big / 200)) 4 > "$in"
-  bytes=$(t_bytes "$in")
-  t_measure tree_tour_timeline once
-  t8=$new_s
-  t_record "tree_tour_timeline, half size" "" "" ""
+  # The shared reader on the largest tree-tour input, whose vertex numbers
+  # straddle 10^7; the timeline on it against the older build, on the random
+  # tree and on the path.
+  workload="random, 1% deletions" size="n=$big q=$big"
   "$bin/bench_gen" tour random $big $big $((big / 100)) 4 > "$in"
-  size="n=$big q=$big" bytes=$(t_bytes "$in")
-  t_measure tree_tour_timeline once
-  local t16=$new_s
-  t_record "tree_tour_timeline × floor" "$(t_ratio "$new_s" "$floor_s")" "at most" 12
-  size="n=q from $((big / 2)) to $big" t_record "tree_tour_timeline growth per doubling" "$(t_ratio "$t16" "$t8")" "at most" 2.1
+  bytes=$(t_bytes "$in")
+  t_speed_and_peak parse_only 1.3 ""
+  t_speed_and_peak tree_tour_timeline 1.4 0.99
+  t_record "tree_tour_timeline × floor" "$(t_ratio "$new_s" "$floor_s")" "" ""
   workload="path, 1% deletions"
   "$bin/bench_gen" tour path $big $big $((big / 100)) 4 > "$in"
   bytes=$(t_bytes "$in")
-  t_measure tree_tour_timeline old
-  t_record "tree_tour_timeline on the path, old ÷ this" "$(t_ratio "$old_s" "$new_s")" "at least" 1
-  # The offline program on the deletion-heavy tree and the attachment-heavy path.
+  t_speed_and_peak tree_tour_timeline 1 1.1
+  # The offline program on the deletion-heavy tree and the attachment-heavy
+  # path: the reader must not make it slower.
   local mid=200000 path=500000
   [ "$quick_targets" = 1 ] && mid=2000 path=5000
   workload="random, 1% deletions" size="n=$mid q=$mid"
   "$bin/bench_gen" tour random $mid $mid $((mid / 100)) 4 > "$in"
   bytes=$(t_bytes "$in")
-  t_measure tree_tour_offline old
-  t_record "tree_tour_offline, old ÷ this" "$(t_ratio "$old_s" "$new_s")" "at least" 1.4
+  t_speed_and_peak tree_tour_offline 0.97 1.1
   workload="path, 20 deletions" size="n=$path q=$path"
   "$bin/bench_gen" tour path $path $path 20 3 > "$in"
   bytes=$(t_bytes "$in")
-  t_measure tree_tour_offline old
-  t_record "tree_tour_offline, old ÷ this" "$(t_ratio "$old_s" "$new_s")" "at least" 1.25
+  t_speed_and_peak tree_tour_offline 0.97 1.1
   rm -f "$in"
   # The bucket program: a random graph with m = 2n and a staircase with m = 2n.
   task=peeling
@@ -726,18 +750,17 @@ run_targets() {
   peel_join "$work/in/a.txt" "$work/in/b.txt" > "$in"
   rm -f "$work/in/a.txt" "$work/in/b.txt"
   bytes=$(t_bytes "$in")
-  t_measure peel_waves_bucket once
-  t_record "peel_waves_bucket × floor" "$(t_ratio "$new_s" "$floor_s")" "at most" 5
+  t_speed_and_peak peel_waves_bucket 1.25 1
+  t_record "peel_waves_bucket × floor" "$(t_ratio "$new_s" "$floor_s")" "" ""
   rm -f "$in"
-  # The tracked engine on 10^8 elements.
+  # The tracked engine on 10^8 elements: the reader must not make it slower.
   task=power_array
   local n=100000000 q=1000000
   [ "$quick_targets" = 1 ] && n=100000 q=1000
   workload="random" size="n=$n q=$q"
   gen power_array --seed 31 --shape random --size $n --queries $q --outside 0 > "$in"
   bytes=$(t_bytes "$in")
-  t_measure power_array_tracked old
-  t_record "power_array_tracked, old ÷ this" "$(t_ratio "$old_s" "$new_s")" "at least" 1.5
+  t_speed_and_peak power_array_tracked 0.97 1.1
   rm -rf "$work/in"
 }
 

@@ -14,7 +14,8 @@
  *  answer joins the two.
  * Time: O((n + q) log(n + q)).
  * Memory: O(n + q): the final tree, its preorder depths with their sparse
- *  table of block minima, and the segment tree's lists of vertices.
+ *  table of block minima, and the segment tree's lists of vertices; each
+ *  table asked for once at its full size where the input's counts say it.
  * Refuses: n < 0, an edge end or query vertex outside 1..(vertices so far),
  *  edges that do not form a tree, q < 0, n + q above max_vertices_and_queries
  *  (tree_tour/limits.hpp), a token beyond signed 32 bits; and the first query
@@ -39,15 +40,22 @@
 static std::int32_t n;                          // initial vertices
 static mem::Table<std::int32_t> parent, born;  // attached vertex n + j: its parent, its query
 
-// Per vertex: the query that deleted it (0 if none) and two fields. While
-// the queries are checked they hold its alive neighbours, how many and their
-// xor: a query reads all three of one scattered vertex, so they share a cache
-// line. Then the layout uses them for the subtree size, later the next free
-// place under the vertex, and its preorder place.
+// Per vertex two fields. While the tree is rooted they hold its neighbours
+// left, how many and their xor; while the queries are checked its alive
+// neighbours, how many (-1 once deleted) and their xor: a query reads both of
+// one scattered vertex, so they share a cache line. Then the layout uses them
+// for the subtree size, later the next free place under the vertex, and its
+// preorder place.
 struct Vertex {
-  std::int32_t died, count, others;
+  std::int32_t count, others;
 };
 static mem::Table<Vertex> vx;
+
+// The deleted vertices with the query that deleted each, in query order
+// (the answers sort them by vertex), and a bit per vertex, set for them.
+static std::vector<std::pair<std::int32_t, std::int32_t>> deaths;
+static std::vector<std::uint64_t> gone;
+static bool is_gone(std::size_t v) { return gone[v / 64] >> (v % 64) & 1; }
 
 // The initial tree rooted at vertex 0, as (vertex, parent), each vertex
 // before its parent.
@@ -56,37 +64,56 @@ static mem::Table<std::pair<std::int32_t, std::int32_t>> rooted;
 // How far ahead the loops over scattered vertices ask for their cache lines.
 constexpr std::size_t ahead = 16;
 
+// Room for `count` entries of `bytes` each, reserved before they are read:
+// reserved room is only address space until it is written, so a count the
+// input may not back up costs nothing, as long as it is a count that could
+// fit in memory at all.
+static std::size_t room(std::int64_t count, std::size_t bytes) {
+  const auto most = std::int64_t(io::physical_memory() / 4 / bytes);
+  return std::size_t(std::clamp<std::int64_t>(count, 0, most));
+}
+
 // ---- Reading
+
+static mem::Table<std::pair<std::int32_t, std::int32_t>> edges;  // initial edges, 0-based
 
 // The initial tree, its alive neighbours and its rooting: a vertex other than
 // 0 with one neighbour left is a leaf, its parent that neighbour; taking
 // leaves off in one pass over the vertices (following each leaf's parent
-// while it becomes a leaf) roots the tree without a search.
-static void take_tree(const std::vector<std::pair<std::int32_t, std::int32_t>>& edges, std::size_t vertices) {
+// while it becomes a leaf) roots the tree without a search. When leaves run
+// out before every vertex but 0 is taken off, the edges hold a cycle, and
+// the check in input order names the edge that closes it.
+static void take_tree(std::size_t vertices) {
   vx.reserve(vertices);
-  vx.assign(std::size_t(n), Vertex{0, 0, 0});
+  vx.assign(std::size_t(n), Vertex{0, 0});
   for (std::size_t i = 0; i < edges.size(); ++i) {
     if (i + ahead < edges.size())
       mem::prefetch_line(&vx[edges[i + ahead].first]), mem::prefetch_line(&vx[edges[i + ahead].second]);
     const auto [a, b] = edges[i];
     ++vx[a].count, ++vx[b].count, vx[a].others ^= b, vx[b].others ^= a;
   }
-  mem::Table<std::pair<std::int32_t, std::int32_t>> left(vx.size());  // neighbours left, their xor
-  for (std::size_t v = 0; v < std::size_t(n); ++v) left[v] = {vx[v].count, vx[v].others};
-  rooted.clear();
   rooted.reserve(edges.size());
   for (std::int32_t v = 1; v < n; ++v) {
     // A leaf ahead: its parent is the entry the peeling will change.
-    if (std::size_t(v) + ahead < left.size() && left[v + ahead].first == 1 && left[v + ahead].second < n)
-      mem::prefetch_line(&left[left[v + ahead].second]);
-    for (std::int32_t u = v; u != 0 && left[u].first == 1;) {
-      const std::int32_t p = left[u].second;
+    if (std::size_t(v) + ahead < vx.size() && vx[v + ahead].count == 1 && vx[v + ahead].others < n)
+      mem::prefetch_line(&vx[vx[v + ahead].others]);
+    for (std::int32_t u = v; u != 0 && vx[u].count == 1;) {
+      const std::int32_t p = vx[u].others;
       rooted.push_back({u, p});
-      left[u].first = 0;
-      --left[p].first;
-      left[p].second ^= u;
+      vx[u].count = 0;
+      --vx[p].count;
+      vx[p].others ^= u;
       u = p;
     }
+  }
+  if (rooted.size() + 1 < std::size_t(n)) tree_tour::check_tree(n, edges);
+  // Each vertex taken off kept its parent as its xor: its children and its
+  // parent give it back its neighbours.
+  for (std::size_t v = 1; v < vx.size(); ++v) vx[v].count = 1;
+  for (std::size_t i = 0; i < rooted.size(); ++i) {
+    if (i + ahead < rooted.size()) mem::prefetch_line(&vx[rooted[i + ahead].second]);
+    const auto [u, p] = rooted[i];
+    ++vx[p].count, vx[p].others ^= u;
   }
 }
 
@@ -138,6 +165,8 @@ static void lay_out(std::size_t total) {
     if (c + ahead / 2 < total) ask(parent[c + ahead / 2 - n]);
     put(c, parent[c - n]);
   }
+  // The parents are not read again: their room goes before the block table's.
+  mem::release(rooted), mem::release(parent);
   tour.build();
 }
 
@@ -186,7 +215,6 @@ static std::int32_t joined() {
 static std::vector<std::int32_t> cut;
 static std::vector<std::int32_t> node_first, node_items;  // segment-tree node k holds node_items[node_first[k] ..]
 static std::size_t runs, leaves, next_born, attached;
-static std::int32_t upto;  // queries answered in this pass
 
 static void visit(std::size_t k, std::size_t lo, std::size_t hi) {
   if (lo >= runs) return;
@@ -200,7 +228,7 @@ static void visit(std::size_t k, std::size_t lo, std::size_t hi) {
       for (; next_born < attached && born[next_born] == t; ++next_born) {
         const std::size_t c = std::size_t(n) + next_born;
         if (next_born + ahead < attached) prefetch_add(perm_a, perm_b, perm_len, place(c + ahead));
-        if (vx[c].died == 0 || vx[c].died > upto) add(perm_a, perm_b, perm_len, place(c));
+        if (!is_gone(c)) add(perm_a, perm_b, perm_len, place(c));
       }
       // Each query attaches or deletes one vertex.
       const std::int64_t alive = std::int64_t(n) + 2 * std::int64_t(next_born) - t;
@@ -216,18 +244,21 @@ static void visit(std::size_t k, std::size_t lo, std::size_t hi) {
 // Writes the answers of the first k queries, all of them accepted.
 static void answer_upto(std::int32_t k) {
   if (k == 0) return;
-  upto = k;
   attached = std::size_t(std::upper_bound(born.begin(), born.end(), k) - born.begin());
   const std::size_t total = std::size_t(n) + attached;
   lay_out(total);
 
   // Each vertex deleted by query k or before is alive at times born .. died - 1,
   // time indices born - 1 .. died - 2 (an initial vertex is born at 1).
-  auto deleted = [&](std::size_t v) { return vx[v].died != 0 && vx[v].died <= k; };
+  // Every deletion is by query k or before: the run stops at the first query it refuses.
   auto start = [&](std::size_t v) { return v < std::size_t(n) ? 0 : born[v - std::size_t(n)] - 1; };
+  std::sort(deaths.begin(), deaths.end());
+  gone.assign((total + 63) / 64, 0);
   cut = {0, k};
-  for (std::size_t v = 0; v < total; ++v)
-    if (deleted(v)) cut.push_back(start(v)), cut.push_back(vx[v].died - 1);
+  for (const auto& [v, died] : deaths) {
+    cut.push_back(start(std::size_t(v))), cut.push_back(died - 1);
+    gone[std::size_t(v) / 64] |= std::uint64_t(1) << (v % 64);
+  }
   std::sort(cut.begin(), cut.end());
   cut.erase(std::unique(cut.begin(), cut.end()), cut.end());
   runs = cut.size() - 1;
@@ -236,9 +267,8 @@ static void answer_upto(std::int32_t k) {
   auto leaf = [&](std::int32_t t) { return leaves + std::size_t(std::lower_bound(cut.begin(), cut.end(), t) - cut.begin()); };
   node_first.assign(2 * leaves + 1, 0);
   auto cover = [&](auto&& put) {
-    for (std::size_t v = 0; v < total; ++v) {
-      if (!deleted(v)) continue;
-      for (std::size_t l = leaf(start(v)), r = leaf(vx[v].died - 1); l < r; l /= 2, r /= 2) {
+    for (const auto& [v, died] : deaths) {
+      for (std::size_t l = leaf(start(std::size_t(v))), r = leaf(died - 1); l < r; l /= 2, r /= 2) {
         if (l & 1) put(l++, place(v));
         if (r & 1) put(--r, place(v));
       }
@@ -258,7 +288,7 @@ static void answer_upto(std::int32_t k) {
   {
     std::vector<std::uint64_t> kept((total + 63) / 64, 0);
     for (std::size_t v = 0; v < std::size_t(n); ++v)
-      if (!deleted(v)) kept[std::size_t(place(v)) / 64] |= std::uint64_t(1) << (place(v) % 64);
+      if (!is_gone(v)) kept[std::size_t(place(v)) / 64] |= std::uint64_t(1) << (place(v) % 64);
     for (std::size_t w = 0; w < kept.size(); ++w)
       for (std::uint64_t bits = kept[w]; bits; bits &= bits - 1)
         add(perm_a, perm_b, perm_len, std::int32_t(64 * w + std::size_t(__builtin_ctzll(bits))));
@@ -269,23 +299,21 @@ static void answer_upto(std::int32_t k) {
 
 // ---- The run
 
-// The queries are read first, then checked in order: the check reads the
-// named vertex's entry, which can then be asked for ahead of time.
-static mem::Table<std::int32_t> asked;  // per query its vertex, 0-based; ~vertex for a deletion
-static std::uint64_t tokens_before;     // tokens before the first query, each query two more
-static std::int32_t accepted;           // queries read and checked so far
-static std::int32_t attaching;          // attachments among the queries read
+// The queries are read a batch at a time, then checked in order: the check
+// reads the named vertex's entry, which can then be asked for ahead of time.
+// A fault in the batch's tokens is reported after a refusal before it, as if
+// every query were read before any is checked.
+constexpr std::size_t batch = std::size_t(1) << 14;
+static std::vector<std::int32_t> asked;  // per query of the batch its vertex, 0-based; ~vertex for a deletion
+static std::uint64_t tokens_before;      // tokens before the first query, each query two more
+static std::int32_t accepted;            // queries read and checked so far
+static std::int32_t attaching;           // attachments among the queries read
 
-// The initial tree, taken in once the queries are read, when the number of
-// vertices is known.
-static std::vector<std::pair<std::int32_t, std::int32_t>> edges;  // initial edges, 0-based
-static bool taken;
-
-static void take_edges() {
-  if (taken) return;
-  taken = true;
-  take_tree(edges, std::size_t(n) + std::size_t(attaching));
-  std::vector<std::pair<std::int32_t, std::int32_t>>().swap(edges);
+// The query that deleted v, on the way to a refusal.
+static std::int32_t death_of(std::int32_t v) {
+  for (const auto& [u, died] : deaths)
+    if (u == v) return died;
+  return 0;
 }
 
 [[noreturn]] static void refuse(std::int32_t i, const char* why, std::int32_t v, std::int32_t x) {
@@ -297,34 +325,36 @@ static void take_edges() {
   io::fail("query %d (tokens %llu and %llu): %s", int(i), last - 1, last, what);
 }
 
-// Checks the queries read after the accepted ones, up to the first that
-// leaves the current tree something other than one tree.
+// Checks the batch's queries, up to the first that leaves the current tree
+// something other than one tree.
 static void check_asked() {
   const std::size_t count = asked.size();
-  for (std::size_t k = std::size_t(accepted); k < count; ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     if (k + ahead < count) {
       const std::int32_t a = asked[k + ahead];
       const std::size_t u = std::size_t(a < 0 ? ~a : a);
       if (u < vx.size()) mem::prefetch_line(vx.data() + u);
     }
-    const std::int32_t i = std::int32_t(k) + 1, a = asked[k], v = a < 0 ? ~a : a;
+    const std::int32_t i = accepted + 1, a = asked[k], v = a < 0 ? ~a : a;
     Vertex& at = vx[v];
     if (a >= 0) {
-      if (at.died) refuse(i, "attaches to vertex %d, deleted by query %d; expected a vertex of the current tree", v,
-                          at.died);
+      if (at.count < 0)
+        refuse(i, "attaches to vertex %d, deleted by query %d; expected a vertex of the current tree", v, death_of(v));
       const auto c = std::int32_t(vx.size());
       ++at.count;
       at.others ^= c;
       parent.push_back(v);
       born.push_back(i);
-      vx.push_back({0, 1, v});
+      vx.push_back({1, v});
     } else {
-      if (at.died) refuse(i, "deletes vertex %d, already deleted by query %d; expected a vertex of the current tree", v,
-                          at.died);
+      if (at.count < 0)
+        refuse(i, "deletes vertex %d, already deleted by query %d; expected a vertex of the current tree", v,
+               death_of(v));
       if (at.count == 0) refuse(i, "deletes vertex %d, the last vertex of the current tree", v, 0);
       if (at.count > 1)
         refuse(i, "deletes vertex %d, which has %d neighbours in the current tree; expected a leaf", v, at.count);
-      at.died = i;
+      at.count = -1;
+      deaths.push_back({v, i});
       Vertex& u = vx[at.others];
       --u.count;
       u.others ^= v;
@@ -336,18 +366,25 @@ static void check_asked() {
 // On a bad token or the end of input, the queries before it are checked and
 // answered first.
 static void answer_accepted() {
-  take_edges();
   check_asked();
   answer_upto(accepted);
 }
 
 static int body() {
-  n = tree_tour::read_tree(edges);
+  n = tree_tour::read_vertex_count();
+  edges.reserve(room(std::int64_t(n) - 1, sizeof edges[0]));
+  tree_tour::read_edges(n, edges);
+  // The edges are checked once the query count says how many vertices to
+  // make room for; a query count that is missing or out of range is reported
+  // after a fault of the edges before it.
+  io::before_fail = [] { tree_tour::check_tree(n, edges); };
   const std::int32_t q = tree_tour::read_query_count(n);
+  io::before_fail = nullptr;
+  take_tree(room(std::int64_t(n) + q, sizeof(Vertex)));
+  mem::release(edges);
   tokens_before = io::tok_count;
-  // Room for the queries up front, as far as a count the input may not back
-  // up is worth trusting.
-  asked.reserve(std::size_t(std::min(q, std::int32_t(1) << 22)));
+  for (auto* list : {&parent, &born}) list->reserve(room(q, sizeof(std::int32_t)));
+  asked.reserve(batch);
   io::before_fail = answer_accepted;
   for (std::int32_t i = 1; i <= q; ++i) {
     const char op = io::read_char();
@@ -356,12 +393,9 @@ static int body() {
       asked.push_back(v), ++attaching;
     else
       asked.push_back(~v);
+    if (asked.size() == batch || i == q) check_asked(), asked.clear();
   }
   io::before_fail = nullptr;
-  for (auto* list : {&parent, &born}) list->reserve(std::size_t(attaching));
-  take_edges();
-  check_asked();
-  mem::release(asked);
   answer_upto(q);
   return 0;
 }

@@ -6,7 +6,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/io.hpp"
 
@@ -62,6 +64,23 @@ TEST(Reader, RejectsWithOneLineAndStatusOne) {
       {"-2147483649", false, "out of range"},
       {"9223372036854775808", true, "expected a signed 64-bit integer, found a value out of range"},
       {"-9223372036854775809", true, "out of range"},
+      // Past 64 bits: 2^64 wraps to 0 and 2^64 + 5 to 5 in a 64-bit sum.
+      {"18446744073709551616", true, "token 1 \\(byte 0\\): expected a signed 64-bit integer, found a value out of range"},
+      {"18446744073709551621", true, "out of range"},
+      {"-18446744073709551615", true, "out of range"},
+      {"99999999999999999999", true, "out of range"},
+      {"00000000000000000009223372036854775808", true, "out of range"},
+      // 2^32 + 7 keeps 7 in its low 32 bits; 15 and 16 digits fall on either
+      // side of the two-load path's limit.
+      {"4294967303", false, "out of range"},
+      {"-0000000000002147483649", false, "out of range"},
+      {"100000000000000", false, "out of range"},
+      {"1000000000000000", false, "out of range"},
+      {"-999999999999999", false, "out of range"},
+      // Across the end of the first buffer fill: the token's byte is where it starts.
+      {std::string(io::in_cap - 5, ' ') + "9223372036854775808", true,
+       "^io_test: token 1 \\(byte 65531\\): expected a signed 64-bit integer, found a value out of range\n$"},
+      {std::string(io::in_cap - 9, ' ') + "-2147483649 1", false, "token 1 \\(byte 65527\\): .*out of range"},
       {"", false, "token 1 \\(byte 0\\): expected a signed 32-bit integer, found end of input"},
       {"   ", true, "found end of input"},
       {"-", false, "found end of input"},
@@ -71,15 +90,19 @@ TEST(Reader, RejectsWithOneLineAndStatusOne) {
       {"\xff", true, "found byte 0xff"},
       {std::string("\0", 1), true, "found byte 0x00"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EXIT(
-        {
-          feed(c.input);
-          c.wide ? io::read_i64() : io::read_i32();
-        },
-        testing::ExitedWithCode(1), c.message)
-        << "input '" << c.input << "'";
-  }
+  for (const auto& c : cases)
+    // A number that ends the input, and the same number followed by more.
+    for (const char* more : {"", " 7"}) {
+      if (*more && (c.input.empty() || unsigned(c.input.back() - '0') > 9u)) continue;
+      const std::string input = c.input + more;
+      EXPECT_EXIT(
+          {
+            feed(input);
+            c.wide ? io::read_i64() : io::read_i32();
+          },
+          testing::ExitedWithCode(1), c.message)
+          << "input '" << input << "'";
+    }
 }
 
 TEST(Reader, TokenEndsAtFirstNonDigit) {
@@ -90,6 +113,79 @@ TEST(Reader, TokenEndsAtFirstNonDigit) {
         io::read_i32();
       },
       testing::ExitedWithCode(1), "token 2 \\(byte 2\\): expected a signed 32-bit integer, found 'a'");
+}
+
+// The value of a token as formatted extraction reads it, from the C library.
+long long reference(const std::string& token) { return std::strtoll(token.c_str(), nullptr, 10); }
+
+// The prefixes of INT64_MAX and of INT64_MIN give every width from 1 to 19
+// digits with the digits all different in order; leading zeros pad some past
+// 16 and 19.
+std::vector<std::string> every_width() {
+  std::vector<std::string> tokens;
+  const std::string digits = "9223372036854775807";
+  for (std::size_t w = 1; w <= digits.size(); ++w) {
+    const std::string prefix = digits.substr(0, w);
+    tokens.push_back(prefix);
+    tokens.push_back(std::string(1, '-').append(prefix));
+    tokens.push_back(std::string(1, '+').append(w - 1, '0').append(1, '1'));
+  }
+  tokens.push_back("-9223372036854775808");
+  tokens.push_back("000000000000000000000000009223372036854775807");
+  tokens.push_back("-00000000000000000000000009223372036854775808");
+  return tokens;
+}
+
+// A number of each width stops at the first byte that is not a digit,
+// including the bytes next to '0'..'9' and those whose low half looks like a
+// digit, and that byte is left unread.
+TEST(Reader, EveryWidthEndsAtItsFirstNonDigit) {
+  const char stops[] = {' ', '\n', '/', ':', '\x00', '\xb0', '\xb9', '\xf9', '\xfa', '\xff', 'a'};
+  for (const std::string& token : every_width())
+    for (const char stop : stops) {
+      std::string in = token + stop + "5 6";
+      feed(in);
+      ASSERT_EQ(io::read_i64(), reference(token)) << "token '" << token << "' before byte " << int(stop);
+      ASSERT_EQ(io::peek(), static_cast<unsigned char>(stop)) << "token '" << token << "'";
+      if (reference(token) >= INT32_MIN && reference(token) <= INT32_MAX) {
+        feed(in);
+        ASSERT_EQ(io::read_i32(), reference(token)) << "token '" << token << "' read as 32-bit";
+      }
+    }
+}
+
+// A number of each width read from every place around the end of the first
+// buffer fill: wholly before it, ending on its last byte, cut by it at every
+// digit, and wholly after it; then followed by one more token, or ending the
+// input.
+TEST(Reader, EveryWidthAcrossTheBufferEnd) {
+  for (const std::string& token : every_width())
+    for (std::size_t before = 0; before <= token.size() + 1; ++before)
+      for (const bool last : {false, true}) {
+        feed(std::string(io::in_cap - before, ' ') + token + (last ? "" : "\n7"));
+        ASSERT_EQ(io::read_i64(), reference(token)) << "token '" << token << "' with " << before << " bytes in the first fill";
+        if (!last) {
+          ASSERT_EQ(io::read_i64(), 7) << "after '" << token << "' with " << before << " bytes in the first fill";
+        }
+        ASSERT_EQ(io::skip_space(), -1);
+      }
+}
+
+// A short last fill leaves the previous fill's bytes after it in the buffer;
+// a number ending the input must stop at the end of what was read.
+TEST(Reader, LastShortFillStopsAtItsEnd) {
+  std::string full;
+  while (full.size() < io::in_cap) full += "99999999999 ";
+  full.resize(io::in_cap - 1);
+  full += '\n';
+  const std::string digits = "1234567890123456789";
+  for (std::size_t w = 1; w <= digits.size(); ++w) {
+    feed(full + digits.substr(0, w));
+    for (std::size_t i = 0; i < io::in_cap / 12; ++i) ASSERT_EQ(io::read_i64(), 99999999999LL);
+    ASSERT_EQ(io::read_i64(), 999);  // cut off by the newline that ends the first fill
+    ASSERT_EQ(io::read_i64(), std::stoll(digits.substr(0, w))) << w << " digits";
+    ASSERT_EQ(io::skip_space(), -1);
+  }
 }
 
 TEST(Reader, CharacterIsNextNonWhitespace) {

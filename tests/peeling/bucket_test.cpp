@@ -100,6 +100,33 @@ TEST(PeelingBucket, LargerGraphsAgreeWithMultiset) {
   }
 }
 
+// The tables of one test case are kept for the next when their room is
+// enough and at most twice the need: test cases smaller than the one before
+// (what is left of it must not count), larger, far smaller, with m < n / 2
+// (the vertex order no longer fits in the edges' room), and one vertex of
+// degree 2m from self-loops alone, in one input.
+TEST(PeelingBucket, TablesKeptFromTheTestCaseBefore) {
+  gen::Rng rng(5);
+  std::vector<Graph> cases;
+  cases.push_back(pe::random_multigraph(rng, 30000, 90000, 2));
+  cases.push_back(pe::random_graph(rng, 20000, 60000));
+  cases.push_back(pe::join(pe::staircase(150, 12000), pe::distinct_stars(100)));
+  cases.push_back(pe::random_graph(rng, 60000, 150000));
+  cases.push_back(pe::random_graph(rng, 59000, 100));
+  cases.push_back(pe::random_graph(rng, 50, 300));
+  Graph loops{1, {}};
+  pe::add_self_loops(rng, loops, 5000);
+  cases.push_back(loops);
+  cases.push_back(pe::random_multigraph(rng, 40000, 120000, 3));
+  for (Graph& g : cases) pe::scramble(rng, g);
+  const std::string input = pe::render(cases);
+  const auto a = harness::run("peel_waves_bucket", input);
+  const auto b = harness::run("peel_waves_multiset", input);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(a.out, b.out);
+}
+
 // A test case whose top bucket holds vertices adjacent to each other and
 // vertices whose degree ties with a lowered one: the triangle with a tail,
 // and a vertex joined to a wave member by three copies of one edge.

@@ -331,6 +331,22 @@ TEST(TreeTourTimeline, BadInputGivesWhatRebuildGives) {
       "3\n1 2\n2 3\n3\n+1\n+2\n+99999999999",
       "3\n1 2\n2 3\n3\n+1\n+2\n+-2147483649",
       "3\n1 2\n2 3\n3\n+1\n+2\n+0000000000000000000000000000002\n",
+      // Edges that are not a tree, found after the query count is read: the
+      // edge that closes the first cycle, also when the count after it is bad
+      // or missing, at the first edge and at later ones.
+      "3\n1 2\n2 1\n1\n+1\n",
+      "4\n1 1\n2 3\n3 4\n1\n+1\n",
+      "5\n1 2\n2 3\n3 4\n4 4\n1\n+1\n",
+      "5\n1 2\n3 4\n4 5\n5 3\n2\n+1\n-2\n",
+      "6\n2 3\n1 2\n4 5\n5 6\n6 4\n0\n",
+      "5\n1 2\n2 3\n3 1\n4 5\n",
+      "5\n1 2\n2 3\n3 1\n4 5\n-1\n",
+      "5\n1 2\n2 3\n3 1\n4 5\n2147483647\n",
+      "5\n1 2\n2 3\n3 1\n4 5\nx\n",
+      "5\n1 2\n2 3\n3 1\n4 5\n3\n+9\n",
+      "4\n1 2\n1 2\n3 4\n",
+      "2\n1 1\n",
+      "2\n2 2\n1\n-1\n",
   };
   for (const char* in : inputs) {
     const auto a = timeline(in);
@@ -425,6 +441,32 @@ TEST(TreeTourTimeline, LargerTreesAgree) {
     for (const char* p : {"tree_tour_incremental", "tree_tour_offline"})
       EXPECT_EQ(r.out, harness::run(p, input).out) << p << ", seed " << seed;
   }
+}
+
+// Queries over several of the batches the program reads before it checks
+// them: every answer, a refusal in one batch before a bad token in a later
+// one, and a bad token after the queries of earlier batches, answered first.
+TEST(TreeTourTimeline, QueriesOverSeveralReadBatches) {
+  gen::Rng rng(9);
+  tt::Instance in{tt::random_tree(rng, 3000), {}};
+  in.queries = tt::common_queries(rng, in.tree, 50000, 1, 4);
+  const std::string input = tt::render(in);
+  const auto r = timeline(input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out == harness::run("tree_tour_incremental", input).out);
+
+  // Vertex 2 of the path 1 - 2 - 3 is not a leaf; "+x" is not a vertex.
+  auto attachments = [](int count, int refused, int bad) {
+    std::string s = "3\n1 2\n2 3\n" + std::to_string(count) + "\n";
+    for (int i = 1; i <= count; ++i) s += i == bad ? "+x\n" : i == refused ? "-2\n" : "+1\n";
+    return s;
+  };
+  const auto refusal = timeline(attachments(50000, 20000, 40000));
+  EXPECT_EQ(refusal.status, 1);
+  EXPECT_TRUE(refusal.out == harness::run("tree_tour_incremental", attachments(19999, 0, 0)).out);
+  EXPECT_EQ(refusal.err, "tree_tour_timeline: query 20000 (tokens 40005 and 40006): deletes vertex 2, which has 2 "
+                         "neighbours in the current tree; expected a leaf\n");
+  same_as_incremental(attachments(50000, 0, 40000), "a bad token after two batches");
 }
 
 // No recursion per tree level: a path of two million vertices from a shell
