@@ -55,7 +55,7 @@ TEST(Reader, AcceptsFormattedDecimals) {
 struct Bad {
   std::string input;
   bool wide;
-  const char* message;  // regex for the one line on standard error
+  std::string message;  // regex for the one line on standard error
 };
 
 TEST(Reader, RejectsWithOneLineAndStatusOne) {
@@ -79,8 +79,10 @@ TEST(Reader, RejectsWithOneLineAndStatusOne) {
       {"-999999999999999", false, "out of range"},
       // Across the end of the first buffer fill: the token's byte is where it starts.
       {std::string(io::in_cap - 5, ' ') + "9223372036854775808", true,
-       "^io_test: token 1 \\(byte 65531\\): expected a signed 64-bit integer, found a value out of range\n$"},
-      {std::string(io::in_cap - 9, ' ') + "-2147483649 1", false, "token 1 \\(byte 65527\\): .*out of range"},
+       "^io_test: token 1 \\(byte " + std::to_string(io::in_cap - 5) +
+           "\\): expected a signed 64-bit integer, found a value out of range\n$"},
+      {std::string(io::in_cap - 9, ' ') + "-2147483649 1", false,
+       "token 1 \\(byte " + std::to_string(io::in_cap - 9) + "\\): .*out of range"},
       {"", false, "token 1 \\(byte 0\\): expected a signed 32-bit integer, found end of input"},
       {"   ", true, "found end of input"},
       {"-", false, "found end of input"},
@@ -118,9 +120,10 @@ TEST(Reader, TokenEndsAtFirstNonDigit) {
 // The value of a token as formatted extraction reads it, from the C library.
 long long reference(const std::string& token) { return std::strtoll(token.c_str(), nullptr, 10); }
 
-// The prefixes of INT64_MAX and of INT64_MIN give every width from 1 to 19
-// digits with the digits all different in order; leading zeros pad some past
-// 16 and 19.
+// Every width from 1 to 19 digits: the prefixes of INT64_MAX (whose digits
+// tell any two places apart) with and without a minus sign, and 1 after up to
+// 18 leading zeros and a plus sign; then INT64_MIN, and both extremes padded
+// with zeros past 19 digits.
 std::vector<std::string> every_width() {
   std::vector<std::string> tokens;
   const std::string digits = "9223372036854775807";
