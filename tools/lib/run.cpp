@@ -732,7 +732,20 @@ RunResult run_here(const std::vector<std::string>& argv, const std::string& inpu
 
 }  // namespace
 
+// A build with the address sanitizer runs the programs of the same build, whose
+// shadow memory reserves terabytes of address space: it sets no backstop.
+#if defined(__SANITIZE_ADDRESS__)
+#define RUN_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUN_UNDER_ASAN 1
+#endif
+#endif
+#ifdef RUN_UNDER_ASAN
+long address_backstop_mb(long, long) { return 0; }
+#else
 long address_backstop_mb(long memory_mb, long stack_mb) { return 4 * memory_mb + 32 * stack_mb + 4096; }
+#endif
 
 std::string ending_name(Ending e) {
   switch (e) {

@@ -42,6 +42,7 @@ struct Limits {
 // reservations never touched (a runtime's heap cage, its threads' stacks, a
 // large static array) do not count, while an allocation of everything there
 // is still fails before the machine's memory is gone.
+// 0 (none) in a build with the address sanitizer.
 long address_backstop_mb(long memory_mb, long stack_mb);
 
 enum class Ending {
