@@ -467,6 +467,7 @@ PackageReport make_package(const PackageOptions& o) {
 
   std::vector<Test> tests;
   if (const std::string bad = read_tests(*task, script, tests); !bad.empty()) return fail(package_refused, bad);
+  std::stable_partition(tests.begin(), tests.end(), [](const Test& t) { return t.group == "sample"; });
   long samples = 0;
   for (Test& t : tests) {
     samples += t.group == "sample";
@@ -560,7 +561,8 @@ PackageReport make_package(const PackageOptions& o) {
                                  rep.time_limit, format_name(o.format).c_str(), slowest->slowest, multiplier,
                                  modern ? "; written in problem.yaml" : "; the judge works it out again", rep.memory_mb));
 
-  // The setter's solutions, judged as the judge will: CPU time over the limit is too slow.
+  // The setter's solutions, judged as the judge will: the samples first, then the secret tests,
+  // up to the first that is not accepted; CPU time over the limit is too slow.
   const double cpu_limit = rep.time_limit;
   const int wall_ms = int(rep.time_limit * time_limit_to_tle * 1000) + 1000;
   for (std::size_t s = 0; s < o.solutions.size(); ++s) {
@@ -573,7 +575,11 @@ PackageReport make_package(const PackageOptions& o) {
       const RunResult r = run_process({binary}, tests[k].input, wall_ms, rep.memory_mb);
       const Judged j = judge_solution(*task, tests[k].verdict, reference, accepted[0].runs[k], r, cpu_limit, rep.memory_mb);
       outcomes.push_back(j.outcome);
-      if (j.outcome != Outcome::ok && seen.empty()) seen = j.text + " on " + tests[k].where;
+      // A judge stops at the first test that is not accepted: its verdict is the run's.
+      if (j.outcome != Outcome::ok) {
+        seen = j.text + " on " + tests[k].where;
+        break;
+      }
     }
     if (!tag_met(sol.tag, outcomes)) {
       std::string got;
