@@ -27,4 +27,31 @@ inline constexpr std::int64_t ratio_num = 12321, ratio_den = 10000;
 // hexagon_window_scan searches within this distance of the centroid on each axis.
 inline constexpr std::int64_t window_half = 49;
 
+// The problem package's bounds: inputs within them whose every case gets the
+// same answer from both centre searches are answered alike by both programs,
+// the slowest (hexagon_box_scan on hexagons of radius about 450 with no
+// centre, about 0.5 ms each) in about 2 s here at t = 4000. Each entry's text
+// says what it bounds.
+namespace package {
+
+struct Bound {
+  const char* name;
+  std::int64_t value;
+  const char* text;
+};
+
+inline constexpr std::int64_t t_min = 1, t_max = 4000;
+// Within these the box hexagon_box_scan searches is the hexagon's bounding box.
+inline constexpr std::int64_t coord_min = box_start_lo, coord_max = box_start_hi;
+
+inline constexpr Bound bounds[] = {
+    {"t_min", t_min, "hexagons in one input, at least"},
+    {"t_max", t_max, "hexagons in one input, at most"},
+    {"coord_min", coord_min, "a coordinate, at least"},
+    {"coord_max", coord_max, "a coordinate, at most"},
+};
+static_assert(coord_max <= coord_limit, "both programs accept every coordinate");
+
+}  // namespace package
+
 }  // namespace hexagon

@@ -14,4 +14,35 @@ inline constexpr std::int32_t scan_max_vertices = 200200;
 // larger one would need more than 15 GB.
 inline constexpr std::int64_t ordered_max_vertices = 100000000;
 
+// The problem package's bounds: inputs within them that keep to the common
+// ground (no edge between two different vertices given twice) are answered
+// alike by all four programs, the slowest in about a second here (a staircase
+// of 894 waves at n = 200000, m = 399171). Each entry's text says what it bounds.
+namespace package {
+
+struct Bound {
+  const char* name;
+  std::int64_t value;
+  const char* text;
+};
+
+inline constexpr std::int64_t t_min = 1, t_max = 10000;
+inline constexpr std::int64_t n_min = 1, n_max = 200000;
+inline constexpr std::int64_t m_min = 0, m_max = 400000;
+inline constexpr std::int64_t sum_n_max = 200000, sum_m_max = 400000;
+
+inline constexpr Bound bounds[] = {
+    {"t_min", t_min, "test cases in one input, at least"},
+    {"t_max", t_max, "test cases in one input, at most"},
+    {"n_min", n_min, "vertices in one test case, at least"},
+    {"n_max", n_max, "vertices in one test case, at most"},
+    {"m_min", m_min, "edges in one test case, at least"},
+    {"m_max", m_max, "edges in one test case, at most"},
+    {"sum_n_max", sum_n_max, "vertices over all test cases of one input, at most"},
+    {"sum_m_max", sum_m_max, "edges over all test cases of one input, at most"},
+};
+static_assert(n_max <= scan_max_vertices && n_max <= ordered_max_vertices, "every program holds n_max vertices");
+
+}  // namespace package
+
 }  // namespace peeling

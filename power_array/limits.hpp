@@ -23,4 +23,37 @@ static_assert((std::int64_t(1) << power_guard) > value_limit && (std::int64_t(1)
 // The perfect-power table covers the values 0 .. table_bound - 1.
 inline constexpr std::int64_t table_bound = value_limit + 1;
 
+// The problem package's bounds: inputs within them that keep to the common
+// ground (type codes 1 to 3, l <= r in every sum) are answered alike by both
+// programs, the slowest (power_array_direct, whose root search tries every
+// candidate in turn) in about 2 s here at n = 1000 and q = 2000 roots of
+// degree 2 over perfect squares. A root of degree 1 would cost it the sum of
+// the elements, so x starts at 2. Each entry's text says what it bounds.
+namespace package {
+
+struct Bound {
+  const char* name;
+  std::int64_t value;
+  const char* text;
+};
+
+inline constexpr std::int64_t n_min = 1, n_max = 1000;
+inline constexpr std::int64_t q_min = 1, q_max = 2000;
+inline constexpr std::int64_t a_min = 1, a_max = value_limit;
+inline constexpr std::int64_t x_min = 2, x_max = 1000000000;
+
+inline constexpr Bound bounds[] = {
+    {"n_min", n_min, "elements, at least"},
+    {"n_max", n_max, "elements, at most"},
+    {"q_min", q_min, "queries, at least"},
+    {"q_max", q_max, "queries, at most"},
+    {"a_min", a_min, "an element's value, at least (at the start and after every query)"},
+    {"a_max", a_max, "an element's value, at most (at the start and after every query)"},
+    {"x_min", x_min, "the x of a power or root query, at least"},
+    {"x_max", x_max, "the x of a power or root query, at most"},
+};
+static_assert(n_max <= direct_max_elements, "power_array_direct's tables hold n_max elements");
+
+}  // namespace package
+
 }  // namespace power_array

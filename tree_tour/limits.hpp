@@ -14,4 +14,30 @@ inline constexpr std::int64_t max_vertices_and_queries = INT32_MAX;
 inline constexpr std::int32_t offline_max_vertices = 1000005;
 inline constexpr int offline_levels = 30;
 
+// The problem package's bounds: inputs within them that keep to the common
+// ground (every attachment under an alive vertex, every deletion of a leaf
+// that leaves at least two vertices) are answered alike by all four programs,
+// the slowest (tree_tour_rebuild, two walks per query) in about 2 s here at
+// n = q = 10000. Each entry's text says what it bounds.
+namespace package {
+
+struct Bound {
+  const char* name;
+  std::int64_t value;
+  const char* text;
+};
+
+inline constexpr std::int64_t n_min = 1, n_max = 10000;
+inline constexpr std::int64_t q_min = 1, q_max = 10000;
+
+inline constexpr Bound bounds[] = {
+    {"n_min", n_min, "vertices of the initial tree, at least"},
+    {"n_max", n_max, "vertices of the initial tree, at most"},
+    {"q_min", q_min, "queries, at least"},
+    {"q_max", q_max, "queries, at most"},
+};
+static_assert(n_max + q_max <= offline_max_vertices, "tree_tour_offline's tables hold every vertex created");
+
+}  // namespace package
+
 }  // namespace tree_tour

@@ -146,7 +146,7 @@ TEST_F(PackageTest, RefusesWhatAJudgeWouldFailAndWritesNothing) {
 
 TEST(PackageBounds, FillsEveryBoundAndNamesAnUnknownOne) {
   const tk::Task& task = *tk::find_task("peeling");
-  std::string text = "n up to @n@, t up to @t@";
+  std::string text = "n up to @n_max@, t up to @t_max@";
   ASSERT_EQ(tk::fill_bounds(task, text, true), "");
   EXPECT_EQ(text.find('@'), std::string::npos);
   EXPECT_NE(text.find("\\,"), std::string::npos) << "thousands set apart in LaTeX: " << text;

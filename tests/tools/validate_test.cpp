@@ -167,6 +167,88 @@ INSTANTIATE_TEST_SUITE_P(Table, Validate, testing::ValuesIn(cases), [](const aut
   return n;
 });
 
+// --strict: the package's layout, bounds and rules on top of the verdict,
+// each failure one line naming where it is, status 1; malformed stays 2.
+const std::string layout = "; the package's inputs are laid out as its writer lays them out (single spaces, a line "
+                           "feed at the end of every line, nothing more)\n";
+const std::string regular = "600 500 550 587 450 587 400 500 450 413 550 413\n";
+
+const Case strict_cases[] = {
+    {"peeling", "kept", "1\n3 2\n1 2\n2 3\n", 0,
+     "inside: all four programs must print the same bytes; the input keeps to the package's layout and bounds\n"},
+    {"peeling", "a plus sign", "1\n+3 2\n1 2\n2 3\n", 1,
+     "strict: byte 2 (line 2, column 1): a '+' sign (a number has no sign but a '-' of its own)" + layout},
+    {"peeling", "a leading zero", "1\n3 2\n1 02\n2 3\n", 1, "strict: byte 8 (line 3, column 3): a leading zero" + layout},
+    {"peeling", "CRLF", "1\r\n3 2\r\n1 2\r\n2 3\r\n", 1,
+     "strict: byte 1 (line 1, column 2): a carriage return (lines end with a line feed alone)" + layout},
+    {"peeling", "no final newline", "1\n3 2\n1 2\n2 3", 1,
+     "strict: byte 13 (line 4, column 4): the last line has no line feed at its end" + layout},
+    {"peeling", "two spaces", "1\n3  2\n1 2\n2 3\n", 1,
+     "strict: byte 4 (line 2, column 3): a space too many (the layout has '2' here)" + layout},
+    {"peeling", "a blank line at the end", "1\n3 2\n1 2\n2 3\n\n", 1,
+     "strict: byte 14 (line 5, column 1): a line feed after the last line" + layout},
+    {"peeling", "an edge list on one line", "1\n3 2\n1 2 2 3\n", 1,
+     "strict: byte 9 (line 3, column 4): a space where the layout has a line feed" + layout},
+    {"peeling", "t = 0", "0\n", 1, "strict: t = 0 at byte 0 (line 1, column 1) is outside the package's bounds 1..10000\n"},
+    {"peeling", "m = -1", "1\n3 -1\n", 1,
+     "strict: m of test case 1 = -1 at byte 4 (line 2, column 3) is outside the package's bounds 0..400000\n"},
+    {"peeling", "n past the bound", "2\n1 0\n200001 0\n", 1,
+     "strict: n of test case 2 = 200001 at byte 6 (line 3, column 1) is outside the package's bounds 1..200000\n"},
+    {"peeling", "the vertices' sum past the bound", "2\n100000 0\n100001 0\n", 1,
+     "strict: the vertices of test cases 1 to 2 add up to 200001 at byte 11 (line 3, column 1), above the package's "
+     "bound 200000\n"},
+    {"peeling", "a repeated edge: the verdict's line", "1\n3 3\n1 2\n2 1\n2 3\n", 1,
+     "outside: test case 1 gives the edge 1-2 again as edge 2 (2-1): peel_waves_set holds a repeated edge once and "
+     "lowers the other end's degree by 1, so it may differ from peel_waves_multiset, peel_waves_scan and "
+     "peel_waves_bucket, which still agree (answer 1 only)\n"},
+    {"peeling", "malformed stays malformed", "1\n3 2\n1 2\n", 2,
+     "malformed: the input ends before token 6: expected the first endpoint of edge 2 of test case 1\n"},
+    {"tree_tour", "kept", "3\n1 2\n2 3\n2\n+ 3\n- 1\n", 0,
+     "inside: all four programs must print the same bytes; the input keeps to the package's layout and bounds\n"},
+    {"tree_tour", "a glued operation", "3\n1 2\n2 3\n1\n+3\n", 1,
+     "strict: byte 13 (line 5, column 2): '3' where the layout has a space" + layout},
+    {"tree_tour", "another operation", "3\n1 2\n2 3\n1\n* 3\n", 1,
+     "strict: the operation of query 1 at byte 12 (line 5, column 1) is '*'; the package's operations are '+' and '-'\n"},
+    {"tree_tour", "one vertex left", "2\n1 2\n1\n- 1\n", 1,
+     "strict: query 1 at byte 8 (line 4, column 1) leaves 1 vertex; the package keeps at least two after every "
+     "deletion\n"},
+    {"tree_tour", "q = 0", "1\n0\n", 1, "strict: q = 0 at byte 2 (line 2, column 1) is outside the package's bounds 1..10000\n"},
+    {"power_array", "kept", "3\n4 9 16\n2\n2 2\n3 1 3\n", 0,
+     "inside: both programs must print the same bytes; the input keeps to the package's layout and bounds\n"},
+    {"power_array", "an element past the bound", "3\n4 100001 16\n1\n3 1 3\n", 1,
+     "strict: element 2 = 100001 at byte 4 (line 2, column 3) is outside the package's bounds 1..100000\n"},
+    {"power_array", "a root of degree 1", "3\n4 9 16\n1\n2 1\n", 1,
+     "strict: x of query 1 = 1 at byte 13 (line 4, column 3) is outside the package's bounds 2..1000000000\n"},
+    {"power_array", "an empty range", "3\n4 9 16\n1\n3 2 1\n", 1,
+     "strict: query 1 at byte 11 (line 4, column 1) sums the range 2..1; the package's ranges have l <= r\n"},
+    {"power_array", "an unknown code", "3\n4 9 16\n1\n4\n", 1,
+     "strict: query 1 at byte 11 (line 4, column 1) has the type code 4; the package's codes are 1, 2 and 3\n"},
+    {"hexagon", "kept", "1\n" + regular, 0,
+     "inside: both programs must print the same bytes; the input keeps to the package's layout and bounds\n"},
+    {"hexagon", "a coordinate past the bound", "2\n" + regular + "600 500 550 587 450 587 400 500 450 413 550 1413\n", 1,
+     "strict: y5 of case 2 = 1413 at byte 94 (line 3, column 45) is outside the package's bounds 0..1000\n"},
+    {"hexagon", "the searches differ: the verdict's line", "1\n0 0 1 0 0 0 1 0 0 0 1 0\n", 1,
+     "outside: case 1 (0 0, 1 0, 0 0, 1 0, 0 0, 1 0): hexagon_box_scan answers 0 and hexagon_window_scan 1: its passing "
+     "centres, such as (0, 3), lie only outside the box x 0..1, y 0..0 that hexagon_box_scan searches\n"},
+};
+
+class Strict : public testing::TestWithParam<Case> {};
+
+TEST_P(Strict, MessageAndStatus) {
+  const Case& c = GetParam();
+  const harness::Result r = tools_test::tool("validate", {c.task, "--strict"}, c.input);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Strict, testing::ValuesIn(strict_cases), [](const auto& p) {
+  std::string n = std::string(p.param.task) + "_" + p.param.name;
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
+
 // The companions' rules, read from the verdict itself: whether each must run
 // or refuse, after how many answers, and whom it must agree with.
 struct Companion {

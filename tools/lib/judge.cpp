@@ -8,6 +8,21 @@ namespace tk {
 
 Verdict classify(const Task& task, const std::string& input) { return task.classify(task, input); }
 
+Verdict classify_strict(const Task& task, const std::string& input) {
+  Builder b = make_builder(task);
+  if (const std::string error = task.parse(input); !error.empty()) return malformed_verdict(b, error);
+  if (const std::string problem = task.strict(input); !problem.empty()) {
+    // Outside the package: every program is free, as on a malformed input.
+    Verdict v = malformed_verdict(b, problem);
+    v.status = outside;
+    v.first = "strict: " + problem;
+    return v;
+  }
+  Verdict v = classify(task, input);
+  if (v.status == inside) v.first += "; the input keeps to the package's layout and bounds";
+  return v;
+}
+
 const Groups& groups_at(const Verdict& v, long long row) {
   // The last span that starts at or before `row`.
   auto it = std::upper_bound(v.spans.begin(), v.spans.end(), row,
@@ -42,6 +57,69 @@ std::string shell_quote(const std::string& s) {
 
 std::string ordinal_range(long long first, long long last) {
   return first == last ? fmt("%lld", first) : fmt("%lld to %lld", first, last);
+}
+
+// ---- The package's strict rules
+
+std::string where_in(const std::string& input, std::size_t byte) {
+  long long line = 1;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < byte && i < input.size(); ++i)
+    if (input[i] == '\n') ++line, start = i + 1;
+  return fmt("byte %zu (line %lld, column %zu)", byte, line, byte - start + 1);
+}
+
+namespace {
+
+bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string shown_char(char c) {
+  switch (c) {
+    case ' ': return "a space";
+    case '\n': return "a line feed";
+    case '\r': return "a carriage return";
+    case '\t': return "a tab";
+    case '\v': return "a vertical tab";
+    case '\f': return "a form feed";
+    default: return fmt("'%c'", c);
+  }
+}
+
+// What the first byte that differs from the writer's layout is, in words.
+std::string layout_difference(const std::string& input, std::size_t i, const std::string& canonical) {
+  if (i >= input.size())
+    return canonical.compare(i, std::string::npos, "\n") == 0 ? "the last line has no line feed at its end"
+                                                               : "the input ends before the writer's layout does";
+  const char c = input[i];
+  if (c == '\r') return "a carriage return (lines end with a line feed alone)";
+  if (i >= canonical.size()) return shown_char(c) + " after the last line";
+  const char e = canonical[i];
+  if (c == '+') return "a '+' sign (a number has no sign but a '-' of its own)";
+  if (c == '0' && digit(e)) return "a leading zero";
+  if (c == '-' && e == '0') return "a '-' sign on zero";
+  if (blank(c) && blank(e)) return shown_char(c) + " where the layout has " + shown_char(e);
+  if (blank(c)) return shown_char(c) + fmt(" too many (the layout has '%c' here)", e);
+  if (blank(e)) return fmt("'%c' where the layout has ", c) + shown_char(e);
+  return fmt("'%c' where the layout has '%c'", c, e);
+}
+
+}  // namespace
+
+std::string layout_problem(const std::string& input, const std::string& canonical) {
+  std::size_t i = 0;
+  while (i < input.size() && i < canonical.size() && input[i] == canonical[i]) ++i;
+  if (i == input.size() && i == canonical.size()) return "";
+  return where_in(input, i) + ": " + layout_difference(input, i, canonical) +
+         "; the package's inputs are laid out as its writer lays them out (single spaces, a line feed at the end of "
+         "every line, nothing more)";
+}
+
+std::string outside_bounds(const std::string& input, std::size_t byte, const std::string& what, long long v, long long lo,
+                           long long hi) {
+  if (v >= lo && v <= hi) return "";
+  return fmt("%s = %lld at ", what.c_str(), v) + where_in(input, byte) +
+         fmt(" is outside the package's bounds %lld..%lld", lo, hi);
 }
 
 // ---- Builder

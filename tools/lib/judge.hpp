@@ -47,6 +47,33 @@ std::string all_programs(std::size_t n);
 // "all three programs", "both programs", or the names of those still reading.
 std::string who(const Builder& b, const std::vector<int>& which);
 
+// The registry's rules part (roster.cpp): every task without its generator
+// and shrinker, which tasks() adds. The validators take their program slots
+// from it, so that they are built without the generators.
+const std::vector<Task>& task_rules();
+const Task* find_task_rules(const std::string& name);
+
+// ---- The package's strict rules
+
+// "" when `input` is byte for byte `canonical` (what the model's writer writes
+// for it), else the first difference and where it is, "byte 7 (line 2, column
+// 3): a leading zero".
+std::string layout_problem(const std::string& input, const std::string& canonical);
+// "byte 7 (line 2, column 3)", for byte offset `byte` (from 0) of `input`.
+std::string where_in(const std::string& input, std::size_t byte);
+// "" when lo <= v <= hi, else "<what> = v at byte B (line L, column C) is outside
+// the package's bounds lo..hi".
+std::string outside_bounds(const std::string& input, std::size_t byte, const std::string& what, long long v, long long lo,
+                           long long hi);
+
+// Each task's strict rules, for the registry: a well-formed input's layout
+// against its model's writer, then the package bounds and the rules the
+// package adds to the common ground; "" or the first point that breaks them.
+std::string strict_peeling(const std::string& input);
+std::string strict_tree_tour(const std::string& input);
+std::string strict_power_array(const std::string& input);
+std::string strict_hexagon(const std::string& input);
+
 Verdict classify_peeling(const Task& task, const std::string& input);
 Verdict classify_tree_tour(const Task& task, const std::string& input);
 Verdict classify_power_array(const Task& task, const std::string& input);

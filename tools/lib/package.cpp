@@ -21,7 +21,101 @@
 #define PACKAGE_TEXT_DIR "."
 #endif
 
+
+#include <sys/stat.h>
+
+#include "tools/lib/toolkit.hpp"
+
 namespace tk {
+
+namespace {
+
+bool is_file(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// One escaped text, without repetitions; "" or what is wrong.
+std::string unescape(const std::string& s, std::string& out) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') {
+      out += s[i];
+      continue;
+    }
+    if (++i == s.size()) return "a '\\' at the end";
+    switch (s[i]) {
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case '\\': case '{': case '}': out += s[i]; break;
+      default: return std::string("the unknown escape \\") + s[i];
+    }
+  }
+  return "";
+}
+
+std::string expand(const std::string& s, std::string& out) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t open = i;
+    while (open < s.size() && !(s[open] == '{' && (open == 0 || s[open - 1] != '\\'))) ++open;
+    if (std::string e = unescape(s.substr(i, open - i), out); !e.empty()) return e;
+    if (open == s.size()) break;
+    const std::size_t star = s.find('*', open), close = s.find('}', open);
+    if (star == std::string::npos || close == std::string::npos || star > close) return "a '{' without N*TEXT}";
+    long long n = 0;
+    for (std::size_t k = open + 1; k < star; ++k) {
+      if (s[k] < '0' || s[k] > '9' || n > 100000000) return "a repetition count that is not a number up to 10^8";
+      n = n * 10 + (s[k] - '0');
+    }
+    std::string one;
+    if (std::string e = unescape(s.substr(star + 1, close - star - 1), one); !e.empty()) return e;
+    for (long long k = 0; k < n; ++k) out += one;
+    i = close + 1;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string package_dir(const std::string& task) {
+  const std::string bin = self_dir();
+  for (const std::string& dir : {bin + "/../package/" + task, bin + "/../share/" PROJECT_NAME "/package/" + task})
+    if (is_file(dir + "/validator.cpp")) return dir;
+  return "";
+}
+
+std::string parse_invalid_inputs(const std::string& text, std::vector<NamedInput>& rows) {
+  rows.clear();
+  std::size_t start = 0;
+  for (long long line = 1; start < text.size(); ++line) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string s = text.substr(start, end - start);
+    start = end + 1;
+    if (s.empty() || s[0] == '#') continue;
+    const std::size_t tab = s.find('\t');
+    if (tab == std::string::npos || tab == 0) return "line " + std::to_string(line) + ": no name and tab before the input";
+    NamedInput row{s.substr(0, tab), ""};
+    if (std::string e = expand(s.substr(tab + 1), row.input); !e.empty()) return "line " + std::to_string(line) + ": " + e;
+    for (const NamedInput& r : rows)
+      if (r.name == row.name) return "line " + std::to_string(line) + ": the name " + row.name + " again";
+    rows.push_back(std::move(row));
+  }
+  return "";
+}
+
+std::string invalid_inputs(const std::string& task, std::vector<NamedInput>& rows) {
+  const std::string dir = package_dir(task);
+  if (dir.empty()) return "no package files of " + task + " beside " + self_dir();
+  const std::string path = dir + "/invalid_inputs.txt";
+  std::string text, why;
+  if (!read_file(path, text, &why)) return path + ": " + why;
+  if (std::string e = parse_invalid_inputs(text, rows); !e.empty()) return path + ": " + e;
+  return "";
+}
+
+
 
 namespace {
 
@@ -35,28 +129,6 @@ constexpr double legacy_multiplier = 5.0;    // problemtools' default time_multi
 constexpr double ac_to_time_limit = 2.0;     // the 2025-09 default
 constexpr double time_limit_to_tle = 1.5;    // the 2025-09 default, a too-slow run's margin
 constexpr long stack_mib = 256;              // every program body runs on a 256 MiB stack
-
-struct Bound {
-  std::string name;
-  long long value;
-  std::string text;
-};
-
-// The package's bounds per task: sizes every accepted program answers alike
-// and in time.
-std::vector<Bound> bounds_of(const Task& task) {
-  if (task.name == "peeling")
-    return {{"t", 10000, "test cases"}, {"n", 200000, "vertices of a test case"},
-            {"m", 200000, "edges of a test case"}, {"sum_n", 200000, "vertices over all test cases"},
-            {"sum_m", 200000, "edges over all test cases"}};
-  if (task.name == "tree_tour")
-    return {{"n", 5000, "vertices of the first tree"}, {"q", 5000, "queries"}};
-  if (task.name == "power_array")
-    return {{"n", 100000, "elements"}, {"q", 100000, "queries"}, {"a", 100000, "largest element"},
-            {"x", 1000000000, "largest exponent"}};
-  if (task.name == "hexagon") return {{"t", 1000, "hexagons"}, {"c", 1000, "largest coordinate"}};
-  return {};
-}
 
 std::string latex_number(long long v) {
   std::string digits = std::to_string(v < 0 ? -v : v), s;
@@ -378,15 +450,13 @@ std::string parse_package_solution(const std::string& arg, PackageSolution& s) {
 
 std::string package_text_dir() { return PACKAGE_TEXT_DIR; }
 
-std::string package_build_dir(const std::string& task) { return self_dir() + "/../package/" + task; }
-
 std::vector<std::string> judge_compile_command(const std::string& compiler, const std::string& source,
                                                const std::string& binary) {
   return {compiler, "-g", "-O2", "-std=gnu++23", "-Wall", "-Wfatal-errors", "-o", binary, source};
 }
 
 std::string fill_bounds(const Task& task, std::string& text, bool latex) {
-  const std::vector<Bound> bounds = bounds_of(task);
+  const std::vector<Bound>& bounds = task.bounds;
   std::string out;
   std::size_t at = 0;
   while (true) {
@@ -437,7 +507,8 @@ PackageReport make_package(const PackageOptions& o) {
 
   // What the package is made of, all read before anything is run.
   const std::string text_dir = package_text_dir() + "/" + task->name + "/package";
-  const std::string sources = o.sources.empty() ? package_build_dir(task->name) : o.sources;
+  const std::string sources = o.sources.empty() ? package_dir(task->name) : o.sources;
+  if (sources.empty()) return fail(package_failed, "no package files for " + task->name + " beside this tool (build the target package_files)");
   const std::string script = o.tests.empty() ? text_dir + "/tests.txt" : o.tests;
   std::string statement, why, validator = sources + "/validator.cpp";
   if (!read_file(text_dir + "/problem.en.tex", statement, &why))

@@ -1,4 +1,6 @@
-// A task exported as a problem package a judge imports: the statement, the
+// Where the tools find the files the build writes for each task's problem
+// package and the table of inputs its validator rejects; and the task
+// exported as a problem package a judge imports: the statement, the
 // tests of a test script (samples and secret data, each with its generator
 // line), the strict input validator and the accepted programs as one source
 // file each, the setter's own solutions filed by the verdict they are meant to
@@ -14,6 +16,29 @@
 #include "tools/lib/toolkit.hpp"
 
 namespace tk {
+
+// The folder of the task's package files: validator.cpp, accepted/<program>.cpp
+// for the programs in Task::accepted, invalid_inputs.txt. In the build tree
+// it is <bin>/../package/<task>, installed <prefix>/share/<project>/package/<task>
+// (with the tools in <prefix>/bin); "" when neither holds the task's
+// validator.cpp.
+std::string package_dir(const std::string& task);
+
+struct NamedInput {
+  std::string name, input;
+};
+
+// The rows of a table in the format of <room>/invalid_inputs.txt: lines of a
+// name, a tab and the input, with the escapes \n, \r, \t, \\, \{, \} and
+// {N*TEXT} for TEXT repeated N times; '#' lines and empty lines are comments.
+// Returns "" or what is wrong, naming the line.
+std::string parse_invalid_inputs(const std::string& text, std::vector<NamedInput>& rows);
+// The table of the task's package (package_dir(task)/invalid_inputs.txt);
+// returns "" or why it cannot be had.
+std::string invalid_inputs(const std::string& task, std::vector<NamedInput>& rows);
+
+// ---- The package itself
+
 
 enum class PackageFormat {
   legacy,   // what problemtools' verifyproblem checks, and Kattis and DOMjudge import
@@ -37,7 +62,7 @@ struct PackageOptions {
   std::string checker;  // an output validator's source; "" for the format's default (tokens)
   PackageFormat format = PackageFormat::legacy;
   // Where the build put the task's validator.cpp and accepted/<program>.cpp;
-  // "" for package_build_dir(task).
+  // "" for package_dir(task).
   std::string sources;
   std::string compiler = "g++";
 };
@@ -65,8 +90,6 @@ PackageReport make_package(const PackageOptions& o);
 // test script are its room's package/problem.en.tex and package/tests.txt
 // (the room is named after the task).
 std::string package_text_dir();
-// Where the build puts a task's amalgamated validator and accepted programs.
-std::string package_build_dir(const std::string& task);
 
 // The judges' compile command for one C++ source (BAPCtools' flags).
 std::vector<std::string> judge_compile_command(const std::string& compiler, const std::string& source,

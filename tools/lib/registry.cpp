@@ -1,5 +1,9 @@
 // The registry of tasks and programs: everything the tools, the tests and the
-// scripts (through `pp-gen --list`) know about which programs a task has.
+// scripts (through `pp-gen --list`) know about which programs a task has. The
+// rules of each task (roster, validator, package bounds) are in roster.cpp;
+// here each gets its generator and shrinker.
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "common/io.hpp"
@@ -7,69 +11,34 @@
 #include "peeling/limits.hpp"
 #include "power_array/limits.hpp"
 #include "tools/lib/judge.hpp"
-#include "tools/model/hexagon.hpp"
-#include "tools/model/peeling.hpp"
-#include "tools/model/power_array.hpp"
-#include "tools/model/tree_tour.hpp"
 #include "tree_tour/limits.hpp"
 
 namespace tk {
 
 namespace {
 
-template <class Input, std::string (*parse)(const std::string&, Input&)>
-std::string well_formed(const std::string& text) {
-  Input in;
-  return parse(text, in);
-}
-
-// A program's row: its name, then what it is and how it writes.
-enum : unsigned { companion = 1, flushes = 2, as_read = 4 };
-Program row(const char* name, unsigned traits) {
-  return {name, (traits & companion) != 0, (traits & flushes) != 0, (traits & as_read) != 0};
-}
+// What the tools add to each task of the rules: its shrinker and generator.
+struct ToolParts {
+  const char* task;
+  bool (*shrink)(const std::string&, const Offer&);
+  const Generator& gen;
+};
 
 std::vector<Task> build() {
-  std::vector<Task> all = {
-      {"peeling",
-       {row("peel_waves_set", as_read), row("peel_waves_multiset", as_read),
-        row("peel_waves_scan", as_read | flushes), row("peel_waves_bucket", as_read | companion)},
-       false,
-       well_formed<model::peeling::Input, model::peeling::parse>,
-       classify_peeling,
-       shrink_peeling,
-       peeling_generator(),
-       {}},
-      {"tree_tour",
-       {row("tree_tour_rebuild", as_read), row("tree_tour_incremental", as_read), row("tree_tour_offline", as_read),
-        row("tree_tour_timeline", as_read | companion)},
-       false,
-       well_formed<model::tree_tour::Input, model::tree_tour::parse>,
-       classify_tree_tour,
-       shrink_tree_tour,
-       tree_tour_generator(),
-       {}},
-      {"power_array",
-       {row("power_array_direct", as_read), row("power_array_tracked", as_read | flushes)},
-       false,
-       well_formed<model::power_array::Input, model::power_array::parse>,
-       classify_power_array,
-       shrink_power_array,
-       power_array_generator(),
-       {}},
-      // Both hexagon programs read every case before they write the one line
-      // of answers, and flush it.
-      {"hexagon",
-       {row("hexagon_box_scan", flushes), row("hexagon_window_scan", flushes)},
-       true,
-       well_formed<model::hexagon::Input, model::hexagon::parse>,
-       classify_hexagon,
-       shrink_hexagon,
-       hexagon_generator(),
-       {}},
+  const ToolParts parts[] = {
+      {"peeling", shrink_peeling, peeling_generator()},
+      {"tree_tour", shrink_tree_tour, tree_tour_generator()},
+      {"power_array", shrink_power_array, power_array_generator()},
+      {"hexagon", shrink_hexagon, hexagon_generator()},
   };
-  for (Task& t : all)
-    for (const Program& p : t.roster) t.programs.push_back(p.name);
+  std::vector<Task> all = task_rules();
+  if (std::size(parts) != all.size()) throw std::logic_error("a task of the registry has no generator");
+  for (Task& t : all) {
+    const ToolParts* p = std::find_if(std::begin(parts), std::end(parts), [&](const ToolParts& x) { return t.name == x.task; });
+    if (p == std::end(parts)) throw std::logic_error("the task " + t.name + " has no generator");
+    t.shrink = p->shrink;
+    t.gen = p->gen;
+  }
   return all;
 }
 
@@ -95,19 +64,6 @@ std::string task_names() {
   return s;
 }
 
-int program_index(const Task& task, const std::string& program) {
-  for (std::size_t i = 0; i < task.programs.size(); ++i)
-    if (task.programs[i] == program) return int(i);
-  return -1;
-}
-
-int program_slot(const std::string& task, const std::string& program) {
-  const Task* t = find_task(task);
-  const int p = t ? program_index(*t, program) : -1;
-  if (p < 0) throw std::logic_error("the registry has no program " + program + " of task " + task);
-  return p;
-}
-
 std::string program_listing() {
   std::string s;
   for (const Task& t : tasks())
@@ -118,12 +74,12 @@ std::string program_listing() {
 }
 
 std::string limits_listing() {
-  struct Bound {
+  struct Entry {
     const char* name;
     long long value;
   };
   // Named as in the rooms' limits headers, under the room's name.
-  const Bound bounds[] = {
+  const Entry bounds[] = {
       {"peeling.scan_max_vertices", peeling::scan_max_vertices},
       {"peeling.ordered_max_vertices", peeling::ordered_max_vertices},
       {"tree_tour.max_vertices_and_queries", tree_tour::max_vertices_and_queries},
@@ -145,7 +101,7 @@ std::string limits_listing() {
       {"common.stack_bytes", (long long)io::stack_bytes},
   };
   std::string s;
-  for (const Bound& b : bounds) s += std::string(b.name) + "\t" + std::to_string(b.value) + "\n";
+  for (const Entry& b : bounds) s += std::string(b.name) + "\t" + std::to_string(b.value) + "\n";
   return s;
 }
 

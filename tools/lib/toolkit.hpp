@@ -54,6 +54,14 @@ struct Generator {
   std::string (*generate)(const GenOptions& o, std::vector<std::string>* lowered) = nullptr;
 };
 
+// One bound of a task's problem package, from the room's limits header:
+// "n_max", 200000, "vertices in one test case, at most".
+struct Bound {
+  std::string name;
+  long long value = 0;
+  std::string text;
+};
+
 // The registry: one entry per task holds everything said about it once. A new
 // program is a row in `roster` and its rules in the task's classify; a new task
 // is one more entry with its model, validator, shrinker and generator.
@@ -72,6 +80,16 @@ struct Task {
   Generator gen;
   // The names of `roster`, in its order (filled in by tasks()).
   std::vector<std::string> programs;
+  // The problem package: its bounds (the room's limits header), the programs
+  // it accepts (roster order, companions too: every program whose tables hold
+  // the bounds and that answers within them in a few seconds), and the
+  // package's own rules over a well-formed input: "" when it is laid out
+  // exactly as the model's writer writes it, within the bounds and the rules
+  // the statement adds to the common ground, else the first point that breaks
+  // them ("byte 7 (line 2, column 3): a leading zero").
+  std::vector<Bound> bounds;
+  std::vector<std::string> accepted;
+  std::string (*strict)(const std::string& input) = nullptr;
 };
 
 const std::vector<Task>& tasks();
@@ -116,6 +134,9 @@ struct Verdict {
 };
 
 Verdict classify(const Task& task, const std::string& input);
+// The package's verdict: malformed as classify; then the task's strict rules
+// (a failure is outside, status 1, "strict: <point>"); then classify's verdict.
+Verdict classify_strict(const Task& task, const std::string& input);
 const Groups& groups_at(const Verdict& v, long long row);
 // The validator's message: `first`, then `second` if any, each with '\n'.
 std::string verdict_text(const Verdict& v);

@@ -218,4 +218,24 @@ Verdict classify_hexagon(const Task& task, const std::string& input) {
   return finish(b);
 }
 
+std::string strict_hexagon(const std::string& input) {
+  namespace pk = hexagon::package;
+  model::hexagon::Input in;
+  if (std::string error = model::hexagon::parse(input, in); !error.empty()) return error;
+  if (std::string p = layout_problem(input, model::hexagon::write(in)); !p.empty()) return p;
+  if (std::string p = outside_bounds(input, 0, "t", in.t, pk::t_min, pk::t_max); !p.empty()) return p;
+  for (std::size_t i = 0; i < in.cases.size(); ++i) {
+    const model::hexagon::Case& c = in.cases[i];
+    // In the writer's layout a case is one line of twelve numbers, one space apart.
+    std::size_t byte = c.at.byte;
+    for (int k = 0; k < 12; ++k) {
+      const std::int64_t v = k % 2 == 0 ? c.x[k / 2] : c.y[k / 2];
+      const std::string what = fmt("%c%d of case %zu", k % 2 == 0 ? 'x' : 'y', k / 2, i + 1);
+      if (std::string p = outside_bounds(input, byte, what, v, pk::coord_min, pk::coord_max); !p.empty()) return p;
+      byte += std::to_string(v).size() + 1;
+    }
+  }
+  return "";
+}
+
 }  // namespace tk

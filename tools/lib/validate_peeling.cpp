@@ -4,7 +4,8 @@
 // peel_waves_set for that test case only. peel_waves_bucket prints what
 // peel_waves_multiset prints on every input and refuses what it refuses,
 // except that it has no vertex bound. Rejections follow each program's widths
-// and tables (peeling/limits.hpp).
+// and tables (peeling/limits.hpp). The package's strict rules add the writer's
+// layout and the package bounds of the same header.
 #include <algorithm>
 
 #include "peeling/limits.hpp"
@@ -172,6 +173,33 @@ Verdict classify_peeling(const Task& task, const std::string& input) {
     span(b, k, g);
   }
   return finish(b);
+}
+
+std::string strict_peeling(const std::string& input) {
+  namespace pk = peeling::package;
+  model::peeling::Input in;
+  if (std::string error = model::peeling::parse(input, in); !error.empty()) return error;
+  if (std::string p = layout_problem(input, model::peeling::write(in)); !p.empty()) return p;
+  if (std::string p = outside_bounds(input, 0, "t", in.t, pk::t_min, pk::t_max); !p.empty()) return p;
+  long long sum_n = 0, sum_m = 0;
+  for (std::size_t k = 0; k < in.cases.size(); ++k) {
+    const model::peeling::Case& c = in.cases[k];
+    const long long K = (long long)k + 1;
+    // In the writer's layout m follows n and one space on the same line.
+    const std::size_t m_byte = c.at.byte + std::to_string(c.n).size() + 1;
+    if (std::string p = outside_bounds(input, c.at.byte, fmt("n of test case %lld", K), c.n, pk::n_min, pk::n_max); !p.empty())
+      return p;
+    if (std::string p = outside_bounds(input, m_byte, fmt("m of test case %lld", K), c.m, pk::m_min, pk::m_max); !p.empty())
+      return p;
+    sum_n += c.n, sum_m += c.m;
+    if (sum_n > pk::sum_n_max)
+      return fmt("the vertices of test cases 1 to %lld add up to %lld at ", K, sum_n) + where_in(input, c.at.byte) +
+             fmt(", above the package's bound %lld", (long long)pk::sum_n_max);
+    if (sum_m > pk::sum_m_max)
+      return fmt("the edges of test cases 1 to %lld add up to %lld at ", K, sum_m) + where_in(input, m_byte) +
+             fmt(", above the package's bound %lld", (long long)pk::sum_m_max);
+  }
+  return "";
 }
 
 }  // namespace tk

@@ -141,4 +141,38 @@ Verdict classify_power_array(const Task& task, const std::string& input) {
   return finish(b);
 }
 
+// Beyond the package bounds, the package keeps the type codes to 1, 2 and 3
+// and every sum range to l <= r.
+std::string strict_power_array(const std::string& input) {
+  namespace pk = power_array::package;
+  model::power_array::Input in;
+  if (std::string error = model::power_array::parse(input, in); !error.empty()) return error;
+  if (std::string p = layout_problem(input, model::power_array::write(in)); !p.empty()) return p;
+  if (std::string p = outside_bounds(input, 0, "n", in.n, pk::n_min, pk::n_max); !p.empty()) return p;
+  // In the writer's layout the elements fill the second line, one space apart.
+  std::size_t byte = input.find('\n') + 1;
+  for (std::size_t i = 0; i < in.elements.size(); ++i) {
+    if (std::string p = outside_bounds(input, byte, fmt("element %zu", i + 1), in.elements[i], pk::a_min, pk::a_max);
+        !p.empty())
+      return p;
+    byte += std::to_string(in.elements[i]).size() + 1;
+  }
+  if (std::string p = outside_bounds(input, byte, "q", in.q, pk::q_min, pk::q_max); !p.empty()) return p;
+  if (!in.tail.empty())
+    return fmt("query %zu at ", in.queries.size() + 1) + where_in(input, in.tail_at.byte) +
+           fmt(" has the type code %lld; the package's codes are 1, 2 and 3", (long long)in.tail[0]);
+  for (std::size_t j = 0; j < in.queries.size(); ++j) {
+    const model::power_array::Query& z = in.queries[j];
+    const std::size_t arg = z.at.byte + 2;  // after the code and one space
+    if (model::power_array::arguments(z.t) == 1) {
+      if (std::string p = outside_bounds(input, arg, fmt("x of query %zu", j + 1), z.a, pk::x_min, pk::x_max); !p.empty())
+        return p;
+    } else if (z.a > z.b) {
+      return fmt("query %zu at ", j + 1) + where_in(input, z.at.byte) +
+             fmt(" sums the range %lld..%lld; the package's ranges have l <= r", (long long)z.a, (long long)z.b);
+    }
+  }
+  return "";
+}
+
 }  // namespace tk

@@ -200,4 +200,30 @@ Verdict classify_tree_tour(const Task& task, const std::string& input) {
   return finish(b);
 }
 
+// Beyond the package bounds, the package keeps the operations to '+' and '-'
+// and at least two vertices after every deletion (so that no query meets a
+// lone vertex, where tree_tour_offline measures no diameter).
+std::string strict_tree_tour(const std::string& input) {
+  namespace pk = tree_tour::package;
+  model::tree_tour::Input in;
+  if (std::string error = model::tree_tour::parse(input, in); !error.empty()) return error;
+  if (std::string p = layout_problem(input, model::tree_tour::write(in)); !p.empty()) return p;
+  if (std::string p = outside_bounds(input, 0, "n", in.n, pk::n_min, pk::n_max); !p.empty()) return p;
+  // In the writer's layout q has the line after the last edge.
+  const std::size_t q_byte = input.find('\n', in.edges.empty() ? 0 : in.edges.back().at.byte) + 1;
+  if (std::string p = outside_bounds(input, q_byte, "q", in.q, pk::q_min, pk::q_max); !p.empty()) return p;
+  long long alive = in.n;
+  for (std::size_t j = 0; j < in.queries.size(); ++j) {
+    const model::tree_tour::Query& z = in.queries[j];
+    if (z.op != '+' && z.op != '-')
+      return fmt("the operation of query %zu at ", j + 1) + where_in(input, z.at.byte) +
+             fmt(" is '%c'; the package's operations are '+' and '-'", z.op);
+    alive += z.op == '+' ? 1 : -1;
+    if (alive < 2)
+      return fmt("query %zu at ", j + 1) + where_in(input, z.at.byte) +
+             fmt(" leaves %lld vertex%s; the package keeps at least two after every deletion", alive, alive == 1 ? "" : "es");
+  }
+  return "";
+}
+
 }  // namespace tk

@@ -1,0 +1,110 @@
+// The registry's rules part: every task with its programs, its model's parser,
+// its validator, its package bounds and strict rules, and nothing of the
+// generators or shrinkers, so that the package's validator is built from it
+// and the rules alone. registry.cpp adds the rest for the tools.
+#include <stdexcept>
+
+#include "hexagon/limits.hpp"
+#include "peeling/limits.hpp"
+#include "power_array/limits.hpp"
+#include "tools/lib/judge.hpp"
+#include "tools/model/hexagon.hpp"
+#include "tools/model/peeling.hpp"
+#include "tools/model/power_array.hpp"
+#include "tools/model/tree_tour.hpp"
+#include "tree_tour/limits.hpp"
+
+namespace tk {
+
+namespace {
+
+template <class Input, std::string (*parse)(const std::string&, Input&)>
+std::string well_formed(const std::string& text) {
+  Input in;
+  return parse(text, in);
+}
+
+// A program's row: its name, then what it is and how it writes.
+enum : unsigned { companion = 1, flushes = 2, as_read = 4 };
+Program row(const char* name, unsigned traits) {
+  return {name, (traits & companion) != 0, (traits & flushes) != 0, (traits & as_read) != 0};
+}
+
+// A room's package bounds as the registry holds them.
+template <class B, std::size_t N>
+std::vector<Bound> bounds_of(const B (&table)[N]) {
+  std::vector<Bound> out;
+  for (const B& b : table) out.push_back({b.name, (long long)b.value, b.text});
+  return out;
+}
+
+Task task(const char* name, std::vector<Program> roster, bool char_rows, std::string (*parse)(const std::string&),
+          Verdict (*classify)(const Task&, const std::string&), std::vector<Bound> bounds,
+          std::string (*strict)(const std::string&)) {
+  Task t;
+  t.name = name;
+  t.roster = std::move(roster);
+  t.char_rows = char_rows;
+  t.parse = parse;
+  t.classify = classify;
+  t.bounds = std::move(bounds);
+  t.strict = strict;
+  for (const Program& p : t.roster) t.programs.push_back(p.name);
+  // Every program's tables hold its task's bounds (static_asserts in the
+  // limits headers), and the slowest answers the largest inputs within them
+  // in about two seconds on the machines the project is built on, so the
+  // package accepts every program, the companion too.
+  t.accepted = t.programs;
+  return t;
+}
+
+std::vector<Task> build() {
+  return {
+      task("peeling",
+           {row("peel_waves_set", as_read), row("peel_waves_multiset", as_read), row("peel_waves_scan", as_read | flushes),
+            row("peel_waves_bucket", as_read | companion)},
+           false, well_formed<model::peeling::Input, model::peeling::parse>, classify_peeling,
+           bounds_of(peeling::package::bounds), strict_peeling),
+      task("tree_tour",
+           {row("tree_tour_rebuild", as_read), row("tree_tour_incremental", as_read), row("tree_tour_offline", as_read),
+            row("tree_tour_timeline", as_read | companion)},
+           false, well_formed<model::tree_tour::Input, model::tree_tour::parse>, classify_tree_tour,
+           bounds_of(tree_tour::package::bounds), strict_tree_tour),
+      task("power_array", {row("power_array_direct", as_read), row("power_array_tracked", as_read | flushes)}, false,
+           well_formed<model::power_array::Input, model::power_array::parse>, classify_power_array,
+           bounds_of(power_array::package::bounds), strict_power_array),
+      // Both hexagon programs read every case before they write the one line
+      // of answers, and flush it.
+      task("hexagon", {row("hexagon_box_scan", flushes), row("hexagon_window_scan", flushes)}, true,
+           well_formed<model::hexagon::Input, model::hexagon::parse>, classify_hexagon,
+           bounds_of(hexagon::package::bounds), strict_hexagon),
+  };
+}
+
+}  // namespace
+
+const std::vector<Task>& task_rules() {
+  static const std::vector<Task> all = build();
+  return all;
+}
+
+const Task* find_task_rules(const std::string& name) {
+  for (const Task& t : task_rules())
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
+int program_index(const Task& task, const std::string& program) {
+  for (std::size_t i = 0; i < task.programs.size(); ++i)
+    if (task.programs[i] == program) return int(i);
+  return -1;
+}
+
+int program_slot(const std::string& task, const std::string& program) {
+  const Task* t = find_task_rules(task);
+  const int p = t ? program_index(*t, program) : -1;
+  if (p < 0) throw std::logic_error("the registry has no program " + program + " of task " + task);
+  return p;
+}
+
+}  // namespace tk

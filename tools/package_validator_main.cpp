@@ -1,0 +1,52 @@
+// The input validator of a task's problem package, as one file a judge builds
+// with no flags: the build's amalgamation (scripts/amalgamate.py) puts
+// `#define PACKAGE_TASK "<task>"` at its top and inlines the task rules (the
+// models, the registry's roster and bounds, the validators) after it. It reads
+// one input on standard input and exits 42 when the package accepts it (what
+// `pp-validate <task> --strict` answers with status 0), else 43 with the
+// verdict on standard error. An input that cannot be read, or that does not
+// fit in memory, is one line on standard error and status 1, neither verdict.
+// Arguments are ignored: a judge may pass the package's validator flags.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "tools/lib/judge.hpp"
+
+#ifndef PACKAGE_TASK
+#error "PACKAGE_TASK names the task: the amalgamation defines it at the top of the file"
+#endif
+
+int main() {
+  const char* const self = "validator";
+  const tk::Task* task = tk::find_task_rules(PACKAGE_TASK);
+  if (!task) {
+    std::fprintf(stderr, "%s: no task %s\n", self, PACKAGE_TASK);
+    return 1;
+  }
+  try {
+    std::string input;
+    char buf[1 << 16];
+    for (;;) {
+      const ssize_t got = read(0, buf, sizeof buf);
+      if (got == 0) break;
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        std::fprintf(stderr, "%s: cannot read the input: %s\n", self, std::strerror(errno));
+        return 1;
+      }
+      input.append(buf, std::size_t(got));
+    }
+    const tk::Verdict v = tk::classify_strict(*task, input);
+    if (v.status == tk::inside) return 42;
+    std::fputs(tk::verdict_text(v).c_str(), stderr);
+    return 43;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: the input does not fit in memory\n", self);
+    return 1;
+  }
+}
