@@ -28,7 +28,7 @@ for task in $tasks; do
   solutions=(--solution "$fixtures/$task/wrong.cpp:wa" --solution "$fixtures/slow.cpp:tl" --solution "$fixtures/crash.cpp:re")
   [ -f "$fixtures/$task/mine.cpp" ] && solutions+=(--solution "$fixtures/$task/mine.cpp:ok")
   for format in legacy 2025-09; do
-    dir=$out/$format/$task
+    dir=$out/$format/${task//_/}   # a short name is of a-z and 0-9 only
     rm -rf "$dir" && mkdir -p "$out/$format"
     if ! "$tool" "$task" "$dir" --format "$format" --sources "$sources/$task" "${solutions[@]}" >"$out/$format/$task.package.log" 2>&1; then
       echo "FAIL: pp-package $task --format $format:"; cat "$out/$format/$task.package.log"; failed=1; continue

@@ -500,8 +500,8 @@ PackageReport make_package(const PackageOptions& o) {
   std::string dir = o.dir;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   const std::string short_name = base_name(dir);
-  if (short_name.empty() || short_name == "." || short_name == "..")
-    return fail(package_usage, "the package folder '" + o.dir + "' has no name of its own (the problem's short name)");
+  if (short_name.empty() || short_name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
+    return fail(package_usage, "the package folder '" + o.dir + "' must end in the problem's short name, of a-z and 0-9 only");
   bool exists = false, replace = false;
   if (const std::string bad = check_target(dir, exists, replace); !bad.empty()) return fail(package_failed, bad);
 
@@ -624,6 +624,16 @@ PackageReport make_package(const PackageOptions& o) {
     for (const Built& a : accepted) s += (s.empty() ? "" : ", ") + a.name + " " + seconds_text(a.slowest);
     rep.lines.push_back("accepted programs, slowest CPU time over the tests: " + s);
   }
+  // The setter's accepted solutions count towards the time limit as the judge's checkers count them.
+  std::vector<Built> own;
+  for (std::size_t s = 0; s < o.solutions.size(); ++s) {
+    if (o.solutions[s].tag != "ok") continue;
+    own.push_back({base_name(o.solutions[s].path), o.solutions[s].path, bin + "/own" + std::to_string(s), {}, 0, 0});
+    if (const std::string bad = compile(o, own.back().source, own.back().binary); !bad.empty()) return fail(package_failed, bad);
+    for (const Test& t : tests) own.back().slowest = std::max(own.back().slowest, run_process({own.back().binary}, t.input, 60000).cpu_seconds);
+  }
+  for (Built& b : own)
+    if (b.slowest > slowest->slowest) slowest = &b;
   const double multiplier = modern ? ac_to_time_limit : legacy_multiplier;
   rep.time_limit = std::max(1.0, std::ceil(slowest->slowest * multiplier));
   const long peak_mib = (peak_kb + 1023) / 1024;
