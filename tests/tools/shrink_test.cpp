@@ -4,7 +4,9 @@
 #include <rapidcheck/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
+#include "tools/lib/shrink.hpp"
 #include "tools/lib/toolkit.hpp"
 
 namespace {
@@ -69,6 +71,132 @@ TEST(Shrink, TreeTourRenumbersAfterACut) {
   EXPECT_NE(std::find(seen.begin(), seen.end(), "2\n1 2\n1\n+ 1\n"), seen.end());
   // Dropping initial leaf 2 moves vertex 3 down to 2.
   EXPECT_NE(std::find(seen.begin(), seen.end(), "1\n3\n+ 1\n+ 2\n- 3\n"), seen.end());
+}
+
+// ---- The budget: shrink() on a clock of the test's own, so that each trial
+// costs a known time.
+
+// One test case of n vertices and m edges, the last one a self-loop.
+std::string peeling_with_loop(int n, int m) {
+  std::string s = "1\n" + std::to_string(n) + " " + std::to_string(m) + "\n";
+  for (int e = 1; e < m; ++e) s += std::to_string(1 + e % n) + " " + std::to_string(1 + (e + 1) % n) + "\n";
+  return s + "3 3\n";
+}
+
+bool has_loop(const std::string& input) {
+  std::istringstream in(input);
+  long long t, n, m, a, b;
+  in >> t;
+  for (long long k = 0; k < t && in >> n >> m; ++k)
+    for (long long e = 0; e < m && in >> a >> b; ++e)
+      if (a == b) return true;
+  return false;
+}
+
+struct FakeClock {
+  double now = 100;  // any start
+  std::function<double()> fn() {
+    return [this] { return now; };
+  }
+};
+
+TEST(ShrinkBudget, ShrinksToTheSmallestThatStillFails) {
+  const tk::Task& task = *tk::find_task("peeling");
+  const tk::ShrinkReport r = tk::shrink(task, peeling_with_loop(50, 200), has_loop, {100000, 1e9});
+  EXPECT_EQ(r.end, tk::ShrinkEnd::done);
+  EXPECT_EQ(r.input, "1\n1 1\n1 1\n");
+  EXPECT_GT(r.steps, 0);
+  EXPECT_GE(r.runs, r.steps);
+}
+
+// Each trial costs one second (or none while the step only builds offers):
+// shrinking stops at the budget, also in the middle of one step whose offers
+// are all declined.
+TEST(ShrinkBudget, TheRunsAndSecondsHold) {
+  const tk::Task& task = *tk::find_task("peeling");
+  const std::string input = peeling_with_loop(1000, 8000);
+  struct Case {
+    long long runs;
+    double seconds;
+    bool accept;
+    long long most_runs;
+    tk::ShrinkEnd end;
+  } cases[] = {
+      {30, 1e9, true, 30, tk::ShrinkEnd::runs},
+      {30, 1e9, false, 30, tk::ShrinkEnd::runs},
+      {100000, 5, true, 5, tk::ShrinkEnd::seconds},
+      {100000, 5, false, 5, tk::ShrinkEnd::seconds},
+      {100000, 0, true, 0, tk::ShrinkEnd::seconds},
+      {0, 1e9, true, 0, tk::ShrinkEnd::runs},
+  };
+  for (const Case& c : cases) {
+    FakeClock clock;
+    tk::ShrinkOptions o;
+    o.clock = clock.fn();
+    long long calls = 0;
+    const tk::ShrinkReport r = tk::shrink(
+        task, input,
+        [&](const std::string& candidate) {
+          ++calls;
+          clock.now += 1;
+          return c.accept && has_loop(candidate);
+        },
+        {c.runs, c.seconds}, o);
+    EXPECT_EQ(calls, c.most_runs) << c.runs << " runs, " << c.seconds << " s";
+    EXPECT_EQ(r.runs, calls);
+    EXPECT_EQ(r.end, c.end);
+    EXPECT_DOUBLE_EQ(r.seconds, double(calls));
+    EXPECT_TRUE(has_loop(r.input));
+  }
+}
+
+TEST(ShrinkBudget, ProgressIsReportedAtItsInterval) {
+  const tk::Task& task = *tk::find_task("peeling");
+  FakeClock clock;
+  tk::ShrinkOptions o;
+  o.clock = clock.fn();
+  std::vector<tk::ShrinkProgress> seen;
+  o.progress = [&](const tk::ShrinkProgress& p) { seen.push_back(p); };
+  const tk::ShrinkReport r = tk::shrink(
+      task, peeling_with_loop(100, 400),
+      [&](const std::string& candidate) {
+        clock.now += 0.25;
+        return has_loop(candidate);
+      },
+      {100000, 10}, o);
+  EXPECT_EQ(r.end, tk::ShrinkEnd::seconds);
+  ASSERT_GE(seen.size(), 9u);
+  EXPECT_LE(seen.size(), 10u);
+  for (std::size_t k = 1; k < seen.size(); ++k) {
+    EXPECT_GE(seen[k].seconds - seen[k - 1].seconds, 1.0);
+    EXPECT_GT(seen[k].runs, seen[k - 1].runs);
+    EXPECT_LE(seen[k].bytes, seen[k - 1].bytes);
+  }
+}
+
+// The caller's first step (pp-stress: the case at smaller sizes) spends the
+// same budget, and what it takes is shrunk further.
+TEST(ShrinkBudget, TheCallersFirstStepSharesTheBudget) {
+  const tk::Task& task = *tk::find_task("peeling");
+  tk::ShrinkOptions o;
+  int offered = 0;
+  o.first_step = [&](const std::function<bool(const std::string&)>& offer) {
+    for (int k = 0; k < 10; ++k) {
+      ++offered;
+      if (offer(k < 3 ? "1\n2 1\n1 2\n" : peeling_with_loop(8, 8))) return;
+    }
+  };
+  long long calls = 0;
+  const auto fails = [&](const std::string& s) { return ++calls, has_loop(s); };
+  tk::ShrinkReport r = tk::shrink(task, peeling_with_loop(50, 200), fails, {1000, 1e9}, o);
+  EXPECT_EQ(offered, 4);
+  EXPECT_EQ(r.input, "1\n1 1\n1 1\n");
+  EXPECT_EQ(r.runs, calls);
+  calls = 0, offered = 0;
+  r = tk::shrink(task, peeling_with_loop(50, 200), fails, {2, 1e9}, o);
+  EXPECT_EQ(offered, 3);  // the third offer finds the budget spent
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(r.input, peeling_with_loop(50, 200));
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // back by the model's writer with its counts and numbers adjusted, so that
 // every offer is again well-formed. Offers are made lazily and stop at the
 // first one taken.
+#include "tools/lib/shrink.hpp"
+
 #include <algorithm>
+#include <chrono>
 
 #include "power_array/limits.hpp"
 #include "tools/lib/judge.hpp"
@@ -128,11 +131,15 @@ bool shrink_tree_tour(const std::string& input, const Offer& offer) {
         }))
       return true;
   }
-  // One initial leaf less (a vertex with exactly one edge), keeping n - 1 edges.
+  // One initial leaf less (a vertex with exactly one edge), keeping n - 1
+  // edges. The degrees are counted once, so that finding the next leaf does
+  // not cost a pass over the edges.
+  std::vector<int> touching(m.n >= 2 ? std::size_t(m.n) + 1 : 0, 0);
+  for (const tt::Edge& e : m.edges)
+    for (std::int64_t end : {e.a, e.b})
+      if (end >= 1 && end <= m.n) ++touching[std::size_t(end)];
   for (std::int64_t x = m.n; x >= 1 && m.n >= 2; --x) {
-    int touching = 0;
-    for (const tt::Edge& e : m.edges) touching += (e.a == x) + (e.b == x);
-    if (touching != 1) continue;
+    if (touching[std::size_t(x)] != 1) continue;
     tt::Input s = m;
     s.n = m.n - 1;
     s.edges.clear();
@@ -208,9 +215,17 @@ bool shrink_hexagon(const std::string& input, const Offer& offer) {
   });
 }
 
-std::optional<std::string> shrink_step(const Task& task, const std::string& input, const Offer& try_smaller) {
+namespace {
+
+// Thrown through the task's shrinker when the budget is spent in the middle
+// of a step, so that the rest of the step's offers are not even built.
+struct OutOfBudget {};
+
+std::optional<std::string> step(const Task& task, const std::string& input, const Offer& try_smaller,
+                                const std::function<bool()>& spent) {
   std::optional<std::string> taken;
   const Offer offer = [&](const std::string& s) {
+    if (spent && spent()) throw OutOfBudget{};
     // Cuts in the tokens after an unknown type code can leave too few of
     // them; such offers are not made.
     if (s == input || !task.parse(s).empty()) return false;
@@ -220,6 +235,73 @@ std::optional<std::string> shrink_step(const Task& task, const std::string& inpu
   };
   task.shrink(input, offer);
   return taken;
+}
+
+double steady_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::optional<std::string> shrink_step(const Task& task, const std::string& input, const Offer& try_smaller) {
+  return step(task, input, try_smaller, nullptr);
+}
+
+ShrinkReport shrink(const Task& task, const std::string& input, const Offer& still_fails, const ShrinkBudget& budget,
+                    const ShrinkOptions& options) {
+  const std::function<double()> now = options.clock ? options.clock : steady_seconds;
+  const double start = now();
+  double last_progress = start;
+  ShrinkReport r;
+  r.input = input;
+  auto elapsed = [&] { return now() - start; };
+  // Looked at before every offer is checked: the runs, the time, and the
+  // progress line that is due.
+  auto spent = [&] {
+    const double t = now();
+    if (options.progress && t - last_progress >= options.progress_every) {
+      last_progress = t;
+      options.progress({r.runs, r.input.size(), t - start});
+    }
+    if (r.runs >= budget.runs) return r.end = ShrinkEnd::runs, true;
+    if (t - start >= budget.seconds) return r.end = ShrinkEnd::seconds, true;
+    return false;
+  };
+  const Offer counted = [&](const std::string& candidate) {
+    ++r.runs;
+    return still_fails(candidate);
+  };
+  try {
+    if (options.first_step && !spent())
+      options.first_step([&](const std::string& candidate) {
+        if (spent()) throw OutOfBudget{};
+        if (!counted(candidate)) return false;
+        r.input = candidate;
+        ++r.steps;
+        return true;
+      });
+    while (!spent()) {
+      std::optional<std::string> next = step(task, r.input, counted, spent);
+      if (!next) break;
+      r.input = std::move(*next);
+      ++r.steps;
+    }
+  } catch (const OutOfBudget&) {
+  }
+  r.seconds = elapsed();
+  return r;
+}
+
+std::string shrink_end_text(ShrinkEnd end) {
+  switch (end) {
+    case ShrinkEnd::done:
+      return "";
+    case ShrinkEnd::runs:
+      return " (stopped at --shrink-runs)";
+    case ShrinkEnd::seconds:
+      return " (stopped at --shrink-seconds)";
+  }
+  return "";
 }
 
 }  // namespace tk

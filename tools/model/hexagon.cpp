@@ -11,9 +11,9 @@ std::string parse(const std::string& text, Input& in) {
   for (std::int64_t i = 0; i < in.t; ++i) {
     Case c;
     for (int k = 0; k < 6; ++k) {
-      if (!read_int(rd, c.x[k], 64, fmt("x%d of case %lld", k, (long long)i + 1))) return rd.error;
+      if (!read_int(rd, c.x[k], 64, [&] { return fmt("x%d of case %lld", k, (long long)i + 1); })) return rd.error;
       if (k == 0) c.at = {rd.count, rd.tok_begin};
-      if (!read_int(rd, c.y[k], 64, fmt("y%d of case %lld", k, (long long)i + 1))) return rd.error;
+      if (!read_int(rd, c.y[k], 64, [&] { return fmt("y%d of case %lld", k, (long long)i + 1); })) return rd.error;
     }
     in.cases.push_back(c);
   }

@@ -11,15 +11,15 @@ std::string parse(const std::string& text, Input& in) {
   for (std::int64_t k = 0; k < in.t; ++k) {
     const long long K = k + 1;
     Case c;
-    if (!read_int(rd, c.n, 64, fmt("n of test case %lld", K))) return rd.error;
+    if (!read_int(rd, c.n, 64, [&] { return fmt("n of test case %lld", K); })) return rd.error;
     c.at = {rd.count, rd.tok_begin};
-    if (!read_int(rd, c.m, 64, fmt("m of test case %lld", K))) return rd.error;
+    if (!read_int(rd, c.m, 64, [&] { return fmt("m of test case %lld", K); })) return rd.error;
     for (std::int64_t e = 0; e < c.m; ++e) {
       Edge x;
-      if (!read_int(rd, x.a, 64, fmt("the first endpoint of edge %lld of test case %lld", (long long)e + 1, K)))
+      if (!read_int(rd, x.a, 64, [&] { return fmt("the first endpoint of edge %lld of test case %lld", (long long)e + 1, K); }))
         return rd.error;
       x.at = {rd.count, rd.tok_begin};
-      if (!read_int(rd, x.b, 64, fmt("the second endpoint of edge %lld of test case %lld", (long long)e + 1, K)))
+      if (!read_int(rd, x.b, 64, [&] { return fmt("the second endpoint of edge %lld of test case %lld", (long long)e + 1, K); }))
         return rd.error;
       c.edges.push_back(x);
     }

@@ -29,8 +29,6 @@ Reader make_reader(const std::string& text) {
   return rd;
 }
 
-namespace {
-
 IntRead scan_int(Reader& rd, std::int64_t& v, int bits) {
   const std::string& s = *rd.text;
   skip_space(rd);
@@ -56,38 +54,42 @@ IntRead scan_int(Reader& rd, std::int64_t& v, int bits) {
   return IntRead::ok;
 }
 
-}  // namespace
-
-bool read_int(Reader& rd, std::int64_t& v, int bits, const std::string& what) {
-  if (!rd.error.empty()) return false;
-  switch (scan_int(rd, v, bits)) {
+void int_error(Reader& rd, IntRead why, int bits, const std::string& what) {
+  switch (why) {
     case IntRead::ok:
-      return true;
+      return;
     case IntRead::missing:
       rd.error = fmt("the input ends before token %lld: expected %s", rd.count, what.c_str());
-      return false;
+      return;
     case IntRead::not_integer:
       rd.error = fmt("%s: expected %s, an integer", where(rd).c_str(), what.c_str());
-      return false;
+      return;
     case IntRead::too_wide:
       rd.error = fmt("%s: %s is beyond signed %d bits", where(rd).c_str(), what.c_str(), bits);
-      return false;
+      return;
   }
-  return false;
 }
 
-bool read_op(Reader& rd, char& c, const std::string& what) {
-  if (!rd.error.empty()) return false;
+bool read_int(Reader& rd, std::int64_t& v, int bits, const std::string& what) {
+  return read_int(rd, v, bits, [&] { return what; });
+}
+
+bool scan_op(Reader& rd, char& c) {
   skip_space(rd);
   ++rd.count;
   rd.tok_begin = rd.pos;
-  if (rd.pos >= rd.text->size()) {
-    rd.error = fmt("the input ends before token %lld: expected %s", rd.count, what.c_str());
-    return false;
-  }
+  if (rd.pos >= rd.text->size()) return false;
   c = (*rd.text)[rd.pos++];
   rd.tok_end = rd.pos;
   return true;
+}
+
+void op_error(Reader& rd, const std::string& what) {
+  rd.error = fmt("the input ends before token %lld: expected %s", rd.count, what.c_str());
+}
+
+bool read_op(Reader& rd, char& c, const std::string& what) {
+  return read_op(rd, c, [&] { return what; });
 }
 
 bool at_end(Reader& rd, const std::string& after) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace model {
@@ -32,6 +33,33 @@ enum class IntRead { ok, missing, not_integer, too_wide };
 bool read_int(Reader& rd, std::int64_t& v, int bits, const std::string& what);
 // Reads one non-whitespace character; the rest of its run stays for the next token.
 bool read_op(Reader& rd, char& c, const std::string& what);
+
+// The same steps without a message: what read_int and read_op do before they
+// record one.
+IntRead scan_int(Reader& rd, std::int64_t& v, int bits);
+bool scan_op(Reader& rd, char& c);
+void int_error(Reader& rd, IntRead why, int bits, const std::string& what);
+void op_error(Reader& rd, const std::string& what);
+
+// read_int and read_op with `what` made only when the read fails, for the
+// items read in a loop: a valid input of a million edges formats no message.
+template <class What>
+  requires std::is_invocable_r_v<std::string, What>
+bool read_int(Reader& rd, std::int64_t& v, int bits, What&& what) {
+  if (!rd.error.empty()) return false;
+  const IntRead r = scan_int(rd, v, bits);
+  if (r == IntRead::ok) return true;
+  int_error(rd, r, bits, what());
+  return false;
+}
+template <class What>
+  requires std::is_invocable_r_v<std::string, What>
+bool read_op(Reader& rd, char& c, What&& what) {
+  if (!rd.error.empty()) return false;
+  if (scan_op(rd, c)) return true;
+  op_error(rd, what());
+  return false;
+}
 // True when only whitespace is left; otherwise records a message.
 bool at_end(Reader& rd, const std::string& after);
 // Skips every remaining token, each of which must still be an integer of `bits` bits.
