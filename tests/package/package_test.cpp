@@ -130,7 +130,7 @@ TEST_F(PackageTest, RefusesWhatAJudgeWouldFailAndWritesNothing) {
       {"a wrong solution tagged ok", "", "/peeling/wrong.cpp", "ok", "does not meet its tag: wrong answer on"},
       {"a correct solution tagged wa", "", "/peeling/mine.cpp", "wa", "does not meet its tag: never wrong answer"},
       {"a crash tagged tl", "", "/crash.cpp", "tl", "does not meet its tag: runtime error on"},
-      {"a test outside the common ground", "/outside.txt", "", "", "not inside the common ground"},
+      {"a test outside the common ground", "/outside.txt", "", "", "a package holds only tests inside the common ground: outside: test case 1 gives the edge"},
   };
   for (const Refusal& row : rows) {
     tk::PackageOptions o = options("refused");

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "tools/lib/cli.hpp"
+#include "tools/lib/script.hpp"
 #include "tools/model/reader.hpp"
 
 #ifndef PACKAGE_TEXT_DIR
@@ -221,65 +222,40 @@ struct Test {
   Verdict verdict;
 };
 
-// The tests of a script: "gen <task> OPTIONS", "file PATH" (relative to the
-// script's folder), "run PROG ARGS..." (run twice, the same bytes both times),
-// "sample" and "secret" switching the group of the lines after them; "#" starts
-// a comment. "@name@" stands for the task's bound `name`.
-std::string read_tests(const Task& task, const std::string& script, std::vector<Test>& tests) {
-  std::string text, why;
-  if (!read_file(script, text, &why)) return "cannot read " + script + ": " + why;
-  const std::string folder = parent_of(script);
+// The tests of a test script (tools/lib/script.hpp), where "@name@" outside a
+// comment stands for the task's bound `name`. Each test must be inside the
+// common ground: a package holds no other.
+std::string read_tests(const Task& task, const std::string& path, std::vector<Test>& tests) {
+  std::string text, why, filled;
+  if (!read_file(path, text, &why)) return "cannot read " + path + ": " + why;
   std::istringstream lines(text);
-  std::string group = "secret";
   int number = 0;
   for (std::string line; std::getline(lines, line);) {
     ++number;
-    const std::string where = script + ":" + std::to_string(number);
-    if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    if (const std::string bad = fill_bounds(task, line, false); !bad.empty())
-      return where + ": '@" + bad + "@' is not a bound of " + task.name;
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    if (words.empty()) continue;
-    if (words.size() == 1 && (words[0] == "sample" || words[0] == "secret")) {
-      group = words[0];
-      continue;
-    }
+    const std::size_t hash = line.find('#');
+    std::string code = line.substr(0, hash);
+    if (const std::string bad = fill_bounds(task, code, false); !bad.empty())
+      return path + ":" + std::to_string(number) + ": '@" + bad + "@' is not a bound of " + task.name;
+    filled += code + (hash == std::string::npos ? "" : line.substr(hash)) + "\n";
+  }
+  script::Script sc;
+  if (const std::string bad = script::parse(task, path, filled, sc); !bad.empty()) return bad;
+  for (const script::Entry& e : sc.entries) {
     Test t;
-    t.group = group;
-    t.where = where;
-    for (const std::string& w : words) t.line += (t.line.empty() ? "" : " ") + w;
+    t.group = script::group_name(e.group);
+    t.where = sc.name + ":" + std::to_string(e.line);
+    // The .desc says how the test was made, as a command to paste.
+    t.line = e.kind == script::Kind::gen ? tool_name("gen") + " " + gen_args(e.gen) : script::command(sc, e);
     try {
-      if (words[0] == "gen" || words[0] == tool_name("gen")) {
-        GenOptions g;
-        if (const std::string bad = parse_gen_args({words.begin() + 1, words.end()}, g); !bad.empty())
-          return where + ": " + bad;
-        if (g.task != task.name) return where + ": a " + g.task + " line in a " + task.name + " test script";
-        // An option the shape cannot honour is lowered, as pp-gen does: the line still makes these bytes.
-        std::vector<std::string> lowered;
-        t.input = generate(g, lowered);
-        t.line = tool_name("gen") + " " + gen_args(g);
-      } else if (words[0] == "file" && words.size() == 2) {
-        const std::string path = words[1][0] == '/' ? words[1] : folder + "/" + words[1];
-        if (!read_file(path, t.input, &why)) return where + ": cannot read " + path + ": " + why;
-      } else if (words[0] == "run" && words.size() >= 2) {
-        std::vector<std::string> argv(words.begin() + 1, words.end());
-        if (argv[0][0] != '/') argv[0] = folder + "/" + argv[0];
-        const RunResult a = run_process(argv, "", 60000), b = run_process(argv, "", 60000);
-        if (a.status != 0 || a.timed_out || a.output_capped)
-          return where + ": " + argv[0] + " did not write a test (exit " + std::to_string(a.status) + ")";
-        if (a.out != b.out) return where + ": " + argv[0] + " wrote different bytes on two runs";
-        t.input = a.out;
-      } else {
-        return where + ": expected 'gen " + task.name + " OPTIONS', 'file PATH', 'run PROG ARGS...', 'sample' or 'secret'";
-      }
+      if (const std::string bad = script::make_input(sc, e, t.input); !bad.empty()) return bad;
+      t.verdict = classify(task, t.input);
     } catch (const std::bad_alloc&) {
-      return where + ": out of memory making the test";
+      return t.where + ": out of memory making the test";
     }
+    if (t.verdict.status != inside || !solutions_may_run(t.verdict))
+      return t.where + ": a package holds only tests inside the common ground: " + t.verdict.first;
     tests.push_back(std::move(t));
   }
-  if (tests.empty()) return script + " holds no test";
   return "";
 }
 
@@ -542,9 +518,6 @@ PackageReport make_package(const PackageOptions& o) {
   long samples = 0;
   for (Test& t : tests) {
     samples += t.group == "sample";
-    t.verdict = classify(*task, t.input);
-    if (t.verdict.status != inside || !solutions_may_run(t.verdict))
-      return fail(package_refused, t.where + ": the test is not inside the common ground: " + t.verdict.first);
   }
   if (samples == 0) return fail(package_refused, script + " has no sample (a line 'sample' before the sample tests)");
   rep.lines.push_back(model::fmt("%zu tests from %s (%ld sample, %zu secret), each inside the common ground",
