@@ -20,6 +20,7 @@ const tk::Task& peeling() {
 tk::RunResult ran(const std::string& out, int status = 0, const std::string& err = "") {
   tk::RunResult r;
   r.out = out, r.status = status, r.err = err;
+  r.ending = status == 0 ? tk::Ending::exited : tk::Ending::exit_status;
   return r;
 }
 
@@ -102,10 +103,10 @@ std::vector<Case> cases() {
   c.push_back({"writes on standard error", agree_all(), {ran("1\n"), ran("1\n", 0, "warning\n"), ran("1\n")}, "exit", -1});
   {
     tk::RunResult crashed = ran("1\n");
-    crashed.status = -1, crashed.signal = 11;
+    crashed.status = -1, crashed.signal = 11, crashed.ending = tk::Ending::signal;
     c.push_back({"killed by a signal", agree_all(), {ran("1\n"), crashed, ran("1\n")}, "exit", -1});
     tk::RunResult slow = ran("");
-    slow.status = -1, slow.timed_out = true;
+    slow.status = -1, slow.timed_out = true, slow.ending = tk::Ending::timeout;
     c.push_back({"timed out", agree_all(), {slow, ran("1\n"), ran("1\n")}, "exit", -1});
   }
   {

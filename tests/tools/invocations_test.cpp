@@ -1,6 +1,7 @@
 // The test-set tool on the worked example of docs/tools.md: three generator
-// lines become a numbered test set with expected answers; the real programs
-// and three stand-ins (wrong, slow, crashing) fill the invocation table.
+// lines become a numbered test set with the reference's answers; the real
+// programs and three stand-ins (wrong, slow, crashing) fill the invocation
+// table.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -41,7 +42,10 @@ std::map<std::string, std::map<std::string, std::string>> cells(const std::strin
   return out;
 }
 
-TEST(Invocations, ThreeTestsWithWrongSlowAndCrashingPrograms) {
+// Stand-ins take their programs' places: each is judged by that program's
+// rules, under the programs' wall bound (--timeout), and the reference's
+// answers make the test set.
+TEST(Invocations, ThreeTestsWithWrongSlowAndCrashingStandIns) {
   const tk::Task& task = *tk::find_task("peeling");
   if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
   const fs::path dir = fs::path(testing::TempDir()) / ("invocations_" + std::to_string(getpid()));
@@ -54,11 +58,11 @@ TEST(Invocations, ThreeTestsWithWrongSlowAndCrashingPrograms) {
   const std::string set = (dir / "set").string();
   const harness::Result r = tools_test::tool(
       "invocations", {"peeling", std::string(DOCS_DIR) + "/examples/peeling-tests.txt", "--dir", set, "--answers",
-                      "peel_waves_multiset", "--time-limit", "300", "--program", "peel_waves_set=" + wrong,
-                      "--program", "peel_waves_scan=" + slow, "--program", "peel_waves_multiset=" + crash});
+                      "peel_waves_multiset", "--timeout", "300", "--program", "peel_waves_set=" + wrong,
+                      "--program", "peel_waves_scan=" + slow, "--program", "peel_waves_bucket=" + crash});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
 
-  // The test set: inputs as the generator writes them, answers of the program named.
+  // The test set: inputs as the generator writes them, answers of the reference.
   for (const char* t : {"01", "02", "03"}) {
     std::string input, answer;
     ASSERT_TRUE(tk::read_file(set + "/" + t, input)) << t;
@@ -75,25 +79,28 @@ TEST(Invocations, ThreeTestsWithWrongSlowAndCrashingPrograms) {
     const std::string c = table[test][column];
     return c.substr(0, c.find(','));
   };
+  const std::string as_wrong = "peel_waves_set (" + wrong + ")", as_slow = "peel_waves_scan (" + slow + ")",
+                    as_crash = "peel_waves_bucket (" + crash + ")";
   for (const char* t : {"01", "02"}) {
     EXPECT_EQ(table[t]["validator"], "inside") << md;
-    for (const std::string& p : task.programs) EXPECT_EQ(verdict(t, p), "agrees") << t << " " << p << "\n" << md;
-    EXPECT_EQ(verdict(t, "wrong"), "wrong answer") << md;
+    EXPECT_EQ(table[t]["reference"], "peel_waves_multiset") << md;
+    EXPECT_EQ(verdict(t, "peel_waves_multiset"), "agrees") << md;
+    EXPECT_EQ(verdict(t, as_wrong), "wrong answer") << md;
   }
   // The repeated edge frees peel_waves_set, and its stand-in with it.
   EXPECT_EQ(table["03"]["validator"], "outside") << md;
-  EXPECT_EQ(verdict("03", "peel_waves_set"), "allowed difference") << md;
+  EXPECT_EQ(verdict("03", as_wrong), "allowed difference") << md;
   EXPECT_EQ(verdict("03", "peel_waves_multiset"), "agrees") << md;
   for (const char* t : {"01", "02", "03"}) {
-    EXPECT_EQ(verdict(t, "slow"), "timeout") << md;
-    EXPECT_EQ(verdict(t, "crash"), "crash (SEGV)") << md;
-    EXPECT_NE(table[t]["peel_waves_scan"].find(" MiB"), std::string::npos) << md;
+    EXPECT_EQ(verdict(t, as_slow).rfind("timeout (wall 0.", 0), 0u) << md;
+    EXPECT_EQ(verdict(t, as_crash), "signal SEGV") << md;
+    EXPECT_NE(table[t]["peel_waves_multiset"].find(" MiB"), std::string::npos) << md;
   }
-  EXPECT_NE(table["slowest"]["slow"].find("test 0"), std::string::npos) << md;
-  EXPECT_NE(table["total"]["peel_waves_set"].find("s"), std::string::npos) << md;
-  EXPECT_NE(table["slowest"]["slow"].find("> 300.0 ms"), std::string::npos) << md;
+  EXPECT_NE(table["slowest"][as_slow].find("test 0"), std::string::npos) << md;
+  EXPECT_NE(table["slowest"][as_slow].find("> 3"), std::string::npos) << md;
+  EXPECT_NE(table["total"]["peel_waves_multiset"].find("s"), std::string::npos) << md;
   // The terminal shows the same table.
-  EXPECT_NE(r.out.find("crash (SEGV)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("signal SEGV"), std::string::npos) << r.out;
   fs::remove_all(dir);
 }
 
@@ -115,8 +122,7 @@ TEST(Invocations, RejectionsAreBadInputErrors) {
   ASSERT_TRUE(tk::read_file((dir / "set" / "invocations.md").string(), md));
   auto table = cells(md);
   EXPECT_EQ(table["01"]["power_array_direct"].substr(0, 16), "bad-input error,") << md;
-  EXPECT_EQ(table["01"]["power_array_tracked"].substr(0, 16), "bad-input error,") << md;
-  EXPECT_EQ(table["01"]["lenient"].substr(0, 13), "wrong answer,") << md;
+  EXPECT_EQ(table["01"]["power_array_tracked (" + lenient + ")"].substr(0, 13), "wrong answer,") << md;
   fs::remove_all(dir);
 }
 
@@ -139,7 +145,7 @@ TEST(Invocations, ARefusalInsideTheCommonGroundIsWrong) {
   ASSERT_TRUE(tk::read_file((dir / "set" / "invocations.md").string(), md));
   auto table = cells(md);
   EXPECT_EQ(table["01"]["validator"], "inside") << md;
-  EXPECT_EQ(table["01"]["refuser"].substr(0, 31), "wrong answer (bad-input error),") << md;
+  EXPECT_EQ(table["01"]["peel_waves_set (" + refuser + ")"].substr(0, 31), "wrong answer (bad-input error),") << md;
   fs::remove_all(dir);
 }
 
@@ -156,7 +162,7 @@ TEST(Invocations, RemovesTheStaleTestsOfAnEarlierRun) {
   std::ofstream(dir / "set" / "notes.txt") << "mine\n";
   const harness::Result r = tools_test::tool("invocations", args, "gen peeling --seed 4 --size 10 --shape waves\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("not in this set: 02, 02.a, 03 and 03.a"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("files of the earlier set not in this one: 02, 02.a, 03 and 03.a"), std::string::npos) << r.out;
   for (const char* f : {"02", "02.a", "03", "03.a"}) EXPECT_FALSE(fs::exists(dir / "set" / f)) << f;
   for (const char* f : {"01", "01.a", "notes.txt"}) EXPECT_TRUE(fs::exists(dir / "set" / f)) << f;
   fs::remove_all(dir);
@@ -177,7 +183,7 @@ TEST(Invocations, RefusesUnmarkedOutsideTestsAndBadLines) {
   const harness::Result bad = tools_test::tool("invocations", {"peeling", "-", "--dir", dir, "--answers", "peel_waves_scan"},
                                                "gen peeling --seed 1\ncat /etc/passwd\n");
   EXPECT_EQ(bad.status, 3);
-  EXPECT_NE(bad.err.find("-:2: expected a generator line"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("-:2: expected a test line"), std::string::npos) << bad.err;
   const harness::Result other = tools_test::tool("invocations", {"peeling", "-", "--dir", dir, "--answers", "peel_waves_scan"},
                                                  "gen peeling --seed 1 --bad 300\n");
   EXPECT_EQ(other.status, 3);

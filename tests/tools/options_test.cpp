@@ -44,7 +44,7 @@ const Refused refused[] = {
     {"stress", {"peeling", "--bogus", "1"}, "--bogus"},
     {"side_by_side", {"peeling", "--programs", "peel_waves_set,nope"}, "'nope' is not a program of peeling"},
     {"stress", {"peeling", "--program", "nope=/bin/true"}, "expected name=path with a name among"},
-    {"invocations", {"peeling", "-", "--dir", "d", "--answers", "nope"}, "--answers: 'nope' is not a program of peeling"},
+    {"invocations", {"peeling", "-", "--dir", "d", "--answers", "nope"}, "--answers: 'nope' is not a program run here nor a solution"},
     {"validate", {"peeling", "/no/such/file"}, "cannot read /no/such/file"},
     // A clean request beyond a program's table, and more output than the generator writes, name the bound.
     {"gen", {"peeling", "--n", "300000", "--cases", "1"}, "--n 300000: a clean input keeps to peel_waves_scan's table of 200200"},

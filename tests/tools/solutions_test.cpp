@@ -67,12 +67,12 @@ struct SolutionCase {
 
 const SolutionCase solution_cases[] = {
     {"correct", "exec %s", "ok", "ok", "wa"},
-    {"wrong_on_one_row", "%s | awk 'NR == 2 { print $1 + 1; next } { print }'", "wrong answer (row 2)", "wa", "ok"},
-    {"slow", "exec sleep 5", "time limit", "tl", "ok"},
-    {"spins", "while :; do :; done", "time limit", "tl-or-ok", "re"},
-    {"crashes", "kill -SEGV $$", "runtime error (SEGV)", "re", "wa"},
+    {"wrong_on_one_row", "%s | awk 'NR == 2 { print $1 + 1; next } { print }'", "wrong answer (answer 2)", "wa", "ok"},
+    {"slow", "exec sleep 5", "timeout (wall 3.0 s)", "tl", "ok"},
+    {"spins", "while :; do :; done", "time limit (CPU 1.0", "tl-or-ok", "re"},
+    {"crashes", "kill -SEGV $$", "runtime error (signal SEGV)", "re", "wa"},
     {"exits_3", "exit 3", "runtime error (exit 3)", "fail", "tl-or-ok"},
-    {"allocates_too_much", "exec " ALLOCATE " 2000", "memory limit", "ml", "re"},
+    {"allocates_too_much", "exec " ALLOCATE " 2000", "memory limit (", "ml", "re"},
 };
 
 void PrintTo(const SolutionCase& c, std::ostream* os) { *os << c.name; }
@@ -93,14 +93,14 @@ TEST_P(SolutionTable, VerdictTagAndStatus) {
   for (const char* tag : {c.meets, c.misses}) {
     const harness::Result r = tools_test::tool(
         "invocations", {"peeling", "-", "--dir", dir + "/set", "--programs", "peel_waves_bucket,peel_waves_multiset",
-                        "--answers", "peel_waves_multiset", "--time-limit", "300", "--memory-limit", no_limit_when_sanitized("1024"),
+                        "--answers", "peel_waves_multiset", "--time-limit", "1000", "--memory-limit", no_limit_when_sanitized("256"),
                         "--solution", sol + ":" + tag},
         lines);
     const bool met = tag == c.meets;
     EXPECT_EQ(r.status, met ? 0 : 1) << tag << "\n" << r.out << r.err;
     const std::string out = tools_test::flat(r.out);
     const std::string row = out.substr(out.find("\n01 "), out.find('\n', out.find("\n01 ") + 1) - out.find("\n01 "));
-    EXPECT_NE(row.find(std::string(c.verdict) + ", "), std::string::npos) << tag << "\n" << r.out;
+    EXPECT_NE(row.find(std::string(c.verdict)), std::string::npos) << tag << "\n" << r.out;
     EXPECT_NE(out.find(std::string(c.name) + " (" + sol + "): tag " + tag + ", " + (met ? "met" : "NOT met")),
               std::string::npos)
         << tag << "\n" << r.out;
@@ -127,7 +127,7 @@ TEST(SolutionTable, JudgedOnlyWhereTheReferenceIsBound) {
       "gen peeling --seed 1 --size 5 --bad 100  # outside: a point the programs reject\n");
   const std::string out = tools_test::flat(r.out);
   EXPECT_NE(out.find("multiset_like (" + sol + "): tag ok, met"), std::string::npos) << r.out << r.err;
-  EXPECT_NE(out.find("not run (a program must reject this test)"), std::string::npos) << r.out << r.err;
+  EXPECT_NE(out.find("not run (a program must reject this input)"), std::string::npos) << r.out << r.err;
 }
 
 // An ok-tagged wrong solution: the stress run stops at it, shrinks it within
@@ -170,5 +170,86 @@ TEST(StressWithSolutions, WrongSolutionFoundShrunkAndReproduced) {
   EXPECT_EQ(tagged.status, 0) << tagged.out << tagged.err;
   EXPECT_NE(tools_test::flat(tagged.out).find("as its tag says"), std::string::npos) << tagged.out;
 }
+
+}  // namespace
+
+namespace {
+
+// The same stand-ins in every tool: a flag, a tag and an ending mean the same
+// in pp-invocations, pp-side_by_side and pp-stress. In the folder each row
+// runs in: correct.sh execs peel_waves_multiset; exit1.sh runs it, then
+// exits 1; slow.sh sleeps 1.5 s (6 ms of CPU), then execs it; a340.sh and
+// a1010.sh touch 340 and 1010 MiB, run it, then exit 3 and 0; tests.txt holds
+// one generator line and in.txt is its output.
+struct EveryToolCase {
+  const char* name;
+  const char* command;  // after "$T/pp-", in the folder
+  int status;
+  const char* shown;  // a phrase of standard output
+};
+
+const EveryToolCase every_tool_cases[] = {
+    {"exit1_invocations", "invocations peeling tests.txt --dir set --solution ./exit1.sh", 1,
+     "runtime error (exit 1)"},
+    {"exit1_side_by_side", "side_by_side peeling in.txt --solution ./exit1.sh", 1,
+     "solution exit1.sh: runtime error (exit 1) (tag ok: NOT met)"},
+    {"exit1_stress", "stress peeling --count 3 --size 6 --solution ./exit1.sh --out r.txt", 1,
+     "exit1.sh (tag ok) gets runtime error (exit 1)"},
+    {"fail_on_correct_invocations", "invocations peeling tests.txt --dir set --solution ./correct.sh:fail", 1,
+     "tag fail, NOT met"},
+    {"fail_on_correct_side_by_side", "side_by_side peeling in.txt --solution ./correct.sh:fail", 1,
+     "solution correct.sh: ok (tag fail: NOT met)"},
+    {"fail_on_correct_stress", "stress peeling --count 3 --size 6 --solution ./correct.sh:fail --out r.txt", 1,
+     "a failure on none of them, so its tag is NOT met"},
+    // The limit is CPU time everywhere: sleeping is not running.
+    {"slow_invocations", "invocations peeling tests.txt --dir set --time-limit 1000 --solution ./slow.sh", 0,
+     "slow.sh (./slow.sh): tag ok, met"},
+    {"slow_side_by_side", "side_by_side peeling in.txt --time-limit 1000 --solution ./slow.sh", 0,
+     "solution slow.sh: ok (tag ok: met)"},
+    {"slow_stress", "stress peeling --count 2 --size 6 --time-limit 1000 --solution ./slow.sh --out r.txt", 0,
+     "2 cases, all held"},
+    {"slow_stand_in_invocations",
+     "invocations peeling tests.txt --dir set --time-limit 1000 --program peel_waves_scan=./slow.sh", 0,
+     "peel_waves_scan (./slow.sh): the verdict's rules, kept on every test"},
+    {"slow_stand_in_side_by_side", "side_by_side peeling in.txt --time-limit 1000 --program peel_waves_scan=./slow.sh", 0,
+     "the 4 programs run as the verdict asks"},
+    // A failure at 85 % of the limit without a word of memory is the program's own.
+    {"a340_re", "invocations peeling tests.txt --dir set --memory-limit 400 --solution ./a340.sh:re", 0,
+     "a340.sh (./a340.sh): tag re, met"},
+    {"a1010_ok", "invocations peeling tests.txt --dir set --solution ./a1010.sh", 0, "a1010.sh (./a1010.sh): tag ok, met"},
+    {"answers_a_program", "side_by_side peeling in.txt --solution ./correct.sh --answers peel_waves_set", 0,
+     "reference: peel_waves_set (--answers)"},
+};
+
+void PrintTo(const EveryToolCase& c, std::ostream* os) { *os << c.name; }
+
+class EveryTool : public testing::TestWithParam<EveryToolCase> {};
+
+TEST_P(EveryTool, SameMeaning) {
+  const EveryToolCase& c = GetParam();
+  const tk::Task& task = *tk::find_task("peeling");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  if (tools_test::sanitized && std::string(c.name).rfind("a", 0) == 0)
+    GTEST_SKIP() << "the sanitizer's shadow memory is part of every figure";
+  const std::string dir = temp_dir(std::string("every_") + c.name);
+  const std::string prog = tk::shell_quote(harness::bin("peel_waves_multiset"));
+  const std::string alloc = tk::shell_quote(ALLOCATE);
+  script(dir + "/correct.sh", "exec " + prog);
+  script(dir + "/exit1.sh", prog + "\nexit 1");
+  script(dir + "/slow.sh", "sleep 1.5\nexec " + prog);
+  script(dir + "/a340.sh", alloc + " 340 </dev/null\n" + prog + "\nexit 3");
+  script(dir + "/a1010.sh", alloc + " 1010 </dev/null\nexec " + prog);
+  std::ofstream(dir + "/tests.txt") << "gen peeling --seed 1 --size 6\n";
+  std::ofstream(dir + "/in.txt") << tools_test::tool("gen", {"peeling", "--seed", "1", "--size", "6"}).out;
+  const std::string tools = tools_test::tool_path("gen").substr(0, tools_test::tool_path("gen").rfind('/'));
+  const harness::Result r =
+      harness::run_shell("cd " + tk::shell_quote(dir) + " && " + tk::shell_quote(tools) + "/pp-" + c.command, "", 120000);
+  EXPECT_EQ(r.status, c.status) << c.command << "\n" << r.out << r.err;
+  EXPECT_NE(tools_test::flat(r.out).find(c.shown), std::string::npos) << c.command << "\n" << r.out << r.err;
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EveryTool, testing::ValuesIn(every_tool_cases),
+                         [](const auto& which) { return std::string(which.param.name); });
 
 }  // namespace

@@ -98,7 +98,7 @@ const Planted planted[] = {
     // No unknown type codes: the fake's pipe would hide a rejection they cause.
     {"power_array", "power_array", "power_array_tracked", "{ print ($1 >= 100 ? $1 - 1 : $1) }", 0, false, 12,
      "but these two must agree here", {"--outside", "0"}},
-    {"hexagon_slow", "hexagon", "hexagon_window_scan", "", 60, false, 40, "did not finish within the time limit",
+    {"hexagon_slow", "hexagon", "hexagon_window_scan", "", 60, false, 40, "hexagon_window_scan ended: timeout (wall",
      {"--timeout", "400", "--shrink-seconds", "60"}},
 };
 
@@ -248,7 +248,7 @@ TEST(SideBySide, ShowsHowEachProgramEnded) {
     const char* shown;  // in its column
     int status;
   };
-  for (const Case& c : {Case{"kill -SEGV $$", "<crash: SEGV>", 1}, Case{"exec sleep 5", "<timeout>", 1},
+  for (const Case& c : {Case{"kill -SEGV $$", "<signal SEGV>", 1}, Case{"exec sleep 5", "<timeout (wall 0.3 s)>", 1},
                         Case{"exit 2", "<exit 2>", 1}}) {
     const std::string path = dir + "/stand_in";
     std::ofstream(path) << "#!/bin/sh\n" << c.body << "\n";

@@ -64,20 +64,11 @@ std::vector<Violation> check(const Task& task, const Verdict& v, const std::vect
     const RunResult& r = runs[p];
     const std::string& name = task.programs[p];
     const std::vector<int> me = {int(p)};
-    if (r.output_capped) {
-      out.push_back({"exit", me, -1, fmt("%s wrote more than %zu MiB on an output stream and was stopped (output limit)",
-                                         name.c_str(), output_limit >> 20)});
-      continue;
-    }
     rows[p] = split_rows(task, r.out);
-    if (r.timed_out) {
-      out.push_back({"exit", me, -1, name + " did not finish within the time limit"});
-      continue;
-    }
-    if (r.signal != 0) {
-      out.push_back({"exit", me, -1,
-                     fmt("%s was killed by signal %d (%s)", name.c_str(), r.signal, strsignal(r.signal)) +
-                         (r.err.empty() ? "" : ": " + first_line(r.err))});
+    // How a run ended is said in the runner's one text for every tool.
+    if (r.ending != Ending::exited && r.ending != Ending::exit_status) {
+      out.push_back({"exit", me, -1, name + " ended: " + ending_text(r) +
+                                         (r.ending == Ending::signal && !r.err.empty() ? ": " + first_line(r.err) : "")});
       continue;
     }
     const int want = v.exit[p];
@@ -148,147 +139,11 @@ std::vector<Violation> check(const Task& task, const Verdict& v, const std::vect
 
 namespace tk {
 
-namespace {
-
-const char* const tags[] = {"ok", "wa", "tl", "ml", "re", "tl-or-ok", "fail"};
-
-bool is_tag(const std::string& t) {
-  for (const char* x : tags)
-    if (t == x) return true;
-  return false;
-}
-
-std::string base_name(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool mentions_memory(const std::string& err) {
-  std::string low;
-  for (char c : err) low += char(std::tolower(static_cast<unsigned char>(c)));
-  return low.find("bad_alloc") != std::string::npos || low.find("memory") != std::string::npos;
-}
-
-}  // namespace
-
-std::string tag_names() {
-  std::vector<std::string> all(std::begin(tags), std::end(tags));
-  std::string s;
-  for (const std::string& t : all) s += (s.empty() ? "" : ", ") + t;
-  return s;
-}
-
-std::string parse_solution(const std::string& arg, Solution& s) {
-  s = Solution{};
-  s.path = arg;
-  const std::size_t colon = arg.rfind(':');
-  if (colon != std::string::npos && is_tag(arg.substr(colon + 1))) {
-    s.path = arg.substr(0, colon);
-    s.tag = arg.substr(colon + 1);
-  } else if (colon != std::string::npos && colon + 1 < arg.size() && arg.find('/', colon) == std::string::npos &&
-             !executable_problem(s.path).empty()) {
-    return "--solution " + arg + ": unknown tag '" + arg.substr(colon + 1) + "' (" + tag_names() + ")";
-  }
-  if (const std::string why = executable_problem(s.path); !why.empty()) return "--solution " + arg + ": " + s.path + ": " + why;
-  s.name = base_name(s.path);
-  return "";
-}
-
-void name_solutions(const Task& task, std::vector<Solution>& solutions) {
-  for (std::size_t i = 0; i < solutions.size(); ++i) {
-    bool clash = program_index(task, solutions[i].name) >= 0;
-    for (std::size_t j = 0; j < solutions.size(); ++j)
-      clash = clash || (j != i && base_name(solutions[j].path) == base_name(solutions[i].path));
-    if (clash) solutions[i].name = solutions[i].path;
-  }
-}
-
 bool solutions_may_run(const Verdict& full) {
   if (full.status == malformed) return false;
   for (int e : full.exit)
     if (e != must_run) return false;
   return true;
-}
-
-bool reference_bound(const Verdict& v, int reference, long long row) {
-  const Groups& g = groups_at(v, row);
-  if (reference >= 0) return g[std::size_t(reference)] >= 0;
-  for (int x : g)
-    if (x < 0 || x != g[0]) return false;
-  return true;
-}
-
-std::string outcome_name(Outcome o) {
-  switch (o) {
-    case Outcome::ok: return "ok";
-    case Outcome::wrong: return "wrong answer";
-    case Outcome::time: return "time limit";
-    case Outcome::memory: return "memory limit";
-    case Outcome::crash: return "runtime error";
-    case Outcome::output: return "output limit";
-  }
-  return "";
-}
-
-Judged judge_solution(const Task& task, const Verdict& v, int reference, const RunResult& reference_run,
-                      const RunResult& run, double cpu_limit, long memory_mb) {
-  Judged j;
-  const bool failed = run.signal != 0 || run.status != 0;
-  if (run.output_capped) {
-    j.outcome = Outcome::output;
-    j.text = fmt("output limit (more than %zu MiB)", output_limit >> 20);
-  } else if (run.timed_out || (cpu_limit > 0 && run.cpu_seconds > cpu_limit)) {
-    j.outcome = Outcome::time;
-    j.text = "time limit";
-  } else if (memory_mb > 0 && (run.peak_kb > memory_mb * 1024 ||
-                               (failed && (mentions_memory(run.err) || run.peak_kb * 10 >= memory_mb * 1024 * 9)))) {
-    // Under an address-space limit an allocation fails rather than grows:
-    // a failure that says so, or that ends near the limit, is the limit's.
-    j.outcome = Outcome::memory;
-    j.text = "memory limit";
-  } else if (failed) {
-    j.outcome = Outcome::crash;
-    j.text = run.signal ? std::string("runtime error (") + sigabbrev_np(run.signal) + ")"
-                        : fmt("runtime error (exit %d)", run.status);
-  } else {
-    const std::vector<std::string> mine = split_rows(task, run.out), want = split_rows(task, reference_run.out);
-    for (std::size_t i = 0; i < std::max(mine.size(), want.size()); ++i) {
-      if (!reference_bound(v, reference, (long long)i)) continue;
-      if (i < mine.size() && i < want.size() && mine[i] == want[i]) continue;
-      j.outcome = Outcome::wrong;
-      j.row = (long long)i;
-      j.text = fmt("wrong answer (row %zu)", i + 1);
-      return j;
-    }
-    j.text = "ok";
-  }
-  return j;
-}
-
-bool tag_allows(const std::string& tag, Outcome o) {
-  if (o == Outcome::ok || tag == "fail") return true;
-  if (tag == "wa") return o == Outcome::wrong;
-  if (tag == "tl" || tag == "tl-or-ok") return o == Outcome::time;
-  if (tag == "ml") return o == Outcome::memory;
-  if (tag == "re") return o == Outcome::crash;
-  return false;
-}
-
-Outcome tag_needs(const std::string& tag) {
-  if (tag == "wa") return Outcome::wrong;
-  if (tag == "tl") return Outcome::time;
-  if (tag == "ml") return Outcome::memory;
-  if (tag == "re") return Outcome::crash;
-  return Outcome::ok;
-}
-
-bool tag_met(const std::string& tag, const std::vector<Outcome>& outcomes) {
-  bool needed = tag_needs(tag) == Outcome::ok && tag != "fail";
-  for (Outcome o : outcomes) {
-    if (!tag_allows(tag, o)) return false;
-    if (tag == "fail" ? o != Outcome::ok : o == tag_needs(tag)) needed = true;
-  }
-  return needed;
 }
 
 }  // namespace tk

@@ -157,70 +157,85 @@ std::string wrap(const std::string& head, const std::string& text, std::size_t w
   return out + "\n";
 }
 
-void add_solution_options(CLI::App& app, SolutionFlags& flags, const std::string& answers_default) {
-  app.add_option("--solution", flags.args,
-                 "also run PATH, a solution of one's own, judged as a contestant's against --answers and "
-                 "expected to get TAG (" + tag_names() + "; default ok). Repeatable")
+void add_run_options(CLI::App& app, RunFlags& f) {
+  f.lineup.bin = self_dir();
+  app.add_option("--bin", f.lineup.bin, "DIR: where the task's programs are (default: this tool's own folder)")
+      ->check(value());
+  app.add_option("--program", f.lineup.programs,
+                 "NAME=PATH: run PATH in the place of the program NAME, judged by NAME's rules (repeatable)")
       ->allow_extra_args(false)
       ->check(value());
-  app.add_option("--answers", flags.answers,
-                 "the reference solutions are judged against: a program of the task or a solution's name (default " +
-                     answers_default + ")")
+  app.add_option("--programs", f.lineup.only, "a,b: run only these programs of the task (default: all)")->check(value());
+  app.add_option("--solution", f.lineup.solutions,
+                 "PATH[:TAG]: also run PATH, a solution of one's own, judged as a contestant's against the "
+                 "reference and expected to get TAG (" + tag_names() + "; default ok). Repeatable")
+      ->allow_extra_args(false)
+      ->check(value());
+  app.add_option("--answers", f.lineup.answers,
+                 "NAME: the reference, a program run here or a solution's name (default: per input, the first "
+                 "program that must accept it; the companion where a program of the task must refuse it for its "
+                 "bound)")
+      ->check(value());
+  app.add_option("--time-limit", f.judge.time_limit_ms,
+                 "MS: a solution's CPU time limit in milliseconds, the whole process tree's (default " +
+                     std::to_string(default_time_limit_ms) + "); its wall bound is " + std::to_string(wall_factor) +
+                     " x MS + 1000 ms")
+      ->transform(decimal(1, 86400000));
+  app.add_option("--memory-limit", f.judge.memory_limit_mb,
+                 "MIB: a solution's peak resident memory in MiB, the whole process tree's; 0 for none (default " +
+                     std::to_string(default_memory_limit_mb) + ")")
+      ->transform(decimal(0, 1048576));
+  app.add_option("--stack-limit", f.judge.stack_limit_mb,
+                 "MIB: a solution's stack in MiB, set by the tool whatever the shell's (default: the memory limit)")
+      ->transform(decimal(0, 1048576));
+  app.add_option("--timeout", f.judge.timeout_ms,
+                 "MS: the wall-clock bound of each run of the task's programs and stand-ins in milliseconds, which "
+                 "no solution's limit applies to (default " + std::to_string(default_timeout_ms) + ")")
+      ->transform(decimal(1, 86400000));
+  app.add_flag("--exact", f.exact, "compare a solution's output byte for byte (default: token by token, as a judge's "
+                                   "default output validator)");
+  app.add_option("--checker", f.judge.checker,
+                 "PROG: judge a solution's output with PROG, run as 'PROG input answer feedback_dir < output': "
+                 "exit 42 accepts, 43 rejects, anything else is a checker failure")
       ->check(value());
 }
 
-std::string find_reference(const Task& task, const std::vector<Solution>& solutions, const std::string& answers,
-                           int& reference) {
-  reference = 0;
-  if (answers.empty()) return "";
-  if ((reference = program_index(task, answers)) >= 0) return "";
-  for (std::size_t s = 0; s < solutions.size(); ++s)
-    if (solutions[s].name == answers) return reference = -1 - int(s), "";
-  return "--answers: '" + answers + "' is not a program run here nor a solution";
+std::string finish_run_options(const Task& task, RunFlags& f, LineUp& lineup) {
+  if (f.exact && !f.judge.checker.empty()) return "--exact and --checker: choose one way to compare";
+  f.judge.compare = f.exact ? Compare::exact : f.judge.checker.empty() ? Compare::tokens : Compare::checker;
+  if (!f.judge.checker.empty())
+    if (const std::string why = executable_problem(f.judge.checker); !why.empty())
+      return "--checker " + f.judge.checker + ": " + why;
+  return make_lineup(task, f.lineup, lineup);
 }
 
-std::string finish_solutions(const Task& task, const SolutionFlags& flags, std::vector<Solution>& out) {
-  out.clear();
-  for (const std::string& a : flags.args) {
-    Solution s;
-    if (const std::string err = parse_solution(a, s); !err.empty()) return err;
-    out.push_back(s);
-  }
-  name_solutions(task, out);
-  return "";
-}
-
-std::string solution_args(const std::vector<Solution>& solutions) {
-  std::string s;
-  for (const Solution& x : solutions) s += " --solution " + shell_quote(x.path + ":" + x.tag);
+std::string judge_args(const RunFlags& f) {
+  std::string s = " --time-limit " + std::to_string(f.judge.time_limit_ms);
+  if (f.judge.memory_limit_mb != default_memory_limit_mb) s += " --memory-limit " + std::to_string(f.judge.memory_limit_mb);
+  if (f.judge.stack_limit_mb != 0) s += " --stack-limit " + std::to_string(f.judge.stack_limit_mb);
+  if (f.judge.timeout_ms != default_timeout_ms) s += " --timeout " + std::to_string(f.judge.timeout_ms);
+  if (f.exact) s += " --exact";
+  if (!f.judge.checker.empty()) s += " --checker " + shell_quote(f.judge.checker);
   return s;
 }
 
-std::string programs_all_run(const Task& task, const std::vector<std::string>& substitutes, const std::vector<int>& which) {
-  for (const std::string& sub : substitutes) {
-    const int p = program_index(task, sub.substr(0, sub.find('=')));
-    if (std::find(which.begin(), which.end(), p) == which.end()) {
-      std::vector<std::string> chosen;
-      for (int q : which) chosen.push_back(task.programs[std::size_t(q)]);
-      return "--program " + sub + ": " + task.programs[std::size_t(p)] + " is not among --programs (" +
-             join_names(chosen) + "), so it would not run";
-    }
-  }
+std::string cannot_write(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (access(dir.c_str(), W_OK) != 0) return "cannot write " + path + ": " + std::strerror(errno) + " (" + dir + ")";
   return "";
 }
 
-std::string program_label(const Task& task, int p, const std::vector<std::string>& substitutes) {
-  const std::string& name = task.programs[std::size_t(p)];
-  std::string path;
-  for (const std::string& sub : substitutes)
-    if (sub.substr(0, sub.find('=')) == name) path = sub.substr(sub.find('=') + 1);
-  return path.empty() ? name : name + " (" + path + ")";
-}
-
-std::string program_args(const std::vector<std::string>& substitutes) {
-  std::string s;
-  for (const std::string& p : substitutes) s += " --program " + shell_quote(p);
-  return s;
+int print_report(const std::string& tool, const Report& report) {
+  std::fwrite(report.out.data(), 1, report.out.size(), stdout);
+  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  const int why = errno;
+  if (!report.error.empty()) std::fprintf(stderr, "%s: %s\n", tool.c_str(), report.error.c_str());
+  if (!written) {
+    std::fprintf(stderr, "%s: standard output: %s\n", tool.c_str(), std::strerror(why));
+    return 3;
+  }
+  return report.status;
 }
 
 }  // namespace tk::cli

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/lineup.hpp"
 #include "tools/lib/toolkit.hpp"
+#include "tools/lib/workflows.hpp"
 
 namespace tk::cli {
 
@@ -49,9 +51,6 @@ void add_gen_options(CLI::App& app, GenOptions& o, GenFlags& flags, bool with_ta
 // takes each option given and the shape named. Returns "" or an error.
 std::string finish_gen_options(const CLI::App& app, GenOptions& o, const GenFlags& flags);
 
-// "--name value" pairs of `program NAME=PATH` entries for printed commands.
-std::string program_args(const std::vector<std::string>& substitutes);
-
 // The width prose is wrapped to: the terminal's on standard output, 80 when
 // it is not a terminal.
 std::size_t text_width();
@@ -63,28 +62,30 @@ std::string wrap(const std::string& head, const std::string& text, std::size_t w
 // closed descriptor ("" when open).
 std::string stdout_closed();
 
-// --solution PATH[:TAG] (repeatable) and --answers NAME, as every tool that
-// runs programs takes them.
-struct SolutionFlags {
-  std::vector<std::string> args;
-  std::string answers;
+// The options of every tool that runs programs, declared once with their
+// units and defaults: the line-up (--bin, --program, --programs, --solution,
+// --answers), a solution's limits (--time-limit CPU ms, --memory-limit MiB,
+// --stack-limit MiB), the programs' wall bound (--timeout ms) and the
+// comparison (--exact, --checker).
+struct RunFlags {
+  LineUpRequest lineup;
+  JudgeOptions judge;
+  bool exact = false;
 };
-void add_solution_options(CLI::App& app, SolutionFlags& flags, const std::string& answers_default);
-// After parsing: the solutions named and checked. Returns "" or an error.
-std::string finish_solutions(const Task& task, const SolutionFlags& flags, std::vector<Solution>& out);
-// The reference that --answers names among the programs run and the
-// solutions: a program's index, or -1 - s for solution s (0, the first
-// program, when `answers` is empty). Returns "" or an error.
-std::string find_reference(const Task& task, const std::vector<Solution>& solutions, const std::string& answers,
-                           int& reference);
-// " --solution 'PATH:TAG' ..." for printed commands.
-std::string solution_args(const std::vector<Solution>& solutions);
+void add_run_options(CLI::App& app, RunFlags& flags);
+// After parsing: the comparison chosen and the line-up made. Returns "" or a
+// usage error.
+std::string finish_run_options(const Task& task, RunFlags& flags, LineUp& lineup);
+// " --time-limit 1000 --memory-limit 256 ..." (every judging option that is
+// not its default, and the time limit always) for the printed commands.
+std::string judge_args(const RunFlags& flags);
 
-// Every --program given must be run: its role among the programs chosen.
-// Returns "" or an error naming it.
-std::string programs_all_run(const Task& task, const std::vector<std::string>& substitutes, const std::vector<int>& which);
-// A column's label: the program's name, and whose build it is when substituted
-// ("peel_waves_multiset (./mine)").
-std::string program_label(const Task& task, int p, const std::vector<std::string>& substitutes);
+// The folder a file lands in must exist and be writable: "" or why not.
+std::string cannot_write(const std::string& path);
+
+// Prints a workflow's report: its text on standard output, its error as one
+// line "<tool>: <error>" on standard error; returns its status, or 3 (one
+// line) when standard output could not be written.
+int print_report(const std::string& tool, const Report& report);
 
 }  // namespace tk::cli

@@ -63,7 +63,7 @@ std::string first_line(const std::string& text) {
 std::string run_problem(const std::string& prog, const RunResult& r, int timeout_ms) {
   std::string why;
   if (r.timed_out) why = "did not finish within " + std::to_string(timeout_ms) + " ms";
-  else if (r.output_capped) why = "wrote more than " + std::to_string(output_limit >> 20) + " MiB";
+  else if (r.output_capped) why = "wrote more than " + std::to_string(max_output_bytes >> 20) + " MiB";
   else if (r.signal) why = std::string("was killed by signal ") + (sigabbrev_np(r.signal) ? sigabbrev_np(r.signal) : "?");
   else if (r.status != 0) why = "exited with status " + std::to_string(r.status);
   else return "";

@@ -1,8 +1,9 @@
 // The cross-check toolkit: which programs of a task must agree on an input
-// (classify), inputs to try (generate), running the programs and judging what
-// they print against that verdict (run_all, check), and smaller inputs for a
-// failing one (shrink_step). The five command-line tools are thin
-// drivers over this library.
+// (classify), inputs to try (generate), judging what the programs print
+// against that verdict (check), and smaller inputs for a failing one
+// (shrink_step). The line-up and its judge are in lineup.hpp, the runner in
+// run.hpp, the tools' workflows in workflows.hpp: the five command-line tools
+// are thin drivers over this library.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +14,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tools/lib/run.hpp"
 
 namespace tk {
 
@@ -166,43 +169,7 @@ std::string generate(const GenOptions& o, std::vector<std::string>& lowered);
 // The arguments that make `gen` print the same input: "peeling --seed 5 ...".
 std::string gen_args(const GenOptions& o);
 
-// ---- Running programs
-
-// The most of each output stream a run keeps; a program that writes more is
-// stopped there (RunResult::output_capped).
-constexpr std::size_t output_limit = std::size_t(64) << 20;
-
-struct RunResult {
-  std::string out, err;
-  int status = -1;  // exit status, -1 when the process did not exit by itself
-  int signal = 0;
-  bool timed_out = false;      // stopped at the deadline
-  bool output_capped = false;  // stopped on writing more than output_limit
-  double seconds = 0;          // wall time
-  double cpu_seconds = 0;      // the program's own user + system time (with the children it waited for)
-  long peak_kb = 0;            // the program's own peak resident memory
-};
-
-// Starts argv with its standard streams on pipes (`in` to write, `out` and
-// `err` to read), in a process group of its own, with extra NAME=value
-// environment entries; returns the pid, or -1.
-pid_t start_process(const std::vector<std::string>& argv, int& in, int& out, int& err,
-                    const std::vector<std::string>& env = {});
-// Runs argv on `input` under an address-space limit (0: none), killed at the
-// deadline, and measures it: nothing of the calling tool counts as the run's.
-RunResult run_process(const std::vector<std::string>& argv, const std::string& input, int timeout_ms,
-                      long memory_mb = 0, const std::vector<std::string>& env = {});
-// The folder this executable lives in (the build's bin folder).
-std::string self_dir();
-// Why `path` cannot be run ("" when it is an executable file).
-std::string executable_problem(const std::string& path);
-
-// Where each program of the task is: `bin_dir`/<program>, unless substituted
-// by a "name=path" entry. Returns "" or an error.
-std::string resolve_programs(const Task& task, const std::string& bin_dir,
-                             const std::vector<std::string>& substitutes, std::vector<std::string>& paths);
-
-std::vector<RunResult> run_all(const std::vector<std::string>& paths, const std::string& input, int timeout_ms);
+// ---- Running programs: tools/lib/run.hpp
 
 // ---- Some of a task's programs
 
@@ -236,48 +203,10 @@ struct Violation {
 // Every way the runs break the verdict (empty when all held).
 std::vector<Violation> check(const Task& task, const Verdict& v, const std::vector<RunResult>& runs);
 
-// ---- Solutions of one's own
-
-// A user's executable judged as a contestant's: against the answers of a
-// reference, on the rows where the verdict binds the reference, exit 0 within
-// the limits. Its tag is the verdict it is meant to get.
-struct Solution {
-  std::string path, name;  // name: the file's own name, the path when two share it
-  std::string tag = "ok";  // ok, wa, tl, ml, re, tl-or-ok, fail
-};
-
-// "PATH[:TAG]" (a trailing ":word" is a tag only when it names one); returns
-// "" or a usage error naming the argument.
-std::string parse_solution(const std::string& arg, Solution& s);
-// Names made unique over the task's programs and each other.
-void name_solutions(const Task& task, std::vector<Solution>& solutions);
-std::string tag_names();  // "ok, wa, tl, ml, re, tl-or-ok, fail"
-
-enum class Outcome { ok, wrong, time, memory, crash, output };
-
-struct Judged {
-  Outcome outcome = Outcome::ok;
-  long long row = -1;  // the first wrong row (0-based)
-  std::string text;    // "ok", "wrong answer (row 3)", "time limit", "runtime error (SEGV)", ...
-};
+// ---- Solutions of one's own: the line-up and its judge are in tools/lib/lineup.hpp
 
 // Whether a solution may be run on an input: every program must accept it.
 bool solutions_may_run(const Verdict& full);
-// The rows the reference is held to: where the verdict gives program
-// `reference` a label (-1: the reference is a solution, held where every
-// program must agree).
-bool reference_bound(const Verdict& v, int reference, long long row);
-// A solution's run against the reference's; a CPU limit in seconds (0: only
-// the run's own deadline) and the address-space limit it ran under (0: none).
-Judged judge_solution(const Task& task, const Verdict& v, int reference, const RunResult& reference_run,
-                      const RunResult& run, double cpu_limit = 0, long memory_mb = 0);
-// The outcomes a tag lets a solution have on one test, and the one it needs on
-// at least one (ok for none).
-bool tag_allows(const std::string& tag, Outcome o);
-Outcome tag_needs(const std::string& tag);
-// Whether the outcomes over a whole test set meet the tag.
-bool tag_met(const std::string& tag, const std::vector<Outcome>& outcomes);
-std::string outcome_name(Outcome o);  // "wrong answer", "time limit", ...
 
 // ---- Shrinking
 

@@ -1,0 +1,158 @@
+// The line-up and its judge: which executables run on an input (the task's
+// programs, stand-ins in their place, the setter's own solutions), under which
+// limits, and one judging of their runs on that input. Every tool that runs
+// programs (pp-side_by_side, pp-stress, pp-invocations, pp-package) makes its
+// line-up with make_lineup and judges each input with judge_input, so that a
+// flag, a tag, an ending and a verdict mean the same in all of them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/lib/toolkit.hpp"
+
+namespace tk {
+
+// ---- Tags: the verdict a solution is meant to get, as packages file them
+
+enum class Tag { ok, wa, tl, ml, re, tl_or_ok, fail };
+
+std::string tag_text(Tag t);  // "ok", "wa", "tl", "ml", "re", "tl-or-ok", "fail"
+bool parse_tag(const std::string& word, Tag& t);
+std::string tag_names();  // "ok, wa, tl, ml, re, tl-or-ok, fail"
+
+// ---- What a solution gets on one input
+
+enum class Outcome {
+  ok,
+  wrong,           // wrong answer
+  time,            // time limit (CPU) or time-out (wall)
+  memory,          // memory limit
+  crash,           // runtime error: a signal or an exit status other than 0
+  output,          // output limit
+  not_judged,      // no answers to hold it to (the reference failed, or is free and none must agree)
+  cannot_execute,  // the solution could not be started: the setter's problem, never a runtime error
+  checker_failed,  // the --checker neither accepted nor rejected
+};
+std::string outcome_name(Outcome o);  // "ok", "wrong answer", "time limit", ...
+
+// Whether a tag lets a solution have outcome `o` on one input (not_judged is
+// let through by every tag and counts for none), and whether the outcomes over
+// all inputs judged meet it.
+bool tag_allows(Tag t, Outcome o);
+bool tag_met(Tag t, const std::vector<Outcome>& outcomes);
+// Whether outcome `o` is the one the tag waits for (a wrong answer for wa,
+// any failure for fail; never for ok and tl-or-ok).
+bool tag_needs(Tag t, Outcome o);
+
+// ---- The line-up
+
+// What the tools' flags ask for, as given.
+struct LineUpRequest {
+  std::string bin;                     // where the task's programs are
+  std::vector<std::string> programs;   // --program NAME=PATH: PATH runs in the place of NAME
+  std::string only;                    // --programs a,b ("" all)
+  std::vector<std::string> solutions;  // --solution PATH[:TAG]
+  std::string answers;                 // --answers NAME ("": the default reference, per input)
+};
+
+struct Entry {
+  enum Kind { program, stand_in, solution };
+  Kind kind = program;
+  std::string name;  // a program's name; "NAME (PATH)" for a stand-in; a solution's file name (its path on a clash)
+  std::string path;
+  int role = -1;  // the program it is or stands in for, an index into LineUp::task.programs; -1 for a solution
+  Tag tag = Tag::ok;
+};
+
+struct LineUp {
+  const Task* full = nullptr;  // the task as the registry holds it
+  Task task;                   // the task seen through the programs run
+  std::vector<int> which;      // the programs run, as indices into full->programs
+  // One entry per program run, in the registry's order (a stand-in in its
+  // program's place), then one per solution.
+  std::vector<Entry> entries;
+  std::size_t programs = 0;  // the entries that are programs or stand-ins: the first ones
+  int answers = -1;          // the entry --answers names; -1: the default reference of each input
+  LineUpRequest request;     // as given, for the printed commands
+};
+
+// Makes the line-up; returns "" or a usage error naming the flag. A
+// --program must name a program that runs, --answers a program that runs or
+// a solution.
+std::string make_lineup(const Task& task, const LineUpRequest& request, LineUp& out);
+// " --bin DIR --program 'N=P' --programs a,b --solution 'P:TAG' --answers N"
+// (each when given) for the commands the tools print.
+std::string lineup_args(const LineUp& lineup);
+
+// ---- Limits and comparison
+
+// The defaults, said once for every tool, its --help and docs/tools.md.
+constexpr long default_time_limit_ms = 10000;  // CPU
+constexpr long default_memory_limit_mb = 1024;
+constexpr long default_timeout_ms = 60000;  // wall, for the task's programs and stand-ins
+// A solution's wall bound: this many times its CPU limit, plus a second.
+constexpr long wall_factor = 2;
+
+enum class Compare { tokens, exact, checker };
+
+struct JudgeOptions {
+  long time_limit_ms = default_time_limit_ms;     // a solution's CPU time
+  long memory_limit_mb = default_memory_limit_mb;  // a solution's peak resident memory; 0: none
+  long stack_limit_mb = 0;                         // a solution's stack; 0: the memory limit
+  long timeout_ms = default_timeout_ms;            // the wall bound of the task's programs and stand-ins
+  Compare compare = Compare::tokens;
+  std::string checker;  // for Compare::checker: run as `checker input answer feedback_dir < output`
+};
+
+// The limits a solution runs under, and those of the task's programs (and
+// stand-ins), which are references: the wall bound only.
+Limits solution_limits(const JudgeOptions& o);
+Limits program_limits(const JudgeOptions& o);
+// "time limit 1000 ms of CPU, memory limit 256 MiB, stack 256 MiB for solutions; programs: wall 60000 ms"
+std::string limits_text(const JudgeOptions& o, bool with_solutions);
+
+// ---- Judging one input
+
+struct Cell {
+  bool ran = false;
+  RunResult run;  // its output cut to a short prefix once the input is judged (trim)
+  // A program or stand-in: "agrees", "allowed difference", "wrong answer",
+  // "bad-input error", or how it ended ("signal SEGV", "timeout (wall 3.0 s)").
+  // A solution: "ok", "wrong answer (answer 3)", "time limit (CPU 1.52 s)",
+  // "not judged: the reference tree_tour_rebuild timeout (wall 60.0 s)", ...
+  std::string text;
+  bool bad = false;               // a program or stand-in that broke the verdict
+  Outcome outcome = Outcome::ok;  // a solution's
+  long long row = -1;             // a solution's first wrong answer row (0-based)
+};
+
+struct Judgement {
+  Verdict verdict;                   // seen through the programs run
+  Verdict full_verdict;              // of the whole task
+  bool solutions_run = false;        // every program of the task accepts the input
+  std::vector<Cell> cells;           // one per entry of the line-up
+  std::vector<Violation> violations;  // the programs' and stand-ins' breaks of the verdict (Violation::programs: entry indices)
+  int reference = -1;                // the entry whose answers are the input's answers; -1: none finished
+  // How the reference was chosen, for the table: "" for the one asked,
+  // "tree_tour_rebuild timeout (wall 60.0 s), so tree_tour_incremental" ...
+  std::string reference_note;
+};
+
+// Runs every entry of the line-up on `input` (solutions only where every
+// program accepts it) and judges the runs: the programs by the verdict, the
+// solutions against the reference's answers. `verdict` is the full task's
+// verdict of the input (classify), when the caller has it.
+Judgement judge_input(const LineUp& lineup, const std::string& input, const Verdict& verdict, const JudgeOptions& o);
+Judgement judge_input(const LineUp& lineup, const std::string& input, const JudgeOptions& o);
+// Whether a solution's outcome breaks its tag on this input.
+bool solution_breaks_tag(const LineUp& lineup, const Judgement& j, std::size_t entry);
+// Keeps of every run's output only what a table shows (`keep` bytes).
+void trim(Judgement& j, std::size_t keep = 4096);
+
+// The entry that answers `input` by default: a program the verdict holds to
+// run on it (the companion where one of the task's own programs must reject
+// it for its bound and the companion runs), or -1.
+int default_reference(const LineUp& lineup, const Verdict& restricted);
+
+}  // namespace tk

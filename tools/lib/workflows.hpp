@@ -1,0 +1,104 @@
+// The tools' workflows: one input side by side, a stress run, and a test set
+// with its invocation table. Each takes a line-up and its options and returns
+// a report: what the tool prints on standard output, the one line it prints
+// on standard error when it fails as a tool, and its exit status. A tool's
+// main declares its options, calls its workflow and prints the report, so the
+// workflows are tested in-process.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/lib/lineup.hpp"
+#include "tools/lib/toolkit.hpp"
+
+namespace tk {
+
+struct Report {
+  std::string out;    // standard output
+  std::string error;  // "" or one line for standard error, without the tool's name
+  int status = 0;
+};
+
+// ---- One input side by side
+
+struct SideBySideOptions {
+  JudgeOptions judge;
+  bool all = false;  // every row, not only the differing ones of a long output
+  std::size_t width = 80;
+};
+
+struct SideBySideReport : Report {
+  Judgement judgement;
+};
+
+// Status: 0 every difference allowed and every solution's tag met on this
+// input, 1 not, 2 the input is malformed (nothing judged).
+SideBySideReport side_by_side(const LineUp& lineup, const std::string& input, const SideBySideOptions& o);
+
+// ---- Stress
+
+struct StressOptions {
+  JudgeOptions judge;
+  std::string judge_args;  // the judging options as the printed commands give them (cli::judge_args)
+  GenOptions base;         // case i: seed base.seed + i, size 1 + i mod base.size
+  long long count = 100;
+  int jobs = 1;
+  long long shrink_runs = 3000;
+  double shrink_seconds = 60;
+  std::string out_file;      // where the reproducer goes
+  bool out_given = false;    // named by --out (replaced, and said so) rather than the default (a new name)
+  std::string tools_dir;     // the folder of pp-gen and pp-side_by_side, for the printed commands
+  std::size_t width = 80;
+  // Progress lines for standard error, at most one per `progress_every`
+  // seconds (never when the run takes less).
+  std::function<void(const std::string&)> progress;
+  double progress_every = 10;
+};
+
+struct StressReport : Report {
+  long long held = 0, inside = 0, outside = 0;
+  long long failed_case = -1;  // the first case that broke the verdict or a tag
+  std::string saved;           // the reproducer's file, when saved
+  std::vector<bool> tags_met;  // per solution
+};
+
+// Status: 0 every case held and every tag met, 1 a violation (reproducer
+// saved) or a tag not met, 2 a violation whose reproducer could not be saved.
+StressReport stress(const LineUp& lineup, const StressOptions& o);
+
+// ---- A test set and its invocation table
+
+struct InvocationsOptions {
+  JudgeOptions judge;
+  std::string script;    // the test script's path ("-": standard input)
+  std::string text;      // its text
+  std::string dir;       // the folder of the test set
+  std::string markdown;  // where the markdown table goes ("": DIR/invocations.md)
+  std::size_t width = 80;
+};
+
+struct InvocationsReport : Report {
+  std::vector<std::string> tests;                   // "01", "02", ...
+  std::vector<std::vector<std::string>> cells;      // per test, per entry: the verdict text
+  std::vector<std::string> references;              // per test: the entry that answered it
+  std::vector<bool> tags_met;                       // per solution
+  std::vector<std::string> removed;                 // files of an earlier set removed from DIR
+};
+
+// Status: 0 every program as the verdict asks and every solution's tag met,
+// 1 not, 2 the test set refused, no reference answers for a test, or a file
+// not written (the earlier set then stays whole), 3 the script unreadable or
+// a line that is not a test line.
+InvocationsReport invocations(const LineUp& lineup, const InvocationsOptions& o);
+
+// ---- Shared wording
+
+// "1 test", "3 tests"; "one", "two", ... up to ten for `words`.
+std::string count_of(long long n, const std::string& noun);
+// A cell's bytes as shown: "\r", "\t" and other control characters visible,
+// "(no newline)" after a last line without one.
+std::string visible(const std::string& row, bool char_rows);
+
+}  // namespace tk
