@@ -38,7 +38,8 @@ struct PackageTest : ::testing::Test {
     mkdir((root + "/sources").c_str(), 0755);
     mkdir((root + "/sources/accepted").c_str(), 0755);
     put(root + "/sources/validator.cpp", slurp(fixtures + "/accept_all.cpp"));
-    put(root + "/sources/accepted/mine.cpp", slurp(fixtures + "/peeling/mine.cpp"));
+    // The setter's solution in the place of one of the task's programs.
+    put(root + "/sources/accepted/peel_waves_set.cpp", slurp(fixtures + "/peeling/mine.cpp"));
   }
   void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
   tk::PackageOptions options(const std::string& dir) {
@@ -67,7 +68,7 @@ TEST_F(PackageTest, WritesTheLegacyLayoutAndReplacesOnlyItsOwnPackage) {
   ASSERT_EQ(r.status, 0) << r.problem;
   for (const char* f : {"problem.yaml", "problem_statement/problem.en.tex", "input_validators/validator.cpp",
                         "data/sample/01.in", "data/sample/01.ans", "data/sample/01.desc", "data/secret/02.desc",
-                        "submissions/accepted/mine.cpp", "submissions/wrong_answer/wrong.cpp"})
+                        "submissions/accepted/peel_waves_set.cpp", "submissions/wrong_answer/wrong.cpp"})
     EXPECT_TRUE(exists(o.dir + "/" + f)) << f;
   EXPECT_EQ(slurp(o.dir + "/data/sample/01.ans"), "3\n2\n");
   EXPECT_EQ(slurp(o.dir + "/data/secret/01.desc"), "pp-gen peeling --seed 2 --size 10 --shape random --cases 5 --n 6 --m 5\n");
@@ -127,9 +128,9 @@ struct Refusal {
 
 TEST_F(PackageTest, RefusesWhatAJudgeWouldFailAndWritesNothing) {
   const Refusal rows[] = {
-      {"a wrong solution tagged ok", "", "/peeling/wrong.cpp", "ok", "does not meet its tag: wrong answer on"},
-      {"a correct solution tagged wa", "", "/peeling/mine.cpp", "wa", "does not meet its tag: never wrong answer"},
-      {"a crash tagged tl", "", "/crash.cpp", "tl", "does not meet its tag: runtime error on"},
+      {"a wrong solution tagged ok", "", "/peeling/wrong.cpp", "ok", "does not meet its tag: wrong answer (answer 1) on"},
+      {"a correct solution tagged wa", "", "/peeling/mine.cpp", "wa", "does not meet its tag: accepted on every test"},
+      {"a crash tagged tl", "", "/crash.cpp", "tl", "does not meet its tag: runtime error (signal ABRT) on"},
       {"a test outside the common ground", "/outside.txt", "", "", "a package holds only tests inside the common ground: outside: test case 1 gives the edge"},
   };
   for (const Refusal& row : rows) {

@@ -15,6 +15,8 @@
 #include <sstream>
 
 #include "tools/lib/cli.hpp"
+#include "tools/lib/lineup.hpp"
+#include "tools/lib/run.hpp"
 #include "tools/lib/script.hpp"
 #include "tools/model/reader.hpp"
 
@@ -302,7 +304,7 @@ std::string in_path(const std::string& command) {
 }
 
 std::string compile(const PackageOptions& o, const std::string& source, const std::string& binary) {
-  const RunResult r = run_process(judge_compile_command(in_path(o.compiler), source, binary), "", 300000);
+  const RunResult r = run(judge_compile_command(in_path(o.compiler), source, binary), "", Limits{0, 300000, 0, 0, 0});
   if (r.status == 0) return "";
   std::string first = r.err.substr(0, r.err.find('\n'));
   if (first.empty()) first = r.timed_out ? "the compiler timed out" : "the compiler could not run";
@@ -411,10 +413,8 @@ std::string parse_package_solution(const std::string& arg, PackageSolution& s) {
   const std::size_t colon = arg.rfind(':');
   if (colon != std::string::npos && arg.find('/', colon) == std::string::npos) {
     const std::string tag = arg.substr(colon + 1);
-    std::istringstream names(tag_names());
-    bool known = false;
-    for (std::string w; std::getline(names, w, ',');) known = known || w.substr(w.find_first_not_of(' ')) == tag;
-    if (!known) return "--solution " + arg + ": unknown tag '" + tag + "' (" + tag_names() + ")";
+    Tag parsed;
+    if (!parse_tag(tag, parsed)) return "--solution " + arg + ": unknown tag '" + tag + "' (" + tag_names() + ")";
     s.path = arg.substr(0, colon);
     s.tag = tag;
   }
@@ -505,12 +505,14 @@ PackageReport make_package(const PackageOptions& o) {
     for (const std::string& n : names) accepted.push_back({n.substr(0, n.rfind('.')), sources + "/accepted/" + n, "", {}, 0, 0});
     if (accepted.empty()) return fail(package_failed, "no accepted programs in " + sources + "/accepted");
     if (access(validator.c_str(), R_OK) != 0)
-      return fail(package_failed, "no validator at " + validator + " (build the target package)");
+      return fail(package_failed, "no validator at " + validator + " (build the target package_files)");
+    for (const Built& a : accepted)
+      if (program_index(*task, a.name) < 0) return fail(package_failed, a.source + " is not a program of " + task->name);
+    // In the registry's order, the line-up's.
+    std::sort(accepted.begin(), accepted.end(), [&](const Built& x, const Built& y) {
+      return program_index(*task, x.name) < program_index(*task, y.name);
+    });
   }
-  // The reference the solutions are judged against: the first accepted program of the registry's order.
-  int reference = -1;
-  for (const Built& a : accepted)
-    if (reference < 0) reference = program_index(*task, a.name);
 
   std::vector<Test> tests;
   if (const std::string bad = read_tests(*task, script, tests); !bad.empty()) return fail(package_refused, bad);
@@ -538,7 +540,7 @@ PackageReport make_package(const PackageOptions& o) {
   // The validator must accept every test, as a judge builds it.
   if (const std::string bad = compile(o, validator, bin + "/validator"); !bad.empty()) return fail(package_failed, bad);
   for (const Test& t : tests) {
-    const RunResult r = run_process({bin + "/validator"}, t.input, 60000);
+    const RunResult r = run({bin + "/validator"}, t.input, Limits{0, 60000, 0, 0, 0});
     if (r.status != 42)
       return fail(package_refused, t.where + ": the package's validator rejects the test (exit " + std::to_string(r.status) +
                                        (r.err.empty() ? "" : ": " + r.err.substr(0, r.err.find('\n'))) + ")");
@@ -549,64 +551,74 @@ PackageReport make_package(const PackageOptions& o) {
     if (const std::string bad = compile(o, o.checker, checker_bin); !bad.empty()) return fail(package_failed, bad);
   }
 
-  // The accepted programs answer every test, alike; their CPU times set the time limit.
-  Built* slowest = nullptr;
-  long peak_kb = 0;
+  // The accepted programs answer every test, judged by the line-up as every tool judges them:
+  // each must keep to the verdict, so they agree; their CPU times set the time limit.
+  std::string only;
   for (Built& a : accepted) {
     a.binary = bin + "/" + a.name;
     if (const std::string bad = compile(o, a.source, a.binary); !bad.empty()) return fail(package_failed, bad);
-    for (const Test& t : tests) {
-      RunResult r = run_process({a.binary}, t.input, 60000);
-      if (r.status != 0 || r.timed_out || r.output_capped)
-        return fail(package_refused, t.where + ": the accepted program " + a.name + " fails (" +
-                                         (r.timed_out ? std::string("60 s wall time") : "exit " + std::to_string(r.status)) +
-                                         (r.err.empty() ? "" : ": " + r.err.substr(0, r.err.find('\n'))) + ")");
-      a.slowest = std::max(a.slowest, r.cpu_seconds);
-      a.peak_kb = std::max(a.peak_kb, r.peak_kb);
-      a.runs.push_back(std::move(r));
-    }
-    peak_kb = std::max(peak_kb, a.peak_kb);
-    if (!slowest || a.slowest > slowest->slowest) slowest = &a;
+    only += (only.empty() ? "" : ",") + a.name;
   }
-  for (std::size_t k = 0; k < tests.size(); ++k) {
-    Test& t = tests[k];
-    t.answer = accepted[0].runs[k].out;
-    for (const Built& a : accepted) {
-      std::istringstream x(a.runs[k].out), y(t.answer);
-      std::vector<std::string> tx, ty;
-      for (std::string w; x >> w;) tx.push_back(w);
-      for (std::string w; y >> w;) ty.push_back(w);
-      if (tx != ty)
-        return fail(package_refused, t.where + ": the accepted programs " + accepted[0].name + " and " + a.name +
-                                         " answer differently");
+  // The line-up looks for every program of the task in its folder, and runs only those named:
+  // a program the package does not accept is never run, and its name points at an accepted one.
+  for (const std::string& name : task->programs)
+    if (access((bin + "/" + name).c_str(), F_OK) != 0 && symlink(accepted[0].binary.c_str(), (bin + "/" + name).c_str()) != 0)
+      return fail(package_failed, "cannot make " + bin + "/" + name + ": " + errno_text());
+  JudgeOptions programs_only;
+  programs_only.timeout_ms = default_timeout_ms;
+  LineUpRequest request;
+  request.bin = bin;
+  request.only = only;
+  LineUp lineup;
+  if (const std::string bad = make_lineup(*task, request, lineup); !bad.empty()) return fail(package_failed, bad);
+  long peak_kb = 0;
+  for (Test& t : tests) {
+    const Judgement j = judge_input(lineup, t.input, t.verdict, programs_only);
+    for (std::size_t e = 0; e < lineup.programs; ++e) {
+      const Cell& c = j.cells[e];
+      if (c.run.ending != Ending::exited)
+        return fail(package_refused, t.where + ": the accepted program " + lineup.entries[e].name + " ends " + ending_text(c.run));
+      Built& a = accepted[e];  // the line-up keeps the registry's order
+      a.slowest = std::max(a.slowest, c.run.cpu_seconds);
+      a.peak_kb = std::max(a.peak_kb, c.run.peak_kb);
+      peak_kb = std::max(peak_kb, c.run.peak_kb);
     }
+    if (!j.violations.empty())
+      return fail(package_refused, t.where + ": the accepted programs disagree: " + j.violations[0].text);
+    if (j.reference < 0) return fail(package_refused, t.where + ": no accepted program answers the test");
+    t.answer = j.cells[std::size_t(j.reference)].run.out;
     if (!checker_bin.empty()) {
       const std::string in = bin + "/test.in", ans = bin + "/test.ans", feedback = bin + "/feedback";
       remove_tree(feedback);
       mkdir(feedback.c_str(), 0755);
       unlink(in.c_str()), unlink(ans.c_str());
       if (!write_new(in, t.input, why) || !write_new(ans, t.answer, why)) return fail(package_failed, why);
-      const RunResult r = run_process({checker_bin, in, ans, feedback + "/"}, t.answer, 60000);
+      const RunResult r = run({checker_bin, in, ans, feedback + "/"}, t.answer, Limits{0, 60000, 0, 0, 0});
       if (r.status != 42)
-        return fail(package_refused, t.where + ": the checker does not accept the accepted programs' answer (exit " +
-                                         std::to_string(r.status) + ")");
+        return fail(package_refused, t.where + ": the checker does not accept the accepted programs' answer (" +
+                                         ending_text(r) + ")");
     }
   }
+  Built* slowest = nullptr;
   {
     std::string s;
-    for (const Built& a : accepted) s += (s.empty() ? "" : ", ") + a.name + " " + seconds_text(a.slowest);
+    for (Built& a : accepted) {
+      s += (s.empty() ? "" : ", ") + a.name + " " + seconds_text(a.slowest);
+      if (!slowest || a.slowest > slowest->slowest) slowest = &a;
+    }
     rep.lines.push_back("accepted programs, slowest CPU time over the tests: " + s);
   }
-  // The setter's accepted solutions count towards the time limit as the judge's checkers count them.
-  std::vector<Built> own;
+  // The setter's solutions, built once; those tagged ok count towards the time limit, as the
+  // format's checkers count them.
+  std::vector<Built> own(o.solutions.size());
   for (std::size_t s = 0; s < o.solutions.size(); ++s) {
+    own[s] = {base_name(o.solutions[s].path), o.solutions[s].path, bin + "/solution" + std::to_string(s), {}, 0, 0};
+    if (const std::string bad = compile(o, own[s].source, own[s].binary); !bad.empty()) return fail(package_failed, bad);
     if (o.solutions[s].tag != "ok") continue;
-    own.push_back({base_name(o.solutions[s].path), o.solutions[s].path, bin + "/own" + std::to_string(s), {}, 0, 0});
-    if (const std::string bad = compile(o, own.back().source, own.back().binary); !bad.empty()) return fail(package_failed, bad);
-    for (const Test& t : tests) own.back().slowest = std::max(own.back().slowest, run_process({own.back().binary}, t.input, 60000).cpu_seconds);
+    for (const Test& t : tests)
+      own[s].slowest = std::max(own[s].slowest, run({own[s].binary}, t.input, Limits{0, 60000, 0, 0, 0}).cpu_seconds);
+    if (own[s].slowest > slowest->slowest) slowest = &own[s];
   }
-  for (Built& b : own)
-    if (b.slowest > slowest->slowest) slowest = &b;
   const double multiplier = modern ? ac_to_time_limit : legacy_multiplier;
   rep.time_limit = std::max(1.0, std::ceil(slowest->slowest * multiplier));
   const long peak_mib = (peak_kb + 1023) / 1024;
@@ -616,33 +628,40 @@ PackageReport make_package(const PackageOptions& o) {
                                  modern ? "; written in problem.yaml" : "; the judge works it out again", rep.memory_mb));
 
   // The setter's solutions, judged as the judge will: the samples first, then the secret tests,
-  // up to the first that is not accepted; CPU time over the limit is too slow.
-  const double cpu_limit = rep.time_limit;
-  const int wall_ms = int(rep.time_limit * time_limit_to_tle * 1000) + 1000;
+  // each solution up to its first test that is not accepted, under the package's limits.
+  JudgeOptions limits;
+  limits.time_limit_ms = long(rep.time_limit * 1000);
+  limits.memory_limit_mb = rep.memory_mb;
+  std::vector<std::vector<Outcome>> outcomes(o.solutions.size());
+  std::vector<std::string> seen(o.solutions.size());
+  std::vector<bool> done(o.solutions.size(), false);
+  for (std::size_t k = 0; k < tests.size(); ++k) {
+    LineUpRequest with = request;
+    std::vector<std::size_t> which;
+    for (std::size_t s = 0; s < o.solutions.size(); ++s)
+      if (!done[s]) with.solutions.push_back(own[s].binary + ":" + o.solutions[s].tag), which.push_back(s);
+    if (which.empty()) break;
+    LineUp full;
+    if (const std::string bad = make_lineup(*task, with, full); !bad.empty()) return fail(package_failed, bad);
+    const Judgement j = judge_input(full, tests[k].input, tests[k].verdict, limits);
+    for (std::size_t i = 0; i < which.size(); ++i) {
+      const std::size_t s = which[i];
+      const Cell& c = j.cells[full.programs + i];
+      outcomes[s].push_back(c.outcome);
+      // A judge stops at the first test that is not accepted: its verdict is the run's.
+      if (c.outcome != Outcome::ok) done[s] = true, seen[s] = c.text + " on " + tests[k].where;
+    }
+  }
   for (std::size_t s = 0; s < o.solutions.size(); ++s) {
     const PackageSolution& sol = o.solutions[s];
-    const std::string binary = bin + "/solution" + std::to_string(s);
-    if (const std::string bad = compile(o, sol.path, binary); !bad.empty()) return fail(package_failed, bad);
-    std::vector<Outcome> outcomes;
-    std::string seen;
-    for (std::size_t k = 0; k < tests.size(); ++k) {
-      const RunResult r = run_process({binary}, tests[k].input, wall_ms, rep.memory_mb);
-      const Judged j = judge_solution(*task, tests[k].verdict, reference, accepted[0].runs[k], r, cpu_limit, rep.memory_mb);
-      outcomes.push_back(j.outcome);
-      // A judge stops at the first test that is not accepted: its verdict is the run's.
-      if (j.outcome != Outcome::ok) {
-        seen = j.text + " on " + tests[k].where;
-        break;
-      }
-    }
-    if (!tag_met(sol.tag, outcomes)) {
-      std::string got;
-      for (std::size_t k = 0; k < outcomes.size(); ++k)
-        if (!tag_allows(sol.tag, outcomes[k]) && got.empty()) got = outcome_name(outcomes[k]) + " on " + tests[k].where;
-      if (got.empty()) got = sol.tag == "fail" ? "accepted on every test" : "never " + outcome_name(tag_needs(sol.tag));
+    Tag tag = Tag::ok;
+    parse_tag(sol.tag, tag);
+    if (!tag_met(tag, outcomes[s])) {
+      std::string got = seen[s];
+      if (got.empty()) got = tag == Tag::fail ? "accepted on every test" : "accepted on every test, never what its tag waits for";
       return fail(package_refused, "--solution " + sol.path + ":" + sol.tag + " does not meet its tag: " + got);
     }
-    rep.lines.push_back(sol.path + " (" + sol.tag + "): " + (seen.empty() ? "accepted on every test" : seen) + ", as tagged");
+    rep.lines.push_back(sol.path + " (" + sol.tag + "): " + (seen[s].empty() ? "accepted on every test" : seen[s]) + ", as tagged");
   }
 
   // The package itself.
