@@ -10,6 +10,7 @@
 
 #include "tools/lib/cli.hpp"
 #include "tools/lib/package.hpp"
+#include "tools/lib/run.hpp"
 
 int main(int argc, char** argv) {
   CLI::App app{
@@ -58,18 +59,15 @@ int main(int argc, char** argv) {
     }
     o.solutions.push_back(sol);
   }
-  tk::PackageReport rep;
-  try {
-    rep = tk::make_package(o);
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "%s: out of memory\n", me.c_str());
-    return tk::package_failed;
-  }
-  for (const std::string& line : rep.lines) std::printf("%s\n", line.c_str());
-  if (std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "%s: standard output: %s\n", me.c_str(), std::strerror(errno));
-    if (rep.status == 0) return tk::package_failed;
-  }
-  if (rep.status != 0) std::fprintf(stderr, "%s: %s\n", me.c_str(), rep.problem.c_str());
-  return rep.status;
+  // An interrupt ends every run going on; the package's temporary folder goes with the report.
+  return tk::guarded_main(me.c_str(), tk::package_failed, [&] {
+    const tk::PackageReport rep = tk::make_package(o);
+    for (const std::string& line : rep.lines) std::printf("%s\n", line.c_str());
+    if (std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "%s: standard output: %s\n", me.c_str(), std::strerror(errno));
+      if (rep.status == 0) return int(tk::package_failed);
+    }
+    if (rep.status != 0) std::fprintf(stderr, "%s: %s\n", me.c_str(), rep.problem.c_str());
+    return rep.status;
+  });
 }
