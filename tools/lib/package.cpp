@@ -623,8 +623,8 @@ PackageReport make_package(const PackageOptions& o) {
   rep.time_limit = std::max(1.0, std::ceil(slowest->slowest * multiplier));
   const long peak_mib = (peak_kb + 1023) / 1024;
   rep.memory_mb = ((peak_mib + stack_mib + 64 + 255) / 256) * 256;
-  rep.lines.push_back(model::fmt("time limit %.0f s (%s: slowest accepted %.3f s × %.0f, rounded up%s), memory limit %ld MiB",
-                                 rep.time_limit, format_name(o.format).c_str(), slowest->slowest, multiplier,
+  rep.lines.push_back(model::fmt("time limit %.0f s (%s: the slowest accepted, %s, %.3f s × %.0f, rounded up%s), memory limit %ld MiB",
+                                 rep.time_limit, format_name(o.format).c_str(), slowest->name.c_str(), slowest->slowest, multiplier,
                                  modern ? "; written in problem.yaml" : "; the judge works it out again", rep.memory_mb));
 
   // The setter's solutions, judged as the judge will: the samples first, then the secret tests,
