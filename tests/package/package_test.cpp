@@ -38,6 +38,7 @@ struct PackageTest : ::testing::Test {
     mkdir((root + "/sources").c_str(), 0755);
     mkdir((root + "/sources/accepted").c_str(), 0755);
     put(root + "/sources/validator.cpp", slurp(fixtures + "/accept_all.cpp"));
+    put(root + "/sources/invalid_inputs.txt", "# none: this validator rejects nothing\n");
     // The setter's solution in the place of one of the task's programs.
     put(root + "/sources/accepted/peel_waves_set.cpp", slurp(fixtures + "/peeling/mine.cpp"));
   }

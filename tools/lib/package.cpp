@@ -545,6 +545,19 @@ PackageReport make_package(const PackageOptions& o) {
       return fail(package_refused, t.where + ": the package's validator rejects the test (exit " + std::to_string(r.status) +
                                        (r.err.empty() ? "" : ": " + r.err.substr(0, r.err.find('\n'))) + ")");
   }
+  // 2025-09 carries the validator's own table of inputs it must reject, and the checker tries them.
+  std::vector<NamedInput> invalid;
+  if (modern) {
+    const std::string table = sources + "/invalid_inputs.txt";
+    std::string text;
+    if (!read_file(table, text, &why)) return fail(package_failed, "cannot read " + table + ": " + why);
+    if (const std::string bad = parse_invalid_inputs(text, invalid); !bad.empty()) return fail(package_failed, table + ": " + bad);
+    for (const NamedInput& r : invalid) {
+      const RunResult v = run({bin + "/validator"}, r.input, Limits{0, 60000, 0, 0, 0});
+      if (v.status != 43)
+        return fail(package_refused, table + ": the validator does not reject " + r.name + " (" + ending_text(v) + ")");
+    }
+  }
   std::string checker_bin;
   if (!o.checker.empty()) {
     checker_bin = bin + "/checker";
@@ -697,6 +710,7 @@ PackageReport make_package(const PackageOptions& o) {
     const std::string stem = "data/" + t.group + "/" + name;
     ok = ok && put(stem + ".in", t.input) && put(stem + ".ans", t.answer) && put(stem + ".desc", t.line + "\n");
   }
+  for (const NamedInput& r : invalid) ok = ok && put("data/invalid_input/" + r.name + ".in", r.input);
   for (const Built& a : accepted) {
     ok = ok && read_file(a.source, text, &why);
     ok = ok && put("submissions/accepted/" + base_name(a.source), text);
