@@ -29,9 +29,10 @@ inline constexpr std::int64_t window_half = 49;
 
 // The problem package's bounds: inputs within them whose every case gets the
 // same answer from both centre searches are answered alike by both programs,
-// the slowest (hexagon_box_scan on hexagons of radius about 450 with no
-// centre, about 0.5 ms each) in about 2 s here at t = 4000. Each entry's text
-// says what it bounds.
+// the slowest in about 2 s here at t = 200: hexagon_box_scan as a judge builds
+// it (one file, -O2, where its column test is not vectorised) takes about 10 ms
+// a hexagon of radius about 450 with no centre (0.5 ms in the -O3 build). Each
+// entry's text says what it bounds.
 namespace package {
 
 struct Bound {
@@ -40,7 +41,7 @@ struct Bound {
   const char* text;
 };
 
-inline constexpr std::int64_t t_min = 1, t_max = 4000;
+inline constexpr std::int64_t t_min = 1, t_max = 200;
 // Within these the box hexagon_box_scan searches is the hexagon's bounding box.
 inline constexpr std::int64_t coord_min = box_start_lo, coord_max = box_start_hi;
 

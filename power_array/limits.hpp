@@ -26,7 +26,7 @@ inline constexpr std::int64_t table_bound = value_limit + 1;
 // The problem package's bounds: inputs within them that keep to the common
 // ground (type codes 1 to 3, l <= r in every sum) are answered alike by both
 // programs, the slowest (power_array_direct, whose root search tries every
-// candidate in turn) in about 2 s here at n = 1000 and q = 2000 roots of
+// candidate in turn) in about 2.5 s here at n = 1000 and q = 2000 roots of
 // degree 2 over perfect squares. A root of degree 1 would cost it the sum of
 // the elements, so x starts at 2. Each entry's text says what it bounds.
 namespace package {

@@ -50,7 +50,7 @@ inline std::vector<std::string> kept_inputs(const std::string& task) {
         {"--n", "10000", "--queries", "10000", "--shape", "path"}}},
       {"power_array", {{"--n", "50", "--queries", "300"}, {"--n", "1000", "--queries", "2000"},
                        {"--n", "1000", "--queries", "2000", "--shape", "roots"}}},
-      {"hexagon", {{"--cases", "300", "--shape", "regular"}, {"--cases", "4000", "--shape", "regular"}}},
+      {"hexagon", {{"--cases", "30", "--shape", "regular"}, {"--cases", "200", "--shape", "regular"}}},
   };
   std::vector<std::string> out;
   for (const auto& args : requests.at(task)) {
