@@ -192,3 +192,32 @@ TEST(Invocations, RefusesUnmarkedOutsideTestsAndBadLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Beyond tree_tour_offline's tables the ten programs cannot all answer: the
+// default reference is then the companion, and the table says so.
+TEST(Invocations, BeyondTheTablesTheCompanionAnswers) {
+  const tk::Task& task = *tk::find_task("tree_tour");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const fs::path dir = fs::path(testing::TempDir()) / ("invocations_big_tree_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const harness::Result r = tools_test::tool(
+      "invocations", {"tree_tour", "-", "--dir", (dir / "set").string()},
+      "gen tree_tour --seed 1 --shape random --n 1000100 --queries 5  # outside: beyond tree_tour_offline's tables\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  std::string md;
+  ASSERT_TRUE(tk::read_file((dir / "set" / "invocations.md").string(), md));
+  auto table = cells(md);
+  EXPECT_EQ(table["01"]["reference"], "tree_tour_timeline") << md;
+  EXPECT_EQ(table["01"]["tree_tour_offline"].substr(0, 16), "bad-input error,") << md;
+  EXPECT_EQ(table["01"]["tree_tour_rebuild"].substr(0, 7), "agrees,") << md;
+  std::string input, answer;
+  ASSERT_TRUE(tk::read_file((dir / "set" / "01").string(), input));
+  ASSERT_TRUE(tk::read_file((dir / "set" / "01.a").string(), answer));
+  EXPECT_EQ(harness::run("tree_tour_timeline", input).out, answer);
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -370,6 +370,14 @@ TEST(Workflows, StressReportAndReproducer) {
   ASSERT_TRUE(tk::read_file(o.out_file, earlier));
   EXPECT_EQ(earlier, "an earlier reproducer\n");
   EXPECT_TRUE(fs::exists(rep.saved)) << rep.out;
+  // A file named by --out is replaced, and the report says so.
+  o.out_given = true;
+  o.out_file = dir + "/named.txt";
+  std::ofstream(o.out_file) << "an earlier reproducer\n";
+  const tk::StressReport named = tk::stress(l, o);
+  EXPECT_EQ(named.saved, o.out_file);
+  EXPECT_NE(named.out.find("saved: " + o.out_file + " (replacing the earlier file of that name)"), std::string::npos)
+      << named.out;
   // A tag not met: the first line says so, as the status does.
   tk::LineUpRequest fail;
   fail.solutions = {script(dir + "/right", "exec " + program("peel_waves_bucket")) + ":fail"};

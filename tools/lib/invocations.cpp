@@ -227,7 +227,7 @@ InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
     out += "removed from " + o.dir + ", files of the earlier set not in this one: " + join_names(rep.removed) + "\n";
   const bool with_solutions = ne > np;
   const std::string who = l.answers >= 0 ? "the reference is " + l.entries[std::size_t(l.answers)].name + " (--answers)"
-                                         : std::string("the reference of each test is the first program that must accept it");
+                                         : std::string("the reference of each test is a program that must accept it (its column says which)");
   const std::string header = count_of((long long)nt, "test") + " in " + o.dir + ", " + who + "; " +
                              limits_text(o.judge, with_solutions) + "; times are CPU / wall";
   out += tool_name("invocations") + " " + task.name + ": " + header + "\n";

@@ -345,6 +345,14 @@ void run_checker(const std::string& checker, const std::string& input, const std
   }
 }
 
+// A run stopped at the output limit is judged by its ending alone: of its
+// output only what a table shows is kept, so that runaway runs never add up.
+void drop_runaway(RunResult& r) {
+  if (r.ending != Ending::output_limit || r.out.size() <= 4096) return;
+  r.out.resize(4096);
+  r.out.shrink_to_fit();
+}
+
 }  // namespace
 
 int default_reference(const LineUp& l, const Verdict& v) {
@@ -384,6 +392,7 @@ Judgement judge_input(const LineUp& l, const std::string& input, const Verdict& 
     Cell& c = j.cells[e];
     c.ran = true;
     c.run = run({l.entries[e].path}, input, pl);
+    drop_runaway(c.run);
     program_runs.push_back(c.run);
   }
   const bool any_solution = l.entries.size() > l.programs;
@@ -392,6 +401,7 @@ Judgement judge_input(const LineUp& l, const std::string& input, const Verdict& 
       Cell& c = j.cells[e];
       c.ran = true;
       c.run = run({l.entries[e].path}, input, sl);
+      drop_runaway(c.run);
     }
   else
     for (std::size_t e = l.programs; e < l.entries.size(); ++e)

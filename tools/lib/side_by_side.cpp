@@ -177,10 +177,15 @@ SideBySideReport side_by_side(const LineUp& l, const std::string& input, const S
     if (!j.solutions_run) {
       put(out, "solutions: ", "not run: a solution is given only inputs that every program of the task accepts", w);
     } else {
-      if (j.reference >= 0)
-        put(out, "reference: ", l.entries[std::size_t(j.reference)].name +
-                                    (l.answers >= 0 ? " (--answers)" : " (the first program that must accept this input)") +
-                                    (j.reference_note.empty() ? "" : "; " + j.reference_note), w, 4);
+      if (j.reference >= 0) {
+        const Entry& r = l.entries[std::size_t(j.reference)];
+        const bool companion = r.role >= 0 && task.roster[std::size_t(r.role)].companion;
+        const std::string why = !j.reference_note.empty() ? "; " + j.reference_note
+                                : l.answers >= 0          ? " (--answers)"
+                                : companion ? " (the companion: a program of the task must refuse this input for its bound)"
+                                            : " (the first program that must accept this input)";
+        put(out, "reference: ", r.name + why, w, 4);
+      }
       for (std::size_t e = np; e < l.entries.size(); ++e) {
         const bool met = tag_met(l.entries[e].tag, {j.cells[e].outcome});
         sols_bad += !met;
