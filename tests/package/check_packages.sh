@@ -24,6 +24,10 @@ for task in $tasks; do
 done
 bin=$(bash "$checkers/setup.sh" | tail -n 1) || { echo "the checkers' setup.sh failed"; exit 1; }
 failed=0
+# bt remembers every problem it saw by uuid, machine-wide, and warns about a second folder
+# with the same one: a package's uuid stays the same per task, so the packages checked here
+# are remembered in a state of their own.
+export XDG_CONFIG_HOME=$out/bt-state
 for task in $tasks; do
   solutions=(--solution "$fixtures/$task/wrong.cpp:wa" --solution "$fixtures/slow.cpp:tl" --solution "$fixtures/crash.cpp:re")
   [ -f "$fixtures/$task/mine.cpp" ] && solutions+=(--solution "$fixtures/$task/mine.cpp:ok")

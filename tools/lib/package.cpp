@@ -600,6 +600,9 @@ PackageReport make_package(const PackageOptions& o) {
       return fail(package_refused, t.where + ": the accepted programs disagree: " + j.violations[0].text);
     if (j.reference < 0) return fail(package_refused, t.where + ": no accepted program answers the test");
     t.answer = j.cells[std::size_t(j.reference)].run.out;
+    if (t.answer.find_first_not_of(" \t\r\n") == std::string::npos)
+      return fail(package_refused, t.where + ": the answer is empty (the format's checkers take it for a mistake): "
+                                             "give the test something to answer");
     if (!checker_bin.empty()) {
       const std::string in = bin + "/test.in", ans = bin + "/test.ans", feedback = bin + "/feedback";
       remove_tree(feedback);
