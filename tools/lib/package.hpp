@@ -1,10 +1,19 @@
 // Where the tools find the files the build writes for each task's problem
-// package (tools/CMakeLists.txt), and the table of inputs its validator
-// rejects.
+// package and the table of inputs its validator rejects; and the task
+// exported as a problem package a judge imports: the statement, the
+// tests of a test script (samples and secret data, each with its generator
+// line), the strict input validator and the accepted programs as one source
+// file each, the setter's own solutions filed by the verdict they are meant to
+// get, and problem.yaml with limits that fit the accepted programs. The
+// package is built in a temporary sibling folder and renamed into place only
+// once it is whole, after every accepted program has answered every test the
+// same way and every solution has met its tag.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "tools/lib/toolkit.hpp"
 
 namespace tk {
 
@@ -27,5 +36,68 @@ std::string parse_invalid_inputs(const std::string& text, std::vector<NamedInput
 // The table of the task's package (package_dir(task)/invalid_inputs.txt);
 // returns "" or why it cannot be had.
 std::string invalid_inputs(const std::string& task, std::vector<NamedInput>& rows);
+
+// ---- The package itself
+
+
+enum class PackageFormat {
+  legacy,   // what problemtools' verifyproblem checks, and Kattis and DOMjudge import
+  v2025_09  // what BAPCtools' bt checks
+};
+// "legacy" or "2025-09".
+std::string format_name(PackageFormat f);
+
+// A setter's source and the verdict it is meant to get.
+struct PackageSolution {
+  std::string path, tag = "ok";
+};
+// "SOURCE[:TAG]", the tag one of tag_names(); returns "" or a usage error.
+std::string parse_package_solution(const std::string& arg, PackageSolution& s);
+
+struct PackageOptions {
+  std::string task;
+  std::string dir;    // the package folder; its last component is the problem's short name
+  std::string tests;  // the test script; "" for the task's own (<room>/package/tests.txt)
+  std::vector<PackageSolution> solutions;
+  std::string checker;  // an output validator's source; "" for the format's default (tokens)
+  PackageFormat format = PackageFormat::legacy;
+  // Where the build put the task's validator.cpp and accepted/<program>.cpp;
+  // "" for package_dir(task).
+  std::string sources;
+  std::string compiler = "g++";
+};
+
+// Exit statuses of pp-package.
+enum PackageStatus {
+  package_written = 0,
+  package_refused = 1,  // a test outside the common ground, programs that disagree, a solution off its tag
+  package_failed = 2,   // the folder, the compiler, a file that cannot be read or written
+  package_usage = 3
+};
+
+struct PackageReport {
+  int status = package_written;
+  std::string problem;             // one line when status != 0
+  std::vector<std::string> lines;  // what was checked and written, in order
+  double time_limit = 0;           // seconds (2025-09: written; legacy: what the judge's multiplier gives)
+  long memory_mb = 0;
+};
+
+// Builds the package; never throws for anything the user can cause.
+PackageReport make_package(const PackageOptions& o);
+
+// The source tree the tool was built from: a task's statement and default
+// test script are its room's package/problem.en.tex and package/tests.txt
+// (the room is named after the task).
+std::string package_text_dir();
+
+// The judges' compile command for one C++ source (BAPCtools' flags).
+std::vector<std::string> judge_compile_command(const std::string& compiler, const std::string& source,
+                                               const std::string& binary);
+
+// "@name@" in `text` replaced by the task's bound `name` (in LaTeX, with thin
+// spaces between groups of three digits when `latex`); returns "" or the
+// first name that is not a bound.
+std::string fill_bounds(const Task& task, std::string& text, bool latex);
 
 }  // namespace tk

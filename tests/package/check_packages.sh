@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Every task's package, in both formats, checked by the format's own checkers:
+# problemtools' verifyproblem on the legacy package (0 errors, 0 warnings) and
+# BAPCtools' bt validate and bt run on the 2025-09 package (exit 0), each with a
+# wrong-answer, a too-slow and a crashing solution filed by tag.
+# Usage: check_packages.sh PP_PACKAGE CHECKERS FIXTURES OUT [SOURCES]
+# CHECKERS holds the checkers' sources and setup.sh; SOURCES (default: the
+# build's package folder) holds <task>/validator.cpp and <task>/accepted/.
+# Exit 77 (skipped, one line) when the checkers or the sources are not there.
+set -uo pipefail
+tool=$1 checkers=$2 fixtures=$3 out=$4
+bin_dir=$(dirname "$tool")
+sources=${5:-$bin_dir/../package}
+if [ ! -f "$checkers/setup.sh" ]; then
+  echo "skipped: no package checkers at $checkers (outside this repository: pip install problemtools)"
+  exit 77
+fi
+tasks=$("$bin_dir/pp-gen" --list | cut -f1 | uniq)
+for task in $tasks; do
+  if [ ! -f "$sources/$task/validator.cpp" ]; then
+    echo "skipped: the build made no package sources for $task in $sources (validator.cpp, accepted/)"
+    exit 77
+  fi
+done
+bin=$(bash "$checkers/setup.sh" | tail -n 1) || { echo "the checkers' setup.sh failed"; exit 1; }
+failed=0
+# bt remembers every problem it saw by uuid, machine-wide, and warns about a second folder
+# with the same one: a package's uuid stays the same per task, so the packages checked here
+# are remembered in a state of their own.
+export XDG_CONFIG_HOME=$out/bt-state
+for task in $tasks; do
+  solutions=(--solution "$fixtures/$task/wrong.cpp:wa" --solution "$fixtures/slow.cpp:tl" --solution "$fixtures/crash.cpp:re")
+  [ -f "$fixtures/$task/mine.cpp" ] && solutions+=(--solution "$fixtures/$task/mine.cpp:ok")
+  for format in legacy 2025-09; do
+    dir=$out/$format/${task//_/}   # a short name is of a-z and 0-9 only
+    rm -rf "$dir" && mkdir -p "$out/$format"
+    if ! "$tool" "$task" "$dir" --format "$format" --sources "$sources/$task" "${solutions[@]}" >"$out/$format/$task.package.log" 2>&1; then
+      echo "FAIL: pp-package $task --format $format:"; cat "$out/$format/$task.package.log"; failed=1; continue
+    fi
+    if [ "$format" = legacy ]; then
+      log=$out/legacy/$task.verifyproblem.log
+      "$bin/verifyproblem" "$dir" -p config validators graders data submissions >"$log" 2>&1
+      if grep -q "tested: 0 errors, 0 warnings" "$log"; then echo "ok: verifyproblem $task"
+      else echo "FAIL: verifyproblem $task:"; grep -E "ERROR|WARNING|tested:" "$log"; failed=1; fi
+    else
+      for step in validate run; do
+        log=$out/2025-09/$task.bt-$step.log
+        if (cd "$dir" && "$bin/bt" "$step" --no-bar) >"$log" 2>&1; then echo "ok: bt $step $task"
+        else echo "FAIL: bt $step $task (exit $?):"; grep -iE "error|warn" "$log" | head -20; failed=1; fi
+      done
+    fi
+  done
+done
+exit $failed
