@@ -23,12 +23,13 @@ for task in $tasks; do
   fi
 done
 bin=$(bash "$checkers/setup.sh" | tail -n 1) || { echo "the checkers' setup.sh failed"; exit 1; }
-failed=0
 # bt remembers every problem it saw by uuid, machine-wide, and warns about a second folder
 # with the same one: a package's uuid stays the same per task, so the packages checked here
-# are remembered in a state of their own.
-export XDG_CONFIG_HOME=$out/bt-state
-for task in $tasks; do
+# are remembered in a state of their own, one per task, since the tasks are checked side
+# by side (each into a log of its own, printed in task order).
+check_task() {
+  local task=$1 failed=0
+  export XDG_CONFIG_HOME=$out/bt-state/$task
   solutions=(--solution "$fixtures/$task/wrong.cpp:wa" --solution "$fixtures/slow.cpp:tl" --solution "$fixtures/crash.cpp:re")
   [ -f "$fixtures/$task/mine.cpp" ] && solutions+=(--solution "$fixtures/$task/mine.cpp:ok")
   for format in legacy 2025-09; do
@@ -50,5 +51,28 @@ for task in $tasks; do
       done
     fi
   done
+  return $failed
+}
+mkdir -p "$out"
+# The checkers time the solutions against the time limit: side by side only where the
+# machine has cores to spare (the test runs alone, RUN_SERIAL).
+parallel=0
+[ "$(nproc)" -ge 8 ] && parallel=1
+pids=()
+for task in $tasks; do
+  if [ $parallel = 1 ]; then
+    check_task "$task" >"$out/$task.check.log" 2>&1 &
+    pids+=($!)
+  else
+    check_task "$task" >"$out/$task.check.log" 2>&1
+    pids+=($?)
+  fi
+done
+failed=0 i=0
+for task in $tasks; do
+  if [ $parallel = 1 ]; then wait "${pids[$i]}" || failed=1
+  else [ "${pids[$i]}" = 0 ] || failed=1; fi
+  cat "$out/$task.check.log"
+  i=$((i + 1))
 done
 exit $failed
