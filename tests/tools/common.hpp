@@ -2,8 +2,12 @@
 // programs are built.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,22 @@ inline harness::Result tool(const std::string& name, std::vector<std::string> ar
                             int timeout_ms = 600000) {
   args.insert(args.begin(), tool_path(name));
   return harness::run_argv(args, input, timeout_ms);
+}
+
+// A fresh folder of this test's own, under the test run's temporary folder.
+inline std::string temp_dir(const std::string& name) {
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("tools_test_" + name + "_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+// An executable shell script at `path` that runs `body`.
+inline std::string script(const std::string& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  chmod(path.c_str(), 0755);
+  return path;
 }
 
 // The programs of a task land with their rooms; until then their tests wait.

@@ -15,12 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string script(const std::string& path, const std::string& body) {
-  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-  chmod(path.c_str(), 0755);
-  return path;
-}
+using tools_test::script;
 
 // The markdown table's cells by test and column header.
 std::map<std::string, std::map<std::string, std::string>> cells(const std::string& md) {

@@ -15,19 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string temp_dir(const std::string& name) {
-  const fs::path dir = fs::path(testing::TempDir()) / ("lineup_" + name + "_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir.string();
-}
-
-std::string script(const std::string& path, const std::string& body) {
-  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-  chmod(path.c_str(), 0755);
-  return path;
-}
+using tools_test::script;
+using tools_test::temp_dir;
 
 std::string bin_dir() {
   const std::string p = harness::bin("peel_waves_set");

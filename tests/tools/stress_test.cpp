@@ -14,12 +14,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string temp_dir(const std::string& name) {
-  const fs::path dir = fs::path(testing::TempDir()) / ("tools_test_" + name + "_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  return dir.string();
-}
+using tools_test::script;
+using tools_test::temp_dir;
 
 // The rest of the line that starts with `head`, or "".
 std::string line_after(const std::string& out, const std::string& head) {
