@@ -36,6 +36,8 @@ std::int64_t n, m;
 
 // How far ahead the loops over scattered entries ask for their cache lines.
 constexpr std::int64_t ahead = 16;
+// log2 of the vertices whose lists fill together (see peel()).
+constexpr int group_bits = 14;
 
 // The tables of a test case, kept for the next: memory already in place costs
 // no page faults. ends: the edges' ends, then the vertex order and the
@@ -79,34 +81,54 @@ std::int64_t peel() {
   // is refused before any of them is asked for.
   if (un > io::physical_memory() / (4 * sizeof(Int))) throw std::bad_alloc();
 
-  // vx[v] = (v's place in order, its degree): a lowering reads both of a
-  // scattered vertex, so they share a cache line. The neighbour lists
-  // (nbr[first[v]] .. nbr[first[v + 1] - 1]) leave out self-loops, which
-  // never lower anything; a self-loop adds 2 to the degree, every other
-  // endpoint 1, so the degree is the list's length plus the loops. The
+  // The neighbour lists (nbr[first[v]] .. nbr[first[v + 1] - 1]) hold every
+  // edge end, a self-loop's twice: its vertex never lowers itself, as it is
+  // in the wave that takes it off. So a list's length is the degree. The
   // lists are counted one place further on, first[v + 2], so that first[v + 1]
   // is where v's next neighbour goes while they fill, and where v + 1's list
   // begins after.
-  vx.assign(un, {0, 0});
   first.assign(un + 2, 0);
   const std::size_t size = ends.size();
-  for (std::size_t k = 0; k < size; k += 2) {
-    if (k + 2 * ahead < size) mem::prefetch_line(&first[ends[k + 2 * ahead] + 2]), mem::prefetch_line(&first[ends[k + 2 * ahead + 1] + 2]);
-    if (ends[k] != ends[k + 1])
-      ++first[ends[k] + 2], ++first[ends[k + 1] + 2];
-    else
-      vx[ends[k]].second += 2;
+  for (std::size_t k = 0; k < size; ++k) {
+    if (k + 2 * ahead < size) mem::prefetch_line(&first[ends[k + 2 * ahead] + 2]);
+    ++first[ends[k] + 2];
   }
-  for (std::int64_t v = 0; v < n; ++v) vx[v].second += first[v + 2], first[v + 2] += first[v + 1];
-  fit(nbr, std::uint64_t(first[n + 1]));
-  nbr.assign(std::size_t(first[n + 1]), 0);
-  // Two steps ahead: an end's next place, then the list place it points to.
-  for (std::size_t k = 0; k < size; k += 2) {
-    if (k + 2 * ahead < size) mem::prefetch_line(&first[ends[k + 2 * ahead] + 1]), mem::prefetch_line(&first[ends[k + 2 * ahead + 1] + 1]);
-    if (k + ahead < size)
-      mem::prefetch_line(nbr.data() + first[ends[k + ahead] + 1]), mem::prefetch_line(nbr.data() + first[ends[k + ahead + 1] + 1]);
-    if (ends[k] != ends[k + 1]) nbr[first[ends[k] + 1]++] = ends[k + 1], nbr[first[ends[k + 1] + 1]++] = ends[k];
+  for (std::int64_t v = 0; v < n; ++v) first[v + 2] += first[v + 1];
+  fit(nbr, size);
+  nbr.resize(size);  // every entry is written below
+  vx.resize(un);
+  if (un >> group_bits >= 64) {
+    // The lists fill group by group, a group being 2^group_bits vertices
+    // whose list bounds and lists stay in cache while it fills. The edge
+    // ends go in parts of n at a time through vx's room (free until the
+    // waves), as pairs (source, neighbour) sorted by group: one stream
+    // written for each group, then one pass over the part whose writes stay
+    // within one group at a time.
+    std::vector<std::size_t> at((un >> group_bits) + 2);
+    for (std::size_t part = 0; part < size; part += un) {
+      const std::size_t stop = std::min(size, part + un);
+      std::fill(at.begin(), at.end(), 0);
+      for (std::size_t k = part; k < stop; ++k) ++at[(std::size_t(ends[k]) >> group_bits) + 1];
+      for (std::size_t g = 1; g < at.size(); ++g) at[g] += at[g - 1];
+      for (std::size_t k = part; k < stop; ++k) vx[at[std::size_t(ends[k]) >> group_bits]++] = {ends[k], ends[k ^ 1]};
+      for (std::size_t k = 0, end = stop - part; k < end; ++k) {
+        if (k + 2 * ahead < end) mem::prefetch_line(&first[vx[k + 2 * ahead].first + 1]);
+        if (k + ahead < end) mem::prefetch_line(nbr.data() + first[vx[k + ahead].first + 1]);
+        nbr[first[vx[k].first + 1]++] = vx[k].second;
+      }
+    }
+  } else {
+    // Two steps ahead: an end's next place, then the list place it points to.
+    for (std::size_t k = 0; k < size; k += 2) {
+      if (k + 2 * ahead < size) mem::prefetch_line(&first[ends[k + 2 * ahead] + 1]), mem::prefetch_line(&first[ends[k + 2 * ahead + 1] + 1]);
+      if (k + ahead < size)
+        mem::prefetch_line(nbr.data() + first[ends[k + ahead] + 1]), mem::prefetch_line(nbr.data() + first[ends[k + ahead + 1] + 1]);
+      nbr[first[ends[k] + 1]++] = ends[k + 1], nbr[first[ends[k + 1] + 1]++] = ends[k];
+    }
   }
+  // vx[v] = (v's place in order, its degree): a lowering reads both of a
+  // scattered vertex, so they share a cache line.
+  for (std::int64_t v = 0; v < n; ++v) vx[v].second = first[v + 1] - first[v];
 
   // order: vertices by ascending degree; start[d]: where the degree-d bucket
   // begins; both in the edges' room, which holds them unless m < n / 2. The
