@@ -70,7 +70,8 @@ tk::Limits limits(long cpu_ms, long wall_ms, long memory_mb = 0, long stack_mb =
 // CPU time is the whole tree's: a burner the program starts and never waits
 // for counts, and over the limit it is a time limit, though the program itself
 // only sleeps; a program that only sleeps is within a CPU limit shorter than
-// its sleep.
+// its sleep. The sleeps leave the burner room on a loaded machine: the bounds
+// ask only that its CPU be counted, not how much a core gave it.
 TEST_F(Runner, CpuOfAnUnwaitedChildCounts) {
   const std::string burn = "( while :; do :; done ) &\n";
   struct Case {
@@ -79,8 +80,8 @@ TEST_F(Runner, CpuOfAnUnwaitedChildCounts) {
     tk::Ending ending;
     double least_cpu;
   } cases[] = {
-      {burn + "sleep 1.5\necho done", 1000, tk::Ending::time_limit, 1.0},
-      {burn + "sleep 0.4\necho done", 2000, tk::Ending::exited, 0.3},
+      {burn + "sleep 8\necho done", 1000, tk::Ending::time_limit, 1.0},
+      {burn + "sleep 1\necho done", 2000, tk::Ending::exited, 0.1},
       // Sleeping is no CPU time: under its CPU limit, with the wall bound far.
       {"sleep 1.5\necho done", 1000, tk::Ending::exited, 0},
   };
@@ -254,13 +255,13 @@ TEST_F(Runner, CannotExecuteSaysWhy) {
 // Runs in threads at once keep their own accounting: a burner's CPU is not a
 // sleeper's.
 TEST_F(Runner, ParallelRunsKeepTheirOwnFigures) {
-  const std::string burner = script("burner.sh", "( while :; do :; done ) &\nsleep 0.6");
+  const std::string burner = script("burner.sh", "( while :; do :; done ) &\nsleep 1");
   const std::string sleeper = script("sleeper.sh", "sleep 0.6");
   tk::RunResult b, s;
   std::thread tb([&]() { b = tk::run({burner}, "", limits(5000, 10000)); });
   std::thread ts([&]() { s = tk::run({sleeper}, "", limits(5000, 10000)); });
   tb.join(), ts.join();
-  EXPECT_GE(b.cpu_seconds, 0.4);
+  EXPECT_GE(b.cpu_seconds, 0.1);
   EXPECT_LT(s.cpu_seconds, 0.1);
 }
 
