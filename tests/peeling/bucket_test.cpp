@@ -22,6 +22,16 @@ using peeling_test::output;
 namespace pe = gen::peeling;
 using pe::Graph;
 
+// The bucket program and peel_waves_multiset, whose degrees it counts, on one
+// input: both exit 0 with the same answers.
+void agrees_with_multiset(const std::string& input, const std::string& what) {
+  const auto a = harness::run("peel_waves_bucket", input);
+  const auto b = harness::run("peel_waves_multiset", input);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(a.out, b.out) << what;
+}
+
 bool has_self_loop(const std::vector<Graph>& cases) {
   for (const Graph& g : cases)
     for (const auto& [a, b] : g.edges)
@@ -91,12 +101,7 @@ TEST(PeelingBucket, LargerGraphsAgreeWithMultiset) {
     cases.push_back(pe::join(pe::staircase(200, 20000), pe::distinct_stars(150)));
     cases.push_back(pe::random_graph(rng, n, 5 * n));
     for (Graph& g : cases) pe::scramble(rng, g);
-    const std::string input = pe::render(cases);
-    const auto a = harness::run("peel_waves_bucket", input);
-    const auto b = harness::run("peel_waves_multiset", input);
-    ASSERT_EQ(a.status, 0) << a.err;
-    ASSERT_EQ(b.status, 0) << b.err;
-    EXPECT_EQ(a.out, b.out) << "seed " << seed;
+    agrees_with_multiset(pe::render(cases), "seed " + std::to_string(seed));
   }
 }
 
@@ -119,12 +124,7 @@ TEST(PeelingBucket, TablesKeptFromTheTestCaseBefore) {
   cases.push_back(loops);
   cases.push_back(pe::random_multigraph(rng, 40000, 120000, 3));
   for (Graph& g : cases) pe::scramble(rng, g);
-  const std::string input = pe::render(cases);
-  const auto a = harness::run("peel_waves_bucket", input);
-  const auto b = harness::run("peel_waves_multiset", input);
-  ASSERT_EQ(a.status, 0) << a.err;
-  ASSERT_EQ(b.status, 0) << b.err;
-  EXPECT_EQ(a.out, b.out);
+  agrees_with_multiset(pe::render(cases), "");
 }
 
 // A test case whose top bucket holds vertices adjacent to each other and
