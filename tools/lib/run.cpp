@@ -717,6 +717,7 @@ RunResult run_here(const std::vector<std::string>& argv, const std::string& inpu
     r.ending = Ending::time_limit;
   } else if (got.stop == stop_wall) {
     r.ending = Ending::timeout;
+    r.wall_limit_ms = limits.wall_ms;
   } else if (got.stop == stop_memory ||
              (limit_kb > 0 && (r.peak_kb > limit_kb ||
                                (failed && (r.peak_kb * 100 >= limit_kb * memory_near_percent || mentions_memory(r.err)))))) {
@@ -772,7 +773,10 @@ std::string ending_text(const RunResult& r) {
       return abbrev ? std::string("signal ") + abbrev : "signal " + std::to_string(r.signal);
     }
     case Ending::time_limit: std::snprintf(b, sizeof b, "time limit (CPU %.2f s)", r.cpu_seconds); return b;
-    case Ending::timeout: std::snprintf(b, sizeof b, "timeout (wall %.1f s)", r.seconds); return b;
+    // The bound, not the measured time, which a loaded machine stretches.
+    case Ending::timeout:
+      std::snprintf(b, sizeof b, "timeout (wall %.1f s)", double(r.wall_limit_ms > 0 ? r.wall_limit_ms / 1000.0 : r.seconds));
+      return b;
     case Ending::memory_limit: return "memory limit (" + mib_text(r.peak_kb) + ")";
     case Ending::output_limit:
       return "output limit (" + mib_text(long(std::max(r.out_bytes, r.err_bytes) / 1024)) + " written)";

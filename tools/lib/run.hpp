@@ -74,6 +74,7 @@ struct RunResult {
   bool timed_out = false;      // ending == timeout
   bool output_capped = false;  // ending == output_limit
   double seconds = 0;          // wall time
+  long wall_limit_ms = 0;      // the wall bound the run had (0: none)
   double cpu_seconds = 0;      // user + system time of the whole process tree
   long peak_kb = 0;            // peak resident memory of the whole process tree
   Ending ending = Ending::not_run;
@@ -83,7 +84,7 @@ struct RunResult {
 };
 
 // One text for how a run ended, for every cell, line and table: "exit 0",
-// "exit 1", "signal SEGV", "time limit (CPU 1.52 s)", "timeout (wall 3.0 s)",
+// "exit 1", "signal SEGV", "time limit (CPU 1.52 s)", "timeout (wall 3.0 s)" (the bound),
 // "memory limit (412 MiB)", "output limit (64 MiB)", "cannot execute ./x:
 // Exec format error (no #! line)", "not run: interrupted".
 std::string ending_text(const RunResult& r);
