@@ -104,7 +104,7 @@ StressReport stress(const LineUp& l, const StressOptions& o) {
   std::atomic<long long> first_bad{o.count};
   long long held_prefix = 0;
   std::vector<long long> ran(ns, 0), needed(ns, 0);
-  int running = o.jobs;
+  int running = 0;  // workers kept at the gate and not yet ended
   std::set<long long> held_beyond;
   struct Found {
     long long index = -1;
@@ -150,24 +150,51 @@ StressReport stress(const LineUp& l, const StressOptions& o) {
     --running;
     woke.notify_all();
   };
+  // The threads wait at a gate until all are started. When fewer could be
+  // started than asked, memory or threads ran out: half of them end before
+  // any case runs, so that the cases have room of their own (the kept
+  // threads' first allocations reserve arenas of their own).
   std::vector<std::thread> workers;
+  bool decided = false, gate_open = false;
+  std::size_t kept = 0;
+  auto worker = [&](std::size_t id) {
+    {
+      std::unique_lock<std::mutex> lock(m);
+      woke.wait(lock, [&]() { return decided; });
+      if (id >= kept) return;
+      woke.wait(lock, [&]() { return gate_open; });
+    }
+    work();
+  };
   for (int t = 0; t < o.jobs; ++t) {
     try {
-      workers.emplace_back(work);
+      workers.emplace_back(worker, workers.size());
     } catch (const std::exception&) {
-      // Fewer threads than asked: the cases still run, on those there are.
-      std::lock_guard<std::mutex> lock(m);
-      running -= o.jobs - t;
       break;
     }
   }
+  const std::size_t started = workers.size();
+  {
+    std::lock_guard<std::mutex> lock(m);
+    kept = started < std::size_t(o.jobs) ? std::min(started, std::max<std::size_t>(1, started / 2)) : started;
+    running = int(kept);
+    decided = true;
+  }
+  woke.notify_all();
+  for (std::size_t t = kept; t < started; ++t) workers[t].join();
+  workers.resize(kept);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    gate_open = true;
+  }
+  woke.notify_all();
   if (workers.empty()) {
     rep.error = "cannot start a thread to run the cases";
     rep.status = 3;
     return rep;
   }
-  if (int(workers.size()) < o.jobs && o.progress)
-    o.progress(std::to_string(workers.size()) + " of the " + std::to_string(o.jobs) +
+  if (started < std::size_t(o.jobs) && o.progress)
+    o.progress(std::to_string(started) + " of the " + std::to_string(o.jobs) +
                " jobs asked could be started; running with " + std::to_string(workers.size()));
   {
     std::unique_lock<std::mutex> lock(m);
