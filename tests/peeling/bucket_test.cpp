@@ -105,6 +105,23 @@ TEST(PeelingBucket, LargerGraphsAgreeWithMultiset) {
   }
 }
 
+// Past 2^20 vertices the degrees are counted and the neighbour lists filled
+// group by group, the edge ends in parts of n: a multigraph with self-loops
+// in several parts (m = 3n, the last part short), then a graph of fewer edges
+// than n / 2 (one part; the vertex order does not fit in the edges' room),
+// then stars of a thousand sizes beside a random graph (a wave per size), in
+// one input, each keeping or growing the tables of the one before.
+TEST(PeelingBucket, GroupedFillPastAMillionVertices) {
+  gen::Rng rng(7);
+  std::vector<Graph> cases;
+  cases.push_back(pe::random_multigraph(rng, 1100000, 3300000, 2));
+  pe::add_self_loops(rng, cases.back(), 50000);
+  cases.push_back(pe::random_graph(rng, 1200000, 250000));
+  cases.push_back(pe::join(pe::staircase(1000, 1100000), pe::random_graph(rng, 100000, 300000)));
+  for (Graph& g : cases) pe::scramble(rng, g);
+  agrees_with_multiset(pe::render(cases), "");
+}
+
 // The tables of one test case are kept for the next when their room is
 // enough and at most twice the need: test cases smaller than the one before
 // (what is left of it must not count), larger, far smaller, with m < n / 2
