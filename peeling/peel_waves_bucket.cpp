@@ -89,27 +89,44 @@ std::int64_t peel() {
   // begins after.
   first.assign(un + 2, 0);
   const std::size_t size = ends.size();
-  for (std::size_t k = 0; k < size; ++k) {
-    if (k + 2 * ahead < size) mem::prefetch_line(&first[ends[k + 2 * ahead] + 2]);
-    ++first[ends[k] + 2];
-  }
-  for (std::int64_t v = 0; v < n; ++v) first[v + 2] += first[v + 1];
   fit(nbr, size);
   nbr.resize(size);  // every entry is written below
   vx.resize(un);
-  if (un >> group_bits >= 64) {
-    // The lists fill group by group, a group being 2^group_bits vertices
-    // whose list bounds and lists stay in cache while it fills. The edge
-    // ends go in parts of n at a time through vx's room (free until the
-    // waves), as pairs (source, neighbour) sorted by group: one stream
-    // written for each group, then one pass over the part whose writes stay
-    // within one group at a time.
-    std::vector<std::size_t> at((un >> group_bits) + 2);
-    for (std::size_t part = 0; part < size; part += un) {
+  const bool grouped = un >> group_bits >= 64;
+  // Grouped: the edge ends in parts of n, each part's ends sorted by group
+  // (a group being 2^group_bits vertices, whose counts, list bounds and lists
+  // stay in cache), the sort's bucket starts kept for the fill below.
+  const std::size_t groups = (un >> group_bits) + 2;
+  std::vector<std::size_t> starts(grouped ? (size + un - 1) / un * groups : 0), at(groups);
+  if (grouped) {
+    // The degrees: each part's ends sorted by group into nbr's room (free
+    // until the fill), then counted a group at a time.
+    for (std::size_t part = 0, p = 0; part < size; part += un, ++p) {
       const std::size_t stop = std::min(size, part + un);
-      std::fill(at.begin(), at.end(), 0);
-      for (std::size_t k = part; k < stop; ++k) ++at[(std::size_t(ends[k]) >> group_bits) + 1];
-      for (std::size_t g = 1; g < at.size(); ++g) at[g] += at[g - 1];
+      std::size_t* const h = &starts[p * groups];
+      for (std::size_t k = part; k < stop; ++k) ++h[(std::size_t(ends[k]) >> group_bits) + 1];
+      for (std::size_t g = 1; g < groups; ++g) h[g] += h[g - 1];
+      // Counting needs only the counts in cache: groups of two at a time.
+      for (std::size_t j = 0; 2 * j < groups; ++j) at[j] = h[2 * j];
+      Int* const sorted = nbr.data() + part;
+      for (std::size_t k = part; k < stop; ++k) sorted[at[std::size_t(ends[k]) >> (group_bits + 1)]++] = ends[k];
+      for (std::size_t k = 0, end = stop - part; k < end; ++k) ++first[sorted[k] + 2];
+    }
+  } else {
+    for (std::size_t k = 0; k < size; ++k) {
+      if (k + 2 * ahead < size) mem::prefetch_line(&first[ends[k + 2 * ahead] + 2]);
+      ++first[ends[k] + 2];
+    }
+  }
+  for (std::int64_t v = 0; v < n; ++v) first[v + 2] += first[v + 1];
+  if (grouped) {
+    // The lists fill group by group. Each part's ends go through vx's room
+    // (free until the waves) as pairs (source, neighbour) sorted by group:
+    // one stream written for each group, then one pass over the part whose
+    // writes stay within one group at a time.
+    for (std::size_t part = 0, p = 0; part < size; part += un, ++p) {
+      const std::size_t stop = std::min(size, part + un);
+      std::copy(&starts[p * groups], &starts[p * groups] + groups, at.begin());
       for (std::size_t k = part; k < stop; ++k) vx[at[std::size_t(ends[k]) >> group_bits]++] = {ends[k], ends[k ^ 1]};
       for (std::size_t k = 0, end = stop - part; k < end; ++k) {
         if (k + 2 * ahead < end) mem::prefetch_line(&first[vx[k + 2 * ahead].first + 1]);
