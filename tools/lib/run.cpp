@@ -775,7 +775,7 @@ std::string ending_text(const RunResult& r) {
     case Ending::time_limit: std::snprintf(b, sizeof b, "time limit (CPU %.2f s)", r.cpu_seconds); return b;
     // The bound, not the measured time, which a loaded machine stretches.
     case Ending::timeout:
-      std::snprintf(b, sizeof b, "timeout (wall %.1f s)", double(r.wall_limit_ms > 0 ? r.wall_limit_ms / 1000.0 : r.seconds));
+      std::snprintf(b, sizeof b, "timeout (wall %.1f s)", r.wall_limit_ms > 0 ? r.wall_limit_ms / 1000.0 : r.seconds);
       return b;
     case Ending::memory_limit: return "memory limit (" + mib_text(r.peak_kb) + ")";
     case Ending::output_limit:
