@@ -27,12 +27,15 @@ inline constexpr std::int64_t ratio_num = 12321, ratio_den = 10000;
 // hexagon_window_scan searches within this distance of the centroid on each axis.
 inline constexpr std::int64_t window_half = 49;
 
-// The problem package's bounds: inputs within them whose every case gets the
-// same answer from both centre searches are answered alike by both programs,
-// the slowest in about 2 s here at t = 200: hexagon_box_scan as a judge builds
-// it (one file, -O2, where its column test is not vectorised) takes about 10 ms
-// a hexagon of radius about 450 with no centre (0.5 ms in the -O3 build). Each
-// entry's text says what it bounds.
+// The problem package's bounds. They are set so that only a search of about
+// the box's side per hexagon passes: a hexagon of radius about 440 with no
+// centre costs hexagon_box_scan 70 us here (3 ms as a judge builds it, one
+// file at -O2), so t = 100000 of them take it 7 s and more, where the package
+// accepts the programs that answer exactly as it does in time linear in the
+// box's side, and files hexagon_box_scan as too slow. hexagon_window_scan
+// searches another region and answers otherwise on some cases within these
+// bounds (a centre far from the centroid), so the package leaves it out.
+// Each entry's text says what it bounds.
 namespace package {
 
 struct Bound {
@@ -41,7 +44,7 @@ struct Bound {
   const char* text;
 };
 
-inline constexpr std::int64_t t_min = 1, t_max = 200;
+inline constexpr std::int64_t t_min = 1, t_max = 100000;
 // Within these the box hexagon_box_scan searches is the hexagon's bounding box.
 inline constexpr std::int64_t coord_min = box_start_lo, coord_max = box_start_hi;
 
