@@ -129,27 +129,23 @@ TEST(Amalgamation, RefusesWhatItCannotInline) {
 INSTANTIATE_TEST_SUITE_P(Tasks, Validator, testing::ValuesIn(task_list()), task_name);
 
 // The bounds the statements are filled in from: each task's table, in the
-// order of its header, ends the ranges the validator checks. Every companion
-// is accepted; a program is accepted or too slow, never both, in roster order.
+// order of its header, ends the ranges the validator checks. Every program is
+// accepted or too slow, never both, in roster order; every companion is
+// accepted.
 TEST(Validator, EveryTaskHasBoundsAndAcceptsItsCompanions) {
   for (const tk::Task& t : tk::tasks()) {
     EXPECT_FALSE(t.bounds.empty()) << t.name;
     for (const tk::Bound& b : t.bounds) EXPECT_FALSE(b.text.empty()) << t.name << " " << b.name;
-    std::vector<std::string> filed;
-    for (const std::string& p : t.programs) {
-      const bool ok = std::count(t.accepted.begin(), t.accepted.end(), p) == 1;
-      const bool slow = std::count(t.too_slow.begin(), t.too_slow.end(), p) == 1;
-      EXPECT_FALSE(ok && slow) << p;
-      if (ok || slow) {
-        EXPECT_TRUE(std::filesystem::exists(package_file(t.name, "accepted/" + p + ".cpp"))) << p;
-      }
-      if (ok) filed.push_back(p);
-    }
-    EXPECT_EQ(filed, t.accepted) << t.name;
-    for (const tk::Program& p : t.roster)
+    std::vector<std::string> accepted, too_slow;
+    for (const tk::Program& p : t.roster) {
+      (std::count(t.too_slow.begin(), t.too_slow.end(), p.name) ? too_slow : accepted).push_back(p.name);
+      EXPECT_TRUE(std::filesystem::exists(package_file(t.name, "accepted/" + p.name + ".cpp"))) << p.name;
       if (p.companion) {
         EXPECT_EQ(std::count(t.accepted.begin(), t.accepted.end(), p.name), 1) << p.name;
       }
+    }
+    EXPECT_EQ(accepted, t.accepted) << t.name;
+    EXPECT_EQ(too_slow, t.too_slow) << t.name;
   }
 }
 

@@ -372,7 +372,7 @@ constexpr std::int64_t radius_cap = (box_hi - box_lo) / 2 * jitter_share / (jitt
 static_assert(radius_cap + radius_cap / jitter_share <= (box_hi - box_lo) / 2);
 
 const std::vector<std::string>& hexagon_shapes() {
-  static const std::vector<std::string> shapes = {"regular", "degenerate", "far", "random", "mixed", "clean"};
+  static const std::vector<std::string> shapes = {"regular", "degenerate", "offcentre", "threshold", "far", "random", "mixed", "clean"};
   return shapes;
 }
 
@@ -382,7 +382,8 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   const long long cases = opt(o, "cases", std::max(0LL, o.size));
   const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(radius_cap, std::max(1LL, 10 * o.size))));
-  static const std::vector<std::string> kinds = {"regular", "regular", "regular", "degenerate", "degenerate", "far", "random"};
+  static const std::vector<std::string> kinds = {"regular",   "regular",   "regular",   "degenerate", "degenerate",
+                                                 "offcentre", "offcentre", "threshold", "far",        "random"};
   auto some_r = [&](std::int64_t most) {
     return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12));
   };
@@ -427,6 +428,17 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
           hs.push_back(alternating_exact(rng, cx, cy, std::min<std::int64_t>(r, 380), q));
         }
       }
+    } else if (shape == "offcentre") {
+      // Small ones most of the time: their centre is a few points off the
+      // centroid, within reach of both searches.
+      const std::int64_t r = rng.chance(2, 3) ? rng.range(4, 60) : rng.range(4, std::max<std::int64_t>(4, std::min(radius, radius_cap)));
+      const std::int64_t j = rng.chance(1, 2) ? 0 : rng.range(0, 1 + r / 60);
+      const std::int64_t cx = rng.range(box_lo + r + j, box_hi - r - j);
+      const std::int64_t cy = rng.range(box_lo + r + j, box_hi - r - j);
+      hs.push_back(off_centre(rng, cx, cy, r, j));
+    } else if (shape == "threshold") {
+      const bool over = rng.chance(1, 2);
+      hs.push_back(at_threshold(rng, box_lo, box_hi, over));
     } else if (shape == "far") {
       // Outside the box on one or both axes: beyond its high edge, below its low one, across an
       // edge, or far out towards the programs' limit of 10^7.

@@ -25,10 +25,9 @@ std::string well_formed(const std::string& text) {
 }
 
 // A program's row: its name, then what it is, how it writes, and its place in
-// the problem package: accepted unless too_slow (over the time limit on the
-// package's largest tests: filed as too slow) or other_answers (it answers
-// some inputs within the bounds otherwise: left out).
-enum : unsigned { companion = 1, flushes = 2, as_read = 4, too_slow = 8, other_answers = 16 };
+// the problem package: accepted unless too_slow (right, but over the time
+// limit on the package's largest tests: filed as too slow).
+enum : unsigned { companion = 1, flushes = 2, as_read = 4, too_slow = 8 };
 struct Row {
   Program program;
   unsigned traits;
@@ -62,7 +61,7 @@ Task task(const char* name, std::vector<Row> rows, bool char_rows, std::string (
   // limits headers); the headers say which are fast enough at them.
   for (const Row& r : rows)
     if (r.traits & too_slow) t.too_slow.push_back(r.program.name);
-    else if (!(r.traits & other_answers)) t.accepted.push_back(r.program.name);
+    else t.accepted.push_back(r.program.name);
   return t;
 }
 
@@ -83,7 +82,7 @@ std::vector<Task> build() {
            bounds_of(power_array::package::bounds), strict_power_array, reads_power_array),
       // Both hexagon programs read every case before they write the one line
       // of answers, and flush it.
-      task("hexagon", {row("hexagon_box_scan", flushes | too_slow), row("hexagon_window_scan", flushes | other_answers)}, true,
+      task("hexagon", {row("hexagon_box_scan", flushes | too_slow), row("hexagon_window_scan", flushes)}, true,
            well_formed<model::hexagon::Input, model::hexagon::parse>, classify_hexagon,
            bounds_of(hexagon::package::bounds), strict_hexagon, reads_hexagon),
   };

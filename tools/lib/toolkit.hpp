@@ -105,7 +105,7 @@ struct Task {
   // it accepts (roster order, companions too: every program whose tables hold
   // the bounds and that answers within them well inside the time limit), those
   // it files as too slow (their answers are right, but they go over the time
-  // limit on its largest tests; the rest of the roster is left out), and the
+  // limit on its largest tests: every program is one or the other), and the
   // package's own rules over a well-formed input: "" when it is laid out
   // exactly as the model's writer writes it, within the bounds and the rules
   // the statement adds to the common ground, else the first point that breaks
