@@ -372,7 +372,8 @@ constexpr std::int64_t radius_cap = (box_hi - box_lo) / 2 * jitter_share / (jitt
 static_assert(radius_cap + radius_cap / jitter_share <= (box_hi - box_lo) / 2);
 
 const std::vector<std::string>& hexagon_shapes() {
-  static const std::vector<std::string> shapes = {"regular", "degenerate", "offcentre", "threshold", "far", "random", "mixed", "clean"};
+  static const std::vector<std::string> shapes = {"regular", "degenerate", "offcentre", "threshold", "hollow",
+                                                  "far",     "random",     "mixed",     "clean"};
   return shapes;
 }
 
@@ -383,7 +384,8 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
   const long long cases = opt(o, "cases", std::max(0LL, o.size));
   const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(radius_cap, std::max(1LL, 10 * o.size))));
   static const std::vector<std::string> kinds = {"regular",   "regular",   "regular",   "degenerate", "degenerate",
-                                                 "offcentre", "offcentre", "threshold", "far",        "random"};
+                                                 "offcentre", "offcentre", "threshold", "hollow",     "far",
+                                                 "random"};
   auto some_r = [&](std::int64_t most) {
     return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12));
   };
@@ -439,6 +441,16 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
     } else if (shape == "threshold") {
       const bool over = rng.chance(1, 2);
       hs.push_back(at_threshold(rng, box_lo, box_hi, over));
+    } else if (shape == "hollow") {
+      // Equal sides, equal long diagonals and no centre: the whole box is
+      // searched. At the largest radius the box is about 880 by 880.
+      const std::int64_t q = rng.range(112, 116);
+      const std::int64_t top = std::min<std::int64_t>(std::min(radius, radius_cap), (box_hi - box_lo) / 2 * 100 / q - 2);
+      const std::int64_t r = rng.range(std::max<std::int64_t>(1, top * 3 / 4), top);
+      const std::int64_t reach = r * q / 100 + 1;
+      const std::int64_t cx = rng.range(box_lo + reach, box_hi - reach);
+      const std::int64_t cy = rng.range(box_lo + reach, box_hi - reach);
+      hs.push_back(alternating_exact(rng, cx, cy, r, q));
     } else if (shape == "far") {
       // Outside the box on one or both axes: beyond its high edge, below its low one, across an
       // edge, or far out towards the programs' limit of 10^7.
