@@ -109,11 +109,15 @@ void set_rows(std::int64_t y0, std::int64_t y1) {
 // The six squared distances of prepared row j at column x (its squared x
 // distances in a), reduced to the running extremes of the centre test: a plain
 // minimum starting at 3000000 and a plain maximum.
+// Written with conditional expressions: GCC's -O2 turns those into vector
+// minima and maxima, but not std::min's references nor an initializer list.
+inline std::int32_t least(std::int32_t a, std::int32_t b) { return b < a ? b : a; }
+inline std::int32_t most(std::int32_t a, std::int32_t b) { return a < b ? b : a; }
 inline void extremes(const std::int32_t* a, int j, std::int32_t& lo, std::int32_t& hi) {
   const std::int32_t d0 = a[0] + rows[0][j], d1 = a[1] + rows[1][j], d2 = a[2] + rows[2][j];
   const std::int32_t d3 = a[3] + rows[3][j], d4 = a[4] + rows[4][j], d5 = a[5] + rows[5][j];
-  lo = std::min({std::int32_t(min_start), d0, d1, d2, d3, d4, d5});
-  hi = std::max({d0, d1, d2, d3, d4, d5});
+  lo = least(least(least(std::int32_t(min_start), d0), least(d1, d2)), least(least(d3, d4), d5));
+  hi = most(most(most(d0, d1), d2), most(most(d3, d4), d5));
 }
 
 // The centre test for a whole column, in two branch-free passes. The first
@@ -137,18 +141,20 @@ static bool column_scan(std::int64_t x) {
   std::int32_t a[6];
   for (int k = 0; k < 6; ++k) a[k] = std::int32_t(sqr(vx[k] - x));
   int maybe = 0;
-  for (int j = 0; j < n_rows; ++j) {
-    std::int32_t lo, hi;
-    extremes(a, j, lo, hi);
-    maybe |= hi - lo <= lo >> 2;
-  }
+  for (int b = 0; b < n_rows; b += lanes)
+    for (int j = b; j < b + lanes; ++j) {
+      std::int32_t lo, hi;
+      extremes(a, j, lo, hi);
+      maybe |= hi - lo <= lo >> 2;
+    }
   if (!maybe) return false;
   int any = 0;
-  for (int j = 0; j < n_rows; ++j) {
-    std::int32_t lo, hi;
-    extremes(a, j, lo, hi);
-    any |= std::int64_t(hi) * hexagon::ratio_den <= std::int64_t(lo) * hexagon::ratio_num;
-  }
+  for (int b = 0; b < n_rows; b += lanes)
+    for (int j = b; j < b + lanes; ++j) {
+      std::int32_t lo, hi;
+      extremes(a, j, lo, hi);
+      any |= std::int64_t(hi) * hexagon::ratio_den <= std::int64_t(lo) * hexagon::ratio_num;
+    }
   return any != 0;
 }
 
