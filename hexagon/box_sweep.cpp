@@ -13,7 +13,8 @@
  *  cap, and the sweep goes on past the end of that interval (found from the
  *  real root, then corrected by exact tests) or past the column. Once past an
  *  interval the sweep never meets it again, so a column costs at most 30 + 6
- *  + 1 exact tests.
+ *  + 1 exact tests. The columns are taken outward from the centroid's, which
+ *  changes only how soon a passing one is found.
  * Time: O(t * W), W the width of the box clipped to the 3845-wide reach of
  *  every vertex; at most 37 centre tests and 36 square roots a column.
  * Memory: O(t) for the answer line.
@@ -23,6 +24,8 @@
  *  tests/hexagon/module_test.cpp,
  *  tests/robustness/, tests/programs/command_line_test.cpp.
  */
+#include <algorithm>
+
 #include "common/io.hpp"
 #include "hexagon/hexagon.hpp"
 #include "hexagon/usage.hpp"
@@ -30,8 +33,15 @@
 bool find_centre() {
   std::int64_t x0, x1, y0, y1;
   if (!box_candidates(x0, x1, y0, y1)) return false;
-  for (std::int64_t x = x0; x <= x1; ++x)
-    if (column_sweep(x, y0, y1)) return true;
+  // Only whether some column passes counts, so the columns go outward from
+  // the centroid's, where a near-regular hexagon's centre lies.
+  std::int64_t sx = 0;
+  for (int k = 0; k < 6; ++k) sx += vx[k];
+  const std::int64_t c = std::clamp(sx / 6, x0, x1);
+  for (std::int64_t i = 0; c - i >= x0 || c + i <= x1; ++i) {
+    if (c + i <= x1 && column_sweep(c + i, y0, y1)) return true;
+    if (i > 0 && c - i >= x0 && column_sweep(c - i, y0, y1)) return true;
+  }
   return false;
 }
 
