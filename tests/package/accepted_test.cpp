@@ -76,10 +76,13 @@ long long instructions(const std::string& exe, const std::string& input) {
 
 // Built with the judges' optimisation (-O2, where GCC vectorises only loops
 // its very cheap cost model takes), the program runs the largest input the
-// package keeps in at most 1.5 times the instructions of the project's -O3
-// build. A loop that only -O3 vectorises shows as several times the count:
-// hexagon_box_scan's column test ran 13 to 26 times as many before it was
-// written as whole vectors.
+// package keeps in at most twice the instructions of the project's -O3
+// build. The count stands in for the time, which must stay within 1.5 times:
+// -O3's unrolling alone changes the count more than the time
+// (tree_tour_incremental: 1.51 times the instructions in 1.2 times the time),
+// while a loop that only -O3 vectorises multiplies both (hexagon_box_scan's
+// column test: 13 times the instructions and 20 to 30 times the time before
+// it was written in whole vectors).
 TEST_P(AcceptedProgram, JudgesOptimisationKeepsTheBuildsSpeed) {
   const Accepted& a = GetParam();
   if (harness::run_shell("valgrind --version", "").status != 0) GTEST_SKIP() << "valgrind is not installed";
@@ -90,7 +93,7 @@ TEST_P(AcceptedProgram, JudgesOptimisationKeepsTheBuildsSpeed) {
   const long long build = instructions(harness::bin(a.program), input), judge = instructions(judged, input);
   ASSERT_GT(build, 0);
   ASSERT_GT(judge, 0);
-  EXPECT_LE(double(judge), 1.5 * double(build)) << a.program << ": " << judge << " instructions against " << build;
+  EXPECT_LE(judge, 2 * build) << a.program << ": " << judge << " instructions against " << build;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, AcceptedProgram, testing::ValuesIn(accepted_list()),
