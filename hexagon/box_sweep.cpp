@@ -20,9 +20,9 @@
  * Memory: O(t) for the answer line.
  * Refuses: as hexagon_box_scan: t < 0, a coordinate beyond
  *  hexagon::coord_limit in magnitude, a token beyond signed 64 bits.
- * Tested by: tests/hexagon/sweep_test.cpp, tests/hexagon/cases_test.cpp,
- *  tests/hexagon/module_test.cpp,
- *  tests/robustness/, tests/programs/command_line_test.cpp.
+ * Tested by: tests/hexagon/sweep_test.cpp, tests/hexagon/module_test.cpp,
+ *  tests/hexagon/cases_test.cpp, tests/robustness/,
+ *  tests/programs/command_line_test.cpp.
  */
 #include <algorithm>
 
