@@ -4,8 +4,10 @@
 #include "tools/lib/process.hpp"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -87,19 +89,35 @@ void* guarded_thread(void* arg) {
   return nullptr;
 }
 
-// The body on a thread with a tool_stack_bytes stack; in place when the
-// thread cannot be made (an address-space limit too low for its stack).
+// Under an address-space limit (`ulimit -v`) every reservation counts: the
+// body's stack is then thread_stack_bytes, and malloc keeps to two arenas
+// (each thread's own arena reserves 64 MiB), so that what the tool can hold
+// goes to the outputs it holds.
+std::size_t body_stack_bytes() {
+  rlimit as{};
+  if (getrlimit(RLIMIT_AS, &as) != 0 || as.rlim_cur == RLIM_INFINITY) return tool_stack_bytes;
+  mallopt(M_ARENA_MAX, 2);
+  return thread_stack_bytes;
+}
+
+// The body on a thread with a big stack (body_stack_bytes); in place when the
+// thread cannot be made.
 void run_on_big_stack(Guarded& g) {
   pthread_attr_t attr;
   pthread_t th;
   bool started = pthread_attr_init(&attr) == 0;
-  started = started && pthread_attr_setstacksize(&attr, tool_stack_bytes) == 0 &&
+  started = started && pthread_attr_setstacksize(&attr, body_stack_bytes()) == 0 &&
             pthread_create(&th, &attr, guarded_thread, &g) == 0;
   pthread_attr_destroy(&attr);
-  if (started)
-    pthread_join(th, nullptr);
-  else
-    run_guarded(g);
+  if (!started) return run_guarded(g);
+  // The interrupts go to the body's threads, so that a call the body waits in
+  // (the open of a FIFO) returns EINTR.
+  sigset_t interrupts, old;
+  sigemptyset(&interrupts);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, s);
+  pthread_sigmask(SIG_BLOCK, &interrupts, &old);
+  pthread_join(th, nullptr);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace

@@ -49,14 +49,15 @@ void delist(int slot);
 
 // ---- The tool's main (tools/lib/process.cpp)
 
-// The stack a tool's body runs on, whatever the shell's `ulimit -s`, and the
-// least any other thread of the tool gets.
+// The stack a tool's body runs on, whatever the shell's `ulimit -s` (under
+// an address-space limit, `ulimit -v`, thread_stack_bytes), and the least any
+// other thread of the tool gets.
 constexpr std::size_t tool_stack_bytes = std::size_t(64) << 20;
 constexpr std::size_t thread_stack_bytes = std::size_t(8) << 20;
 
 // What a tool's main needs in one call: installs the interrupt handlers, runs
 // `body` on a thread with a tool_stack_bytes stack (in place when no such
-// thread can be made), and returns its status, or, after an interrupt, one
+// thread can be made; under an address-space limit, see process.cpp), and returns its status, or, after an interrupt, one
 // line "<tool>: interrupted" on standard error and interrupt_status(); a
 // std::bad_alloc escaping `body` is one line "<tool>: out of memory" and
 // `oom_status`.

@@ -424,6 +424,9 @@ void not_started(const launcher::Report& got, const std::string& path, const Lim
                 " MiB: " + std::strerror(got.exec_errno) +
                 (lim.rlim_max == RLIM_INFINITY ? std::string()
                                                : " (the hard limit is " + std::to_string(lim.rlim_max >> 20) + " MiB)");
+  } else if (got.exec_errno == ENOMEM && limits.memory_mb > 0 && r.address_cap_mb > 0) {
+    // An executable whose static arrays alone pass the cap.
+    r.ending = Ending::memory_limit, r.reservation_refused = true;
   } else {
     r.ending = Ending::cannot_execute;
     r.problem = "cannot execute " + path + ": " + exec_reason(path, got.exec_errno);
