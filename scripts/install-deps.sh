@@ -8,7 +8,8 @@
 #          `cmake --workflow --preset examples` needs
 #   clang  Clang, for the clang preset (`cmake --workflow --preset test-clang`)
 #   tools  CLI11, the cross-check tools' argument parser (header-only)
-#   test   GoogleTest, RapidCheck, Google Benchmark and CLI11: what
+#   test   GoogleTest, RapidCheck, Google Benchmark, CLI11 and PyPy (the
+#          judges' Python, for the setter's Python solutions): what
 #          `cmake --workflow --preset test` needs besides the build group
 #   bench  hyperfine, GNU time, gnuplot;  fuzz  AFL++
 set -eu
@@ -23,7 +24,7 @@ for what in "${@:-test}"; do
     build) want+=(g++ cmake ninja-build) ;;
     clang) want+=(clang) ;;
     tools) want+=(libcli11-dev) ;;
-    test) want+=(libgtest-dev librapidcheck-dev libbenchmark-dev libcli11-dev) ;;
+    test) want+=(libgtest-dev librapidcheck-dev libbenchmark-dev libcli11-dev pypy3) ;;
     bench) want+=(hyperfine time gnuplot-nox) ;;
     fuzz) want+=(afl++) ;;
     *) echo "install-deps.sh: unknown group '$what' (build, clang, tools, test, bench or fuzz)" >&2; exit 2 ;;

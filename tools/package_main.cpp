@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/lib/cli.hpp"
+#include "tools/lib/language.hpp"
 #include "tools/lib/package.hpp"
 #include "tools/lib/run.hpp"
 
@@ -36,9 +37,14 @@ int main(int argc, char** argv) {
                      tk::package_text_dir() + "/TASK/package/tests.txt)")
       ->check(tk::cli::value());
   app.add_option("--solution", solutions,
-                 "SOURCE:TAG, a C++ source of your own filed by the verdict it must get: ok (accepted), wa "
-                 "(wrong_answer), tl (time_limit_exceeded), re (run_time_error); ml, tl-or-ok and fail in 2025-09 "
-                 "only; repeatable")
+                 "SOURCE:TAG, a source of your own (" + tk::language_names() +
+                     ", run under pypy3 as the judges run it) filed by the verdict it must get: ok (accepted), wa "
+                     "(wrong_answer), tl (time_limit_exceeded), re (run_time_error); ml, tl-or-ok and fail in 2025-09 "
+                     "only; repeatable")
+      ->check(tk::cli::value());
+  app.add_option("--statement", o.statement,
+                 "the statement, LaTeX with \\problemname and @name@ for the package's bounds (default: the task's "
+                 "own, whose explanation of its sample is kept only when that sample is the package's first)")
       ->check(tk::cli::value());
   app.add_option("--format", format, "legacy (problemtools, Kattis, DOMjudge) or 2025-09 (BAPCtools); default legacy")
       ->check(CLI::IsMember({"legacy", "2025-09"}));
@@ -62,7 +68,7 @@ int main(int argc, char** argv) {
   // An interrupt ends every run going on; the package's temporary folder goes with the report.
   return tk::guarded_main(me.c_str(), tk::package_failed, [&] {
     const tk::PackageReport rep = tk::make_package(o);
-    for (const std::string& line : rep.lines) std::printf("%s\n", line.c_str());
+    for (const std::string& line : tk::render(rep)) std::printf("%s\n", line.c_str());
     if (std::fflush(stdout) != 0) {
       std::fprintf(stderr, "%s: standard output: %s\n", me.c_str(), std::strerror(errno));
       if (rep.status == 0) return int(tk::package_failed);

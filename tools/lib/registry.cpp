@@ -24,7 +24,7 @@ struct ToolParts {
   const Generator& gen;
 };
 
-std::vector<Task> build() {
+std::vector<Task> with_tool_parts() {
   const ToolParts parts[] = {
       {"peeling", shrink_peeling, peeling_generator()},
       {"tree_tour", shrink_tree_tour, tree_tour_generator()},
@@ -45,7 +45,7 @@ std::vector<Task> build() {
 }  // namespace
 
 const std::vector<Task>& tasks() {
-  static const std::vector<Task> all = build();
+  static const std::vector<Task> all = with_tool_parts();
   return all;
 }
 
