@@ -9,41 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/tags.hpp"
 #include "tools/lib/toolkit.hpp"
 
 namespace tk {
-
-// ---- Tags: the verdict a solution is meant to get, as packages file them
-
-enum class Tag { ok, wa, tl, ml, re, tl_or_ok, fail };
-
-std::string tag_text(Tag t);  // "ok", "wa", "tl", "ml", "re", "tl-or-ok", "fail"
-bool parse_tag(const std::string& word, Tag& t);
-std::string tag_names();  // "ok, wa, tl, ml, re, tl-or-ok, fail"
-
-// ---- What a solution gets on one input
-
-enum class Outcome {
-  ok,
-  wrong,           // wrong answer
-  time,            // time limit (CPU) or time-out (wall)
-  memory,          // memory limit
-  crash,           // runtime error: a signal or an exit status other than 0
-  output,          // output limit
-  not_judged,      // no answers to hold it to (the reference failed, or is free and none must agree)
-  cannot_execute,  // the solution could not be started: the setter's problem, never a runtime error
-  checker_failed,  // the --checker neither accepted nor rejected
-};
-std::string outcome_name(Outcome o);  // "ok", "wrong answer", "time limit", ...
-
-// Whether a tag lets a solution have outcome `o` on one input (not_judged is
-// let through by every tag and counts for none), and whether the outcomes over
-// all inputs judged meet it.
-bool tag_allows(Tag t, Outcome o);
-bool tag_met(Tag t, const std::vector<Outcome>& outcomes);
-// Whether outcome `o` is the one the tag waits for (a wrong answer for wa,
-// any failure for fail; never for ok and tl-or-ok).
-bool tag_needs(Tag t, Outcome o);
 
 // ---- The line-up
 
