@@ -409,9 +409,6 @@ Judgement judge_input(const LineUp& l, const std::string& input, const Verdict& 
   for (std::size_t e = l.programs; e < l.entries.size(); ++e) {
     Cell& c = j.cells[e];
     const RunResult& r = c.run;
-    if (int(e) == ref) {
-      // A solution named by --answers is its own reference: held to its limits only.
-    }
     switch (r.ending) {
       case Ending::exited: break;
       case Ending::exit_status:
@@ -429,6 +426,7 @@ Judgement judge_input(const LineUp& l, const std::string& input, const Verdict& 
       continue;
     }
     if (int(e) == ref) {
+      // A solution named by --answers is its own reference: held to its limits only.
       c.text = "ok (the reference)";
       continue;
     }

@@ -196,7 +196,7 @@ SideBySideReport side_by_side(const LineUp& l, const std::string& input, const S
   }
   if (v.status == malformed) {
     out += "result: the input is malformed; nothing is judged\n";
-    rep.status = 2;
+    rep.status = exit_not_done;
     return rep;
   }
   const std::string programs = np == 1 ? "the one program run" : "the " + std::to_string(np) + " programs run";
@@ -211,7 +211,7 @@ SideBySideReport side_by_side(const LineUp& l, const std::string& input, const S
                                             " NOT as " + (sols_bad == 1 ? "its tag says" : "their tags say");
   out += "result: " + result + "\n";
   for (const Violation& x : j.violations) put(out, "  ", x.text, w);
-  rep.status = j.violations.empty() && sols_bad == 0 ? 0 : 1;
+  rep.status = j.violations.empty() && sols_bad == 0 ? exit_held : exit_failed;
   return rep;
 }
 
