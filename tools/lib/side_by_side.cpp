@@ -68,7 +68,7 @@ SideBySideReport side_by_side(const LineUp& l, const std::string& input, const S
     if (task.char_rows && !text.empty() && text.back() == '\n') text.pop_back();
     rows[e] = split_rows(task, text);
     stopped[e] = r.ending != Ending::exited;
-    ends[e] = e < np && j.cells[e].text == "bad-input error" ? "bad-input error" : ending_text(r);
+    ends[e] = e < np && j.cells[e].mark == Mark::bad_input ? "bad-input error" : ending_text(r);
     longest = std::max(longest, rows[e].size() + (stopped[e] ? 1 : 0));
   }
   trim(j);
