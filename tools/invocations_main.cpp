@@ -7,7 +7,7 @@
 #include "tools/lib/workflows.hpp"
 
 int main(int argc, char** argv) {
-  return tk::guarded_main(tk::tool_name("invocations").c_str(), 2, [&]() {
+  return tk::guarded_main(tk::tool_name("invocations").c_str(), tk::exit_not_done, [&]() -> int {
     CLI::App app{
         "Writes a test set from a test script and tables every program's runs on it.\n\n"
         "Reads a test script (standard input for -), one test per line: 'gen <task> [options]', 'file PATH'\n"
@@ -42,9 +42,9 @@ int main(int argc, char** argv) {
         ->check(tk::cli::value());
     app.footer(tk::gen_usage());
     if (const int status = tk::cli::parse(app, argc, argv); status >= 0) return status;
-    auto fail = [&](const std::string& what) {
+    auto fail = [&](const std::string& what) -> int {
       std::fprintf(stderr, "%s: %s\n", me.c_str(), what.c_str());
-      return 3;
+      return tk::exit_usage;
     };
     if (const std::string why = tk::cli::stdout_closed(); !why.empty()) return fail("standard output: " + why);
     const tk::Task& task = *tk::find_task(task_name);

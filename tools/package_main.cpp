@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: standard output: %s\n", me.c_str(), std::strerror(errno));
       if (rep.status == 0) return int(tk::package_failed);
     }
-    if (rep.status != 0) std::fprintf(stderr, "%s: %s\n", me.c_str(), rep.problem.c_str());
+    // After an interrupt the tool says that alone (guarded_main), not what it stopped.
+    if (rep.status != 0 && !tk::interrupted()) std::fprintf(stderr, "%s: %s\n", me.c_str(), rep.problem.c_str());
     return rep.status;
   });
 }

@@ -22,7 +22,7 @@ int available_cores() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return tk::guarded_main(tk::tool_name("stress").c_str(), 3, [&]() {
+  return tk::guarded_main(tk::tool_name("stress").c_str(), tk::exit_usage, [&]() -> int {
     CLI::App app{
         "Runs the programs of a task on generated cases until one breaks the verdict, and shrinks it.\n\n"
         "Case i (0-based) is the input of `pp-gen <task> --seed S+i --size 1+(i mod K)` with the gen options\n"
@@ -69,9 +69,9 @@ int main(int argc, char** argv) {
       usage.replace(at, std::strlen("clean (the default)"), "clean");
     app.footer(usage);
     if (const int status = tk::cli::parse(app, argc, argv); status >= 0) return status;
-    auto fail = [&](const std::string& what) {
+    auto fail = [&](const std::string& what) -> int {
       std::fprintf(stderr, "%s: %s\n", me.c_str(), what.c_str());
-      return 3;
+      return tk::exit_usage;
     };
     if (const std::string why = tk::cli::stdout_closed(); !why.empty()) return fail("standard output: " + why);
     const bool with_solutions = !flags.lineup.solutions.empty();
@@ -97,9 +97,6 @@ int main(int argc, char** argv) {
     o.progress_every = tty ? 1 : 10;
     bool line_open = false;
     o.progress = [&](const std::string& line) {
-      if (line.empty()) {  // the report so far, before a long shrink
-        return;
-      }
       if (tty) std::fprintf(stderr, "\r%s %s   ", me.c_str(), line.c_str()), line_open = true;
       else std::fprintf(stderr, "%s %s\n", me.c_str(), line.c_str());
     };

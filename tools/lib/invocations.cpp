@@ -36,7 +36,7 @@ InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
   script::Script sc;
   if (std::string err = script::parse(task, o.script, o.text, sc); !err.empty()) {
     rep.error = err;
-    rep.status = 3;
+    rep.status = exit_usage;
     return rep;
   }
   // Every test made and validated before anything is written; only the
@@ -47,7 +47,7 @@ InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
     std::string input;
     if (std::string err = script::make_input(sc, e, input); !err.empty()) {
       rep.error = err;
-      rep.status = 2;
+      rep.status = exit_not_done;
       return rep;
     }
     Verdict v;
@@ -58,7 +58,7 @@ InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
     for (std::size_t i = 0; i + 1 < refused.size(); ++i) rep.out += "refused " + refused[i] + "\n";
     rep.error = "refused " + refused.back();
     if (refused.size() > 1) rep.error += " (and " + std::to_string(refused.size() - 1) + " more above)";
-    rep.status = 2;
+    rep.status = exit_not_done;
     return rep;
   }
   const std::size_t nt = sc.entries.size();
@@ -78,7 +78,7 @@ InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
       if (e.kind == script::Kind::file) inputs.push_back(e.path);
     if (std::string why = folder::check_report_path(markdown, inputs, o.dir, names); !why.empty()) {
       rep.error = "--markdown: " + why;
-      rep.status = 3;
+      rep.status = exit_usage;
       return rep;
     }
   }
@@ -98,7 +98,7 @@ InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
       return rep;
     }
     rep.error = why + (kept.empty() ? "" : "; " + kept);
-    rep.status = 2;
+    rep.status = exit_not_done;
     return rep;
   };
   if (std::string why = writer.begin(o.dir, names); !why.empty()) return failed(why);
@@ -257,11 +257,11 @@ InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
   bool replaced = false;
   if (std::string why = folder::write_file_replacing(markdown, md, replaced); !why.empty()) {
     rep.error = "cannot write " + markdown + ": " + why;
-    rep.status = 2;
+    rep.status = exit_not_done;
     return rep;
   }
   out += "written: " + markdown + "\n";
-  rep.status = any_bad ? 1 : 0;
+  rep.status = any_bad ? exit_failed : exit_held;
   return rep;
 }
 

@@ -750,6 +750,7 @@ std::string write_generators(Build& b, const std::vector<std::string>& names) {
       if (!t.program.empty() && !b.out.has("generators/" + t.program))
         if (std::string bad = copy_in(b, t.program_path, "generators/" + t.program, true); !bad.empty()) return bad;
       yaml += "      '" + names[k] + "':\n        " + t.yaml_key + ": " + yaml_quote(t.yaml_value) + "\n";
+      yaml += "        yaml:\n          description: " + yaml_quote(t.desc) + "\n";
       if (reference.empty()) yaml += "        solution: /submissions/accepted/" + t.reference + ".cpp\n";
       remake += "make data/" + stem + " " + t.reference + "\n";
     }
@@ -818,7 +819,9 @@ bool write_package(Build& b) {
     const std::string stem = "data/" + script::group_name(t.group) + "/" + names[k];
     for (const auto& [ext, text] : {std::pair{".in", &t.input}, {".ans", &t.answer}})
       if (std::string bad = b.out.add(stem + ext, *text); !bad.empty()) return failed(bad);
-    if (std::string bad = b.out.add(stem + ".desc", t.desc + "\n"); !bad.empty()) return failed(bad);
+    // 2025-09 keeps a test's description in its .yaml, legacy in its .desc.
+    const std::string desc = b.modern ? "description: " + yaml_quote(t.desc) + "\n" : t.desc + "\n";
+    if (std::string bad = b.out.add(stem + (b.modern ? ".yaml" : ".desc"), desc); !bad.empty()) return failed(bad);
   }
   for (const NamedInput& r : b.invalid)
     if (std::string bad = b.out.add("data/invalid_input/" + r.name + ".in", r.input); !bad.empty()) return failed(bad);
@@ -835,19 +838,13 @@ bool write_package(Build& b) {
 std::string format_name(PackageFormat f) { return f == PackageFormat::legacy ? "legacy" : "2025-09"; }
 
 std::string parse_package_solution(const std::string& arg, PackageSolution& s) {
-  s = PackageSolution{};
-  s.path = arg;
-  const std::size_t colon = arg.rfind(':');
-  if (colon != std::string::npos && parse_tag(arg.substr(colon + 1), s.tag)) {
-    s.path = arg.substr(0, colon);
-  } else if (colon != std::string::npos && arg.find('/', colon) == std::string::npos && access(arg.c_str(), F_OK) != 0) {
-    return "--solution " + arg + ": unknown tag '" + arg.substr(colon + 1) + "' (" + tag_names() + ")";
-  }
-  struct stat st;
-  if (stat(s.path.c_str(), &st) != 0) return "--solution " + arg + ": " + s.path + ": " + errno_text();
-  if (!S_ISREG(st.st_mode)) return "--solution " + arg + ": " + s.path + ": not a regular file";
-  if (!language_of(s.path)) return "--solution " + arg + ": not a source the judges take (" + language_names() + ")";
-  return "";
+  return parse_solution_arg(arg, s, [](const std::string& path) -> std::string {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return errno_text();
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (!language_of(path)) return "not a source the judges take (" + language_names() + ")";
+    return "";
+  });
 }
 
 std::string package_text_dir() { return PACKAGE_TEXT_DIR; }

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "tools/lib/lineup.hpp"
+#include "tools/lib/status.hpp"
+#include "tools/lib/tags.hpp"
 #include "tools/lib/toolkit.hpp"
 
 namespace tk {
@@ -48,14 +50,11 @@ enum class PackageFormat {
 // "legacy" or "2025-09".
 std::string format_name(PackageFormat f);
 
-// A setter's source (a language of language.hpp) and the verdict it is meant to get.
-struct PackageSolution {
-  std::string path;
-  Tag tag = Tag::ok;
-};
-// "SOURCE[:TAG]" as every tool reads --solution: a trailing ":word" is a tag
-// when it names one. Returns "" or a usage error; the source must be a
-// regular file in one of the languages.
+// A setter's source (a language of language.hpp) and the verdict it is meant
+// to get, as every tool reads --solution PATH:TAG (tags.hpp).
+using PackageSolution = SolutionArg;
+// "SOURCE[:TAG]": parse_solution_arg, the source a regular file in one of the
+// languages. Returns "" or a usage error.
 std::string parse_package_solution(const std::string& arg, PackageSolution& s);
 
 struct PackageOptions {
@@ -72,12 +71,12 @@ struct PackageOptions {
   std::string compiler = "g++";
 };
 
-// Exit statuses of pp-package.
+// Exit statuses of pp-package, the tools' shared values (status.hpp).
 enum PackageStatus {
-  package_written = 0,
-  package_refused = 1,  // a test outside the common ground, programs that disagree, a solution off its tag
-  package_failed = 2,   // the folder, the compiler, a file that cannot be read or written
-  package_usage = 3
+  package_written = exit_held,
+  package_refused = exit_failed,  // a test outside the common ground, programs that disagree, a solution off its tag
+  package_failed = exit_not_done,  // the folder, the compiler, a file that cannot be read or written
+  package_usage = exit_usage
 };
 
 // What one of the setter's solutions got, judged as the package's judge will.

@@ -68,7 +68,7 @@ SideBySideReport side_by_side(const LineUp& l, const std::string& input, const S
     if (task.char_rows && !text.empty() && text.back() == '\n') text.pop_back();
     rows[e] = split_rows(task, text);
     stopped[e] = r.ending != Ending::exited;
-    ends[e] = e < np && j.cells[e].text == "bad-input error" ? "bad-input error" : ending_text(r);
+    ends[e] = e < np && j.cells[e].mark == Mark::bad_input ? "bad-input error" : ending_text(r);
     longest = std::max(longest, rows[e].size() + (stopped[e] ? 1 : 0));
   }
   trim(j);
@@ -196,7 +196,7 @@ SideBySideReport side_by_side(const LineUp& l, const std::string& input, const S
   }
   if (v.status == malformed) {
     out += "result: the input is malformed; nothing is judged\n";
-    rep.status = 2;
+    rep.status = exit_not_done;
     return rep;
   }
   const std::string programs = np == 1 ? "the one program run" : "the " + std::to_string(np) + " programs run";
@@ -211,7 +211,7 @@ SideBySideReport side_by_side(const LineUp& l, const std::string& input, const S
                                             " NOT as " + (sols_bad == 1 ? "its tag says" : "their tags say");
   out += "result: " + result + "\n";
   for (const Violation& x : j.violations) put(out, "  ", x.text, w);
-  rep.status = j.violations.empty() && sols_bad == 0 ? 0 : 1;
+  rep.status = j.violations.empty() && sols_bad == 0 ? exit_held : exit_failed;
   return rep;
 }
 

@@ -190,7 +190,7 @@ StressReport stress(const LineUp& l, const StressOptions& o) {
   woke.notify_all();
   if (workers.empty()) {
     rep.error = "cannot start a thread to run the cases";
-    rep.status = 3;
+    rep.status = exit_usage;
     return rep;
   }
   if (started < std::size_t(o.jobs) && o.progress)
@@ -213,7 +213,7 @@ StressReport stress(const LineUp& l, const StressOptions& o) {
   for (std::thread& w : workers) w.join();
   if (!oom.empty()) {
     rep.error = oom;
-    rep.status = 3;
+    rep.status = exit_usage;
     return rep;
   }
   if (interrupted()) {
@@ -256,7 +256,7 @@ StressReport stress(const LineUp& l, const StressOptions& o) {
            std::to_string(rep.inside) + " inside, " + std::to_string(rep.outside) + " outside; " + secs + ")" +
            (unmet ? ", but a solution's tag is NOT met" : "") + "\n";
     for (const std::string& t : lines) out += cli::wrap("  ", t, w, 4);
-    rep.status = unmet ? 1 : 0;
+    rep.status = unmet ? exit_failed : exit_held;
     return rep;
   }
 
@@ -338,7 +338,7 @@ StressReport stress(const LineUp& l, const StressOptions& o) {
     out += "not saved: " + o.out_file + " could not be written\n";
     out += recreate;
     rep.error = "cannot write " + o.out_file + ": " + why;
-    rep.status = 2;
+    rep.status = exit_not_done;
     return rep;
   }
   rep.saved = written;
@@ -346,7 +346,7 @@ StressReport stress(const LineUp& l, const StressOptions& o) {
          (written != o.out_file ? " (" + o.out_file + " is taken)" : "") + "\n";
   out += "reproduce: " + sbs_cmd + " " + task.name + " " + shell_quote(written) + judge_opts + "\n";
   out += recreate;
-  rep.status = 1;
+  rep.status = exit_failed;
   return rep;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/lib/lineup.hpp"
+#include "tools/lib/status.hpp"
 #include "tools/lib/toolkit.hpp"
 
 namespace tk {
