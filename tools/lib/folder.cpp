@@ -110,6 +110,52 @@ void split(const std::string& path, std::string& dir, std::string& name) {
 
 int open_dir(const std::string& dir) { return open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
+// The manifest of a set's folder: its "file" and "temp" lines; "" or what is
+// wrong with it (a missing manifest is an empty one).
+std::string read_set_manifest(int dfd, const std::string& dir, const std::string& manifest,
+                              std::vector<std::string>& files, std::vector<std::string>& temps) {
+  const int mfd = openat(dfd, manifest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (mfd < 0 && errno == ENOENT) return "";
+  if (mfd < 0) {
+    const int err = errno;
+    struct stat st;
+    return dir + "/" + manifest + ", this tool's record of its files, cannot be read: " +
+           (err == ELOOP && probe(dfd, manifest, st) == 0 ? kind_of(st.st_mode) : why(err));
+  }
+  struct stat st;
+  if (fstat(mfd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(mfd);
+    return dir + "/" + manifest + ", this tool's record of its files, is " + kind_of(st.st_mode);
+  }
+  std::string text;
+  char buf[1 << 14];
+  for (ssize_t n; (n = ::read(mfd, buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      close(mfd);
+      return "cannot read " + dir + "/" + manifest + ": " + why(err);
+    }
+    text.append(buf, std::size_t(n));
+  }
+  close(mfd);
+  std::size_t from = 0;
+  for (int line = 1; from < text.size(); ++line) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    const std::string l = text.substr(from, end - from);
+    from = end + 1;
+    if (l.empty() || l[0] == '#') continue;
+    const bool file = l.rfind("file ", 0) == 0, temp = l.rfind("temp ", 0) == 0;
+    const std::string n = l.substr(5);
+    if ((!file && !temp) || !plain_name(n) || n == manifest)
+      return dir + "/" + manifest + ":" + std::to_string(line) +
+             ": not a line this tool writes; remove the file if the folder's tests are no longer needed";
+    (file ? files : temps).push_back(n);
+  }
+  return "";
+}
+
 const char* const manifest_head =
     "# The files a tool of this project wrote in this folder: it removes or replaces only these.\n";
 
@@ -210,6 +256,37 @@ std::string read_at(int dfd, const std::string& name, std::string& text) {
   return "";
 }
 
+// Removes the work folders of killed runs in `parent` (names `prefix` and six
+// more characters, no longer locked), each named in `removed`; `live` when a
+// run still holds one. Returns "" or why the folder cannot be read.
+std::string remove_leftovers(int parent_fd, const std::string& parent, const std::string& prefix,
+                             std::vector<std::string>& removed, bool& live) {
+  live = false;
+  const int own = dup(parent_fd);
+  DIR* d = own >= 0 ? fdopendir(own) : nullptr;
+  if (!d) {
+    const int err = errno;
+    if (own >= 0) close(own);
+    return "cannot read the folder " + parent + ": " + why(err);
+  }
+  std::vector<std::string> found;
+  while (const dirent* e = readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.size() == prefix.size() + 6 && n.rfind(prefix, 0) == 0) found.push_back(n);
+  }
+  closedir(d);
+  for (const std::string& n : found) {
+    const int fd = openat(parent_fd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    live = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    if (live) return "";
+    remove_tree_at(parent_fd, n);
+    removed.push_back(parent == "." ? n : parent + "/" + n);
+  }
+  return "";
+}
+
 // Holds an exclusive lock on a folder for its scope.
 struct FolderLock {
   int fd;
@@ -251,29 +328,9 @@ std::string FolderWriter::begin(const std::string& dir, const std::string& tag, 
   // work folders, so that none takes another's new folder for a leftover.
   FolderLock lock(parent_fd_);
   const std::string prefix = "." + name_ + "." + tag + "-";
-  {
-    const int own = dup(parent_fd_);
-    DIR* d = own >= 0 ? fdopendir(own) : nullptr;
-    if (!d) {
-      if (own >= 0) close(own);
-      return "cannot read the folder " + parent + ": " + why(errno);
-    }
-    std::vector<std::string> found;
-    while (const dirent* e = readdir(d)) {
-      const std::string n = e->d_name;
-      if (n.size() == prefix.size() + 6 && n.rfind(prefix, 0) == 0) found.push_back(n);
-    }
-    closedir(d);
-    for (const std::string& n : found) {
-      const int fd = openat(parent_fd_, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0) continue;
-      const bool live = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-      close(fd);
-      if (live) return dir_ + " is being written by another run";
-      remove_tree_at(parent_fd_, n);
-      leftovers_.push_back(parent == "." ? n : parent + "/" + n);
-    }
-  }
+  bool live = false;
+  if (std::string bad = remove_leftovers(parent_fd_, parent, prefix, leftovers_, live); !bad.empty()) return bad;
+  if (live) return dir_ + " is being written by another run";
 
   struct stat st;
   const int err = probe(parent_fd_, name_, st);
@@ -430,48 +487,7 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
   // The manifest: what an earlier run wrote here, and the temporaries of a
   // run that was stopped.
   std::vector<std::string> files, temps;
-  {
-    const int mfd = openat(dir_fd_, manifest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (mfd < 0 && errno != ENOENT) {
-      const int err = errno;
-      struct stat st;
-      return dir_ + "/" + manifest + ", this tool's record of its files, cannot be read: " +
-             (err == ELOOP && probe(dir_fd_, manifest, st) == 0 ? kind_of(st.st_mode) : why(err));
-    }
-    if (mfd >= 0) {
-      struct stat st;
-      if (fstat(mfd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(mfd);
-        return dir_ + "/" + manifest + ", this tool's record of its files, is " + kind_of(st.st_mode);
-      }
-      std::string text;
-      char buf[1 << 14];
-      for (ssize_t n; (n = ::read(mfd, buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          const int err = errno;
-          close(mfd);
-          return "cannot read " + dir_ + "/" + manifest + ": " + why(err);
-        }
-        text.append(buf, std::size_t(n));
-      }
-      close(mfd);
-      std::size_t from = 0;
-      for (int line = 1; from < text.size(); ++line) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string::npos) end = text.size();
-        const std::string l = text.substr(from, end - from);
-        from = end + 1;
-        if (l.empty() || l[0] == '#') continue;
-        const bool file = l.rfind("file ", 0) == 0, temp = l.rfind("temp ", 0) == 0;
-        const std::string n = l.substr(5);
-        if ((!file && !temp) || !plain_name(n) || n == manifest)
-          return dir_ + "/" + manifest + ":" + std::to_string(line) +
-                 ": not a line this tool writes; remove the file if the folder's tests are no longer needed";
-        (file ? files : temps).push_back(n);
-      }
-    }
-  }
+  if (std::string bad = read_set_manifest(dir_fd_, dir_, manifest, files, temps); !bad.empty()) return bad;
 
   // Every check before anything is written or removed.
   struct stat st;

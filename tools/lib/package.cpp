@@ -406,8 +406,12 @@ bool make_test(Build& b, const script::Script& sc, const script::Entry& e, Test&
   line >> head >> program;
   if (e.kind == script::Kind::run && program.find('/') != std::string::npos) {
     t.program = base_name(e.path), t.program_path = e.path;
-    if (t.program == gen + ".cpp" || t.program == "generators.yaml" || t.program == "remake.sh")
+    if (t.program == gen + ".cpp" || t.program == "generators.yaml" || t.program == "remake.sh" || t.program == "data")
       return b.fail(package_usage, t.where + ": the package's generators/ has a file of its own named " + t.program);
+    for (const Test& other : b.tests)
+      if (other.program == t.program && other.program_path != t.program_path)
+        return b.fail(package_usage, t.where + ": a second generator named " + t.program + " (" + other.where +
+                                         " runs " + other.program_path + "): the package's generators/ holds one");
     std::string args;
     for (const std::string& a : e.args) args += " " + a;
     t.desc = "generators/" + t.program + args;
