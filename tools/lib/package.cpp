@@ -215,6 +215,10 @@ struct Build {
   bool modern = false;
   std::string dir, short_name, text_dir, sources, script, statement, title, validator, generator;
   std::vector<Program> accepted, own;
+  // The setter's solutions, then the task's programs it files as too slow
+  // (tagged tl), each judged as a solution; `own` is what runs for each.
+  std::vector<PackageSolution> solutions;
+  std::size_t setters = 0;  // the first ones are the setter's
   std::vector<Test> tests;
   std::vector<NamedInput> invalid;
   folder::FolderWriter out;
@@ -365,8 +369,11 @@ bool read_accepted(Build& b) {
     p.source = b.sources + "/accepted/" + n;
     p.language = language_of(n);
     if (program_index(b.task, p.name) < 0) return b.fail(package_failed, p.source + " is not a program of " + b.task.name);
-    b.accepted.push_back(p);
+    const bool slow = std::find(b.task.too_slow.begin(), b.task.too_slow.end(), p.name) != b.task.too_slow.end();
+    if (slow) b.solutions.push_back({p.source, Tag::tl});
+    else b.accepted.push_back(p);
   }
+  if (b.accepted.empty()) return b.fail(package_failed, "no accepted programs in " + b.sources + "/accepted, only too slow ones");
   // In the registry's order, the line-up's.
   std::sort(b.accepted.begin(), b.accepted.end(), [&](const Program& x, const Program& y) {
     return program_index(b.task, x.name) < program_index(b.task, y.name);
@@ -509,9 +516,9 @@ bool build_programs(Build& b) {
   request.bin = b.bin;
   request.only = only;
   if (const std::string bad = make_lineup(b.task, request, b.lineup); !bad.empty()) return b.fail(package_failed, bad);
-  for (std::size_t s = 0; s < b.o.solutions.size(); ++s) {
+  for (std::size_t s = 0; s < b.solutions.size(); ++s) {
     Program p;
-    p.source = b.o.solutions[s].path;
+    p.source = b.solutions[s].path;
     p.name = base_name(p.source);
     p.language = language_of(p.source);
     p.binary = b.bin + "/solution" + std::to_string(s + 1);
@@ -580,7 +587,7 @@ bool answer_tests(Build& b) {
 // format's checkers count them.
 void time_own_accepted(Build& b) {
   for (std::size_t s = 0; s < b.own.size(); ++s) {
-    if (b.o.solutions[s].tag != Tag::ok) continue;
+    if (b.solutions[s].tag != Tag::ok) continue;
     for (const Test& t : b.tests) b.own[s].slowest = std::max(b.own[s].slowest, run_tool({b.own[s].binary}, t.input).cpu_seconds);
   }
 }
@@ -591,7 +598,7 @@ void derive_limits(Build& b) {
   for (const Program& a : b.accepted)
     if (r.slowest_name.empty() || a.slowest > r.slowest) r.slowest_name = a.name, r.slowest = a.slowest;
   for (std::size_t s = 0; s < b.own.size(); ++s)
-    if (b.o.solutions[s].tag == Tag::ok && b.own[s].slowest > r.slowest) r.slowest_name = b.own[s].source, r.slowest = b.own[s].slowest;
+    if (b.solutions[s].tag == Tag::ok && b.own[s].slowest > r.slowest) r.slowest_name = b.own[s].source, r.slowest = b.own[s].slowest;
   const double rule = b.modern ? ac_to_time_limit : legacy_multiplier;
   r.time_limit = std::max(1.0, std::ceil(r.slowest * rule));
   r.multiplier = rule;
@@ -628,12 +635,12 @@ bool judge_solutions(Build& b) {
   std::vector<std::vector<Outcome>> outcomes(n);
   std::vector<bool> done(n, false), over_margin(n, false);
   r.solutions.assign(n, {});
-  for (std::size_t s = 0; s < n; ++s) r.solutions[s].solution = b.o.solutions[s];
+  for (std::size_t s = 0; s < n; ++s) r.solutions[s].solution = b.solutions[s];
   for (const Test& t : b.tests) {
     std::vector<Entry> extra;
     std::vector<std::size_t> which;
     for (std::size_t s = 0; s < n; ++s)
-      if (!done[s]) extra.push_back(solution_entry(b.own[s], b.o.solutions[s].tag)), which.push_back(s);
+      if (!done[s]) extra.push_back(solution_entry(b.own[s], b.solutions[s].tag)), which.push_back(s);
     if (which.empty()) break;
     const LineUp l = with_solutions(b, extra);
     const Judgement j = judge_input(l, t.input, t.verdict, at_margin);
@@ -657,8 +664,19 @@ bool judge_solutions(Build& b) {
     }
   }
   for (std::size_t s = 0; s < n; ++s) {
-    const PackageSolution& sol = b.o.solutions[s];
-    const SolutionResult& sr = r.solutions[s];
+    const PackageSolution& sol = b.solutions[s];
+    SolutionResult& sr = r.solutions[s];
+    sr.task_program = s >= b.setters;
+    // A program of the task that these tests never show too slow is left
+    // out: its place is time_limit_exceeded only where the tests reach the
+    // sizes it cannot answer in time.
+    if (sr.task_program && sr.seen.empty()) {
+      sr.left_out = true;
+      continue;
+    }
+    if (!tag_met(sol.tag, outcomes[s]) && sr.task_program)
+      return b.fail(package_refused, "the task's program " + base_name(sol.path) + ", filed as too slow, gets " + sr.seen +
+                                         " on " + sr.where);
     if (!tag_met(sol.tag, outcomes[s])) {
       const std::string got = !sr.seen.empty() ? sr.seen + " on " + sr.where
                               : sol.tag == Tag::fail ? "accepted on every test"
@@ -704,9 +722,10 @@ std::string problem_yaml(const Build& b) {
     y += model::fmt("  time_limit: %.1f\n", r.time_limit);
   } else {
     y += model::fmt(
-        "  # The judge sets the time limit to its slowest accepted run times this, rounded up to whole\n"
-        "  # seconds: %.0f s from %s's %.3f s of CPU time here, which this multiplier puts in the middle\n"
-        "  # of its rounding step, so that the judge's own timing gives the same limit.\n",
+        "  # The judge sets the time limit to its slowest accepted run times this, rounded up\n"
+        "  # to whole seconds: %.0f s from %s's %.3f s of CPU time here. The multiplier\n"
+        "  # puts that time in the middle of its rounding step, so the judge's own timing\n"
+        "  # gives the same limit.\n",
         r.time_limit, base_name(r.slowest_name).c_str(), r.slowest);
     y += model::fmt("  time_multiplier: %.2f\n", r.multiplier);
   }
@@ -791,8 +810,9 @@ std::string write_submissions(Build& b) {
   for (const Program& a : b.accepted)
     if (std::string bad = copy_in(b, a.source, "submissions/accepted/" + base_name(a.source)); !bad.empty()) return bad;
   std::string yaml;
-  for (std::size_t s = 0; s < b.o.solutions.size(); ++s) {
-    const Filing f = filing_of(b.o.solutions[s].tag);
+  for (std::size_t s = 0; s < b.solutions.size(); ++s) {
+    if (b.rep.solutions[s].left_out) continue;
+    const Filing f = filing_of(b.solutions[s].tag);
     const std::string rel = std::string("submissions/") + f.folder + "/" + b.own[s].name;
     if (b.out.has(rel)) return "--solution " + b.own[s].source + ": a second source named " + rel;
     if (std::string bad = copy_in(b, b.own[s].source, rel); !bad.empty()) return bad;
@@ -874,6 +894,8 @@ PackageReport make_package(const PackageOptions& o) {
   b.sources = o.sources.empty() ? package_dir(task->name) : o.sources;
   b.script = o.tests.empty() ? b.text_dir + "/tests.txt" : o.tests;
   if (!check_request(b)) return rep;
+  b.solutions = o.solutions;
+  b.setters = o.solutions.size();
   if (b.sources.empty()) {
     b.fail(package_failed, "no package files for " + task->name + " beside this tool (build the target package_files)");
     return rep;
@@ -905,10 +927,16 @@ std::vector<std::string> render(const PackageReport& r) {
       "time limit %.0f s (%s: the slowest accepted, %s, %.3f s × %s, rounded up; %s), memory limit %ld MiB",
       r.time_limit, format_name(r.format).c_str(), r.slowest_name.c_str(), r.slowest,
       modern ? "2" : model::fmt("%.0f", legacy_multiplier).c_str(),
-      modern ? "written in problem.yaml" : model::fmt("problem.yaml's time_multiplier %.2f makes the judge set it", r.multiplier).c_str(),
+      modern ? "written in problem.yaml"
+             : model::fmt("problem.yaml's time_multiplier %.2f gives the judge the same from its own timing", r.multiplier)
+                   .c_str(),
       r.memory_mb));
   for (const SolutionResult& x : r.solutions)
-    lines.push_back(x.solution.path + " (" + tag_text(x.solution.tag) + "): " +
+    if (x.left_out)
+      lines.push_back("the task's " + base_name(x.solution.path) + " is left out: too slow at the package's bounds, " +
+                      "it is accepted on every test of this set");
+    else
+      lines.push_back(x.solution.path + " (" + tag_text(x.solution.tag) + "): " +
                     (x.seen.empty() ? "accepted on every test" : x.seen + " on " + x.where) + ", as tagged");
   for (const TimeRuleBreak& x : r.rule_breaks)
     lines.push_back(x.accepted ? model::fmt("warning: %s is accepted at %.2f s, over the limit's 1/%g (%.2f s): the judge "

@@ -86,6 +86,8 @@ struct SolutionResult {
   std::string seen;             // that cell, as the judge words it ("" when accepted on every test)
   std::string where;            // that test, SCRIPT:LINE
   double slowest = 0;           // its slowest CPU time over the tests it ran
+  bool task_program = false;    // a program of the task the package files as too slow (Task::too_slow)
+  bool left_out = false;        // such a program accepted on every test: not in the package
 };
 
 // A solution that breaks one of the format's rules for a time limit: an
