@@ -378,6 +378,10 @@ bool read_accepted(Build& b) {
   std::sort(b.accepted.begin(), b.accepted.end(), [&](const Program& x, const Program& y) {
     return program_index(b.task, x.name) < program_index(b.task, y.name);
   });
+  std::sort(b.solutions.begin() + std::ptrdiff_t(b.setters), b.solutions.end(), [&](const PackageSolution& x, const PackageSolution& y) {
+    return program_index(b.task, base_name(x.path).substr(0, base_name(x.path).rfind('.'))) <
+           program_index(b.task, base_name(y.path).substr(0, base_name(y.path).rfind('.')));
+  });
   b.validator = b.sources + "/validator.cpp";
   if (access(b.validator.c_str(), R_OK) != 0)
     return b.fail(package_failed, "no validator at " + b.validator + " (build the target package_files)");
@@ -510,7 +514,7 @@ bool build_programs(Build& b) {
   // The line-up looks for every program of the task in its folder, and runs only those named:
   // a program the package does not accept is never run, and its name points at an accepted one.
   for (const std::string& name : b.task.programs)
-    if (access((b.bin + "/" + name).c_str(), F_OK) != 0 && symlink(b.accepted[0].binary.c_str(), (b.bin + "/" + name).c_str()) != 0)
+    if (access((b.bin + "/" + name).c_str(), F_OK) != 0 && symlink(b.accepted[0].name.c_str(), (b.bin + "/" + name).c_str()) != 0)
       return b.fail(package_failed, "cannot make a stand-in for " + name + ": " + errno_text());
   LineUpRequest request;
   request.bin = b.bin;
@@ -892,6 +896,10 @@ PackageReport make_package(const PackageOptions& o) {
   b.modern = o.format == PackageFormat::v2025_09;
   b.text_dir = package_text_dir() + "/" + task->name + "/package";
   b.sources = o.sources.empty() ? package_dir(task->name) : o.sources;
+  if (char* full = b.sources.empty() || !o.sources.empty() ? nullptr : realpath(b.sources.c_str(), nullptr)) {
+    b.sources = full;  // the build's folder, without the "bin/.." it is found by
+    std::free(full);
+  }
   b.script = o.tests.empty() ? b.text_dir + "/tests.txt" : o.tests;
   if (!check_request(b)) return rep;
   b.solutions = o.solutions;
