@@ -272,6 +272,12 @@ TEST_F(PackageTest, MessagesNameTheSettersFilesNotTheWorkFolder) {
   EXPECT_EQ(r.problem.find("solution1"), std::string::npos) << r.problem;
   EXPECT_NE(r.problem.find("--solution " + fixtures + "/kill_launcher.cpp:ok does not meet its tag"), std::string::npos)
       << r.problem;
+  // A source is compiled alone, as a judge compiles it: a header beside it is not found.
+  o.solutions = {{fixtures + "/split.cpp", tk::Tag::ok}};
+  const tk::PackageReport alone = tk::make_package(o);
+  EXPECT_EQ(alone.status, tk::package_failed);
+  EXPECT_EQ(alone.problem.rfind("cannot compile " + fixtures + "/split.cpp: " + fixtures + "/split.cpp:2:10: fatal error: split.hpp", 0), 0u)
+      << alone.problem;
 }
 
 // The task's statement explains the task's own first sample: with another

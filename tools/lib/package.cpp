@@ -17,10 +17,8 @@
 #include <cassert>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <sstream>
 
 #include "tools/lib/folder.hpp"
@@ -261,10 +259,21 @@ std::string compile(const Build& b, const std::string& source, const std::string
   return "cannot compile " + source + ": " + first;
 }
 
-// A source of the setter's made runnable as `binary`: compiled, or a script
-// that runs it under its language's interpreter.
+// A source of the setter's made runnable as `binary`: compiled alone, as a
+// judge compiles it (a copy in a folder of its own, so that no file beside
+// the source is found), or a script that runs it under its language's
+// interpreter.
 std::string make_runnable(const Build& b, const Program& p) {
-  if (p.language->compiled) return compile(b, p.source, p.binary);
+  if (p.language->compiled) {
+    const std::string alone = p.binary + ".source", copy = alone + "/" + p.name;
+    std::string text, why, written;
+    if (!read_file(p.source, text, &why)) return "cannot read " + p.source + ": " + why;
+    if (mkdir(alone.c_str(), 0755) != 0) return "cannot compile " + p.source + ": " + errno_text();
+    if (std::string bad = folder::write_new_file(copy, text, written); !bad.empty()) return bad;
+    std::string bad = compile(b, copy, p.binary);
+    replace_all(bad, copy, p.source);
+    return bad;
+  }
   char* full = realpath(p.source.c_str(), nullptr);
   if (!full) return "cannot read " + p.source + ": " + errno_text();
   std::string script = "#!/bin/sh\nexec";
