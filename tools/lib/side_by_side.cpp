@@ -8,28 +8,6 @@
 
 namespace tk {
 
-std::string count_of(long long n, const std::string& noun) {
-  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
-std::string visible(const std::string& row, bool char_rows) {
-  std::string s;
-  const bool newline = !row.empty() && row.back() == '\n';
-  for (std::size_t i = 0; i < row.size() - (newline && !char_rows ? 1 : 0); ++i) {
-    const unsigned char c = static_cast<unsigned char>(row[i]);
-    if (c == '\r') s += "\\r";
-    else if (c == '\t') s += "\\t";
-    else if (c == '\n') s += "\\n";
-    else if (c < 32 || c == 127) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\x%02x", c);
-      s += b;
-    } else s += char(c);
-  }
-  if (!char_rows && !newline) s += " (no newline)";
-  return s;
-}
-
 namespace {
 
 std::string cell(const std::vector<std::string>& rows, std::size_t i, bool char_rows) {
