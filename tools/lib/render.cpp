@@ -177,7 +177,7 @@ std::string shrunk_text(const LineUp& l, const StressOptions& o, const StressFou
   for (const std::string& x : failure_lines(l, sh.judgement)) out += cli::wrap("  found:   ", x, o.width);
   if (!f.failure.timing()) return out;
   char took[160];
-  std::snprintf(took, sizeof took, "took %.2f s of %s against a limit of %ld ms (kept while shrinking only when over %.1f x the limit twice)",
+  std::snprintf(took, sizeof took, "took %.2f s of %s against a limit of %ld ms (a smaller input was kept only when it went over %.1f x the limit twice)",
                 sh.took_seconds, f.failure.entries[0] >= int(l.programs) ? "CPU" : "wall", sh.limit_ms, timing_margin);
   out += cli::wrap("  time:    ", took, o.width);
   out += cli::wrap("  ", "a timing verdict, found under a CPU limit of " + std::to_string(o.judge.time_limit_ms) +
