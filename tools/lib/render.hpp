@@ -43,4 +43,20 @@ std::string failure_words(const StressFailure& f);
 // solution whose outcome breaks its tag.
 std::vector<std::string> failure_lines(const LineUp& lineup, const Judgement& j);
 
+// ---- One input side by side
+
+// The answers next to each other (one row per answer, a column per entry),
+// how each run ended, the verdict, the reference, each solution's outcome
+// and the result. Made from the whole runs, before they are trimmed.
+std::string side_by_side_text(const LineUp& lineup, const SideBySideOptions& o, const Judgement& j);
+
+// ---- The invocation table
+
+// The table as the terminal shows it, with the header, the notes, the
+// summary lines and where the markdown went (and, first, what was removed).
+std::string invocations_text(const LineUp& lineup, const InvocationsOptions& o, const InvocationsReport& report);
+// The same as markdown, with the script's test lines.
+std::string invocations_markdown(const LineUp& lineup, const InvocationsOptions& o,
+                                 const std::vector<std::string>& test_lines, const InvocationsReport& report);
+
 }  // namespace tk::render

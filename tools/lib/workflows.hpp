@@ -142,16 +142,25 @@ struct InvocationsOptions {
 
 struct InvocationsReport : Report {
   std::vector<std::string> tests;                   // "01", "02", ...
+  std::vector<int> statuses;                        // per test: the validator's (inside, outside)
+  std::vector<std::vector<Cell>> judged;            // per test, per entry: the judged run (its output cut short)
   std::vector<std::vector<std::string>> cells;      // per test, per entry: the verdict text
   std::vector<std::string> references;              // per test: the entry that answered it
+  std::vector<std::string> notes;                   // "test 02: the reference ... so ... answers"
+  std::vector<bool> programs_kept;                  // per program: the verdict's rules kept on every test
   std::vector<bool> tags_met;                       // per solution
   std::vector<std::string> removed;                 // files of an earlier set removed from DIR
+  std::string markdown;                             // where the markdown table was written
 };
+
+// The name of the markdown table in DIR, one of the set's files.
+inline const std::string invocations_md = "invocations.md";
 
 // Status: 0 every program as the verdict asks and every solution's tag met,
 // 1 not, 2 the test set refused, no reference answers for a test, or a file
-// not written (the earlier set then stays whole), 3 the script unreadable or
-// a line that is not a test line.
+// not written (the earlier set then stays whole), 3 the script unreadable, a
+// line that is not a test line, or a --markdown that cannot be written or
+// names a file the run reads or runs (checked before anything is written).
 InvocationsReport invocations(const LineUp& lineup, const InvocationsOptions& o);
 
 // ---- Shared wording (render.cpp)
