@@ -86,9 +86,10 @@ int main(int argc, char** argv) {
     if (err.empty()) err = tk::cli::finish_run_options(task, flags, lineup);
     o.out_given = !o.out_file.empty();
     if (o.out_file.empty()) o.out_file = "stress-" + task.name + "-" + std::to_string(o.base.seed) + ".txt";
-    if (err.empty()) err = tk::cli::cannot_write(o.out_file);
-    if (!err.empty()) return fail(err);
     o.judge = flags.judge;
+    if (err.empty()) err = tk::cli::cannot_write(o.out_file);
+    if (err.empty()) err = tk::stress_target_problem(lineup, o);
+    if (!err.empty()) return fail(err);
     o.judge_args = tk::cli::judge_args(flags);
     o.shrink_seconds = shrink_seconds;
     o.tools_dir = tk::self_dir();

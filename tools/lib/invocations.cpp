@@ -71,11 +71,8 @@ std::string check_markdown(const LineUp& l, const InvocationsOptions& o, const s
   std::vector<std::string> inputs = {o.script};
   for (const script::Entry& e : sc.entries)
     if (e.kind == script::Kind::file) inputs.push_back(e.path);
-  if (std::string why = folder::check_report_path(o.markdown, inputs, o.dir, names); !why.empty())
-    return "--markdown: " + why;
-  if (std::string why = clash_with("--markdown", o.markdown, used_files(l, o, sc)); !why.empty())
-    return "--markdown: " + why;
-  return "";
+  if (std::string why = folder::check_report_path(o.markdown, inputs, o.dir, names); !why.empty()) return why;
+  return clash_with("--markdown", o.markdown, used_files(l, o, sc));
 }
 
 // After the writer began: what was removed is said, and the earlier set is kept.
@@ -159,7 +156,7 @@ InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
   rep.markdown = own ? (o.markdown.empty() ? own_md : o.markdown) : o.markdown;
   if (std::string why = own ? clash_with("--markdown", rep.markdown, used_files(l, o, sc)) : check_markdown(l, o, sc, names);
       !why.empty())
-    return refuse(rep, exit_usage, own ? "--markdown: " + why : why);
+    return refuse(rep, exit_usage, why);
   if (own) names.push_back(invocations_md);
   folder::SetWriter writer;
   if (std::string why = writer.begin(o.dir, names); !why.empty()) return fail_set(rep, o, writer, why);

@@ -14,6 +14,7 @@
 
 #include "tools/lib/folder.hpp"
 #include "tools/lib/render.hpp"
+#include "tools/lib/target.hpp"
 #include "tools/lib/workflows.hpp"
 
 namespace tk {
@@ -267,6 +268,15 @@ void save(const StressOptions& o, const std::string& smallest, StressReport& rep
 }
 
 }  // namespace
+
+std::string stress_target_problem(const LineUp& l, const StressOptions& o) {
+  if (!o.out_given) return "";
+  if (std::string why = target_problem(o.out_file); !why.empty()) return why;
+  std::vector<UsedFile> used;
+  for (const Entry& e : l.entries) used.push_back({e.path, "the program " + e.name + " run here"});
+  if (o.judge.compare == Compare::checker) used.push_back({o.judge.checker, "the checker"});
+  return clash_with("--out", o.out_file, used);
+}
 
 StressReport stress(const LineUp& l, const StressOptions& o) {
   assert(l.full && o.count >= 0 && o.jobs >= 1 && o.base.size >= 1 && !o.out_file.empty());

@@ -128,6 +128,11 @@ struct StressReport : Report {
 // 3 an entry that cannot be executed (nothing shrunk or saved), a thread that
 // cannot start or the tool out of memory.
 StressReport stress(const LineUp& lineup, const StressOptions& o);
+// "" when the reproducer can go to --out: nothing there or a regular file,
+// and none of the programs, solutions or checker the run runs. Checked
+// before any case runs (the default name is never a clash: a free name is
+// taken).
+std::string stress_target_problem(const LineUp& lineup, const StressOptions& o);
 
 // ---- A test set and its invocation table
 
