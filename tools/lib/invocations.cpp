@@ -24,13 +24,19 @@ InvocationsReport& refuse(InvocationsReport& rep, int status, const std::string&
 
 // Every test made and validated before anything is written; only the
 // verdicts are kept, so that a large set is never all in memory. Returns ""
-// or the error, with the refusals before the last in `out`.
+// or the error, with the refusals before the last in `out`. A hand-made test
+// that cannot be read is an unreadable input (status 3, as a missing `run`
+// program is); a generator that fails, or a test refused, refuses the set.
 std::string make_and_validate(const Task& task, const script::Script& sc, std::vector<Verdict>& verdicts,
-                              std::string& out) {
+                              std::string& out, int& status) {
   std::vector<std::string> refused;
+  status = exit_not_done;
   for (const script::Entry& e : sc.entries) {
     std::string input;
-    if (std::string err = script::make_input(sc, e, input); !err.empty()) return err;
+    if (std::string err = script::make_input(sc, e, input); !err.empty()) {
+      if (e.kind == script::Kind::file) status = exit_usage;
+      return err;
+    }
     Verdict v;
     if (std::string why = script::validate(task, sc, e, input, v); !why.empty()) refused.push_back(why);
     verdicts.push_back(std::move(v));
@@ -146,8 +152,9 @@ InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
   script::Script sc;
   if (std::string err = script::parse(task, o.script, o.text, sc); !err.empty()) return refuse(rep, exit_usage, err);
   std::vector<Verdict> verdicts;
-  if (std::string err = make_and_validate(task, sc, verdicts, rep.out); !err.empty())
-    return refuse(rep, exit_not_done, err);
+  int status = exit_not_done;
+  if (std::string err = make_and_validate(task, sc, verdicts, rep.out, status); !err.empty())
+    return refuse(rep, status, err);
   rep.tests = test_names(sc.entries.size());
   std::vector<std::string> names;
   for (const std::string& t : rep.tests) names.push_back(t), names.push_back(t + ".a");

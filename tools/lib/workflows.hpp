@@ -163,8 +163,8 @@ inline const std::string invocations_md = "invocations.md";
 
 // Status: 0 every program as the verdict asks and every solution's tag met,
 // 1 not, 2 the test set refused, no reference answers for a test, or a file
-// not written (the earlier set then stays whole), 3 the script unreadable, a
-// line that is not a test line, or a --markdown that cannot be written or
+// not written (the earlier set then stays whole), 3 the script or a
+// hand-made test unreadable, a line that is not a test line, or a --markdown that cannot be written or
 // names a file the run reads or runs (checked before anything is written).
 InvocationsReport invocations(const LineUp& lineup, const InvocationsOptions& o);
 
