@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
         "The table is printed and written as markdown (DIR/invocations.md unless --markdown).\n"
         "Exit status: 0 every program as the verdict asks and every solution's tag met, 1 not, 2 the test\n"
         "set was refused, a test had no answers, a file could not be written or memory ran out (the\n"
-        "earlier set is then kept whole), 3 usage error, a program missing, an unreadable script, a line\n"
-        "that is not a test line or standard output not written; 130, 143, 129 after SIGINT, SIGTERM, SIGHUP."};
+        "earlier set is then kept whole), 3 usage error, a program missing, an unreadable script or test\n"
+        "file, a line that is not a test line, a --markdown that cannot be written or is a file the run\n"
+        "reads or runs (checked before anything is written), or standard output not written; 130, 143,\n"
+        "129 after SIGINT, SIGTERM, SIGHUP."};
     tk::cli::setup(app, "invocations");
     const std::string me = app.get_name();
     std::string task_name;

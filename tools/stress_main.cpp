@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
         "printed with every option that decides the outcome.\n"
         "Exit status: 0 every case held and every solution's tag met, 1 a violation (reproducer saved)\n"
         "or a tag not met, 2 a violation whose reproducer could not be written, 3 usage error, a program\n"
-        "missing, standard output not written or out of memory; 130, 143, 129 after SIGINT, SIGTERM, SIGHUP."};
+        "missing, an --out that is not a regular file or is a program the run runs (checked before any\n"
+        "case runs), a program or solution that cannot be executed (nothing shrunk or saved), standard\n"
+        "output not written or out of memory; 130, 143, 129 after SIGINT, SIGTERM, SIGHUP."};
     tk::cli::setup(app, "stress");
     const std::string me = app.get_name();
     tk::StressOptions o;
@@ -86,9 +88,10 @@ int main(int argc, char** argv) {
     if (err.empty()) err = tk::cli::finish_run_options(task, flags, lineup);
     o.out_given = !o.out_file.empty();
     if (o.out_file.empty()) o.out_file = "stress-" + task.name + "-" + std::to_string(o.base.seed) + ".txt";
-    if (err.empty()) err = tk::cli::cannot_write(o.out_file);
-    if (!err.empty()) return fail(err);
     o.judge = flags.judge;
+    if (err.empty()) err = tk::cli::cannot_write(o.out_file);
+    if (err.empty()) err = tk::stress_target_problem(lineup, o);
+    if (!err.empty()) return fail(err);
     o.judge_args = tk::cli::judge_args(flags);
     o.shrink_seconds = shrink_seconds;
     o.tools_dir = tk::self_dir();

@@ -216,8 +216,13 @@ std::string version();
 // one as it stands), or, for char_rows, one character.
 std::vector<std::string> split_rows(const Task& task, const std::string& out);
 
+// How runs break a verdict: a program's exit (or its message, its ending),
+// two programs that differ where they must agree, or an answer other than
+// the exact one the validator works out.
+enum class ViolationKind { exit, differ, expect };
+
 struct Violation {
-  std::string kind;            // "exit", "differ", "expect"
+  ViolationKind kind = ViolationKind::exit;
   std::vector<int> programs;   // the programs blamed
   long long row = -1;          // the answer row, when one is concerned
   std::string text;            // one line for the user
