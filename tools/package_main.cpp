@@ -11,6 +11,7 @@
 #include "tools/lib/cli.hpp"
 #include "tools/lib/language.hpp"
 #include "tools/lib/package.hpp"
+#include "tools/lib/render.hpp"
 #include "tools/lib/run.hpp"
 
 int main(int argc, char** argv) {
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   // An interrupt ends every run going on; the package's temporary folder goes with the report.
   return tk::guarded_main(me.c_str(), tk::package_failed, [&] {
     const tk::PackageReport rep = tk::make_package(o);
-    for (const std::string& line : tk::render(rep)) std::printf("%s\n", line.c_str());
+    for (const std::string& line : tk::render::package_lines(rep)) std::printf("%s\n", line.c_str());
     if (std::fflush(stdout) != 0) {
       std::fprintf(stderr, "%s: standard output: %s\n", me.c_str(), std::strerror(errno));
       if (rep.status == 0) return int(tk::package_failed);

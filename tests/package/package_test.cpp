@@ -14,6 +14,7 @@
 
 #include "tests/harness.hpp"
 #include "tools/lib/package.hpp"
+#include "tools/lib/render.hpp"
 #include "tools/lib/script.hpp"
 
 namespace {
@@ -148,7 +149,7 @@ TEST_F(PackageTest, LeftoversOfAKilledRunAndARunAtOnce) {
   ASSERT_EQ(r.status, 0) << r.problem;
   EXPECT_EQ(r.leftovers, std::vector<std::string>{left});
   EXPECT_FALSE(exists(left));
-  EXPECT_NE(tk::render(r)[0].find("removed " + left), std::string::npos);
+  EXPECT_NE(tk::render::package_lines(r)[0].find("removed " + left), std::string::npos);
 
   const std::string live = root + "/.new.pp-package-Q1w2E3";
   mkdir(live.c_str(), 0755);
@@ -292,7 +293,7 @@ TEST_F(PackageTest, TheStatementAndItsExplanation) {
   const std::string tex = slurp(o.dir + "/problem_statement/problem.en.tex");
   EXPECT_EQ(tex.find("Explanation"), std::string::npos);
   EXPECT_NE(tex.find("\\section*{Output}"), std::string::npos) << "only the section goes";
-  const std::vector<std::string> lines = tk::render(r);
+  const std::vector<std::string> lines = tk::render::package_lines(r);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("explanation") != std::string::npos; }), 1);
 
   put(root + "/mine.tex", "\\documentclass{problem}\n\\problemname{My Peeling}\nAt most @t_max@ cases.\n\\section*{Explanation of the sample}\nMine.\n");

@@ -614,7 +614,7 @@ void derive_limits(Build& b) {
     if (b.solutions[s].tag == Tag::ok && b.own[s].slowest > r.slowest) r.slowest_name = b.own[s].source, r.slowest = b.own[s].slowest;
   const double rule = b.modern ? ac_to_time_limit : legacy_multiplier;
   r.time_limit = std::max(1.0, std::ceil(r.slowest * rule));
-  r.multiplier = rule;
+  r.rule = r.multiplier = rule;
   r.margin = b.modern ? time_limit_to_tle : legacy_margin;
   if (!b.modern) {
     // problemtools times the accepted runs again and sets max(1, ceil(slowest
@@ -698,7 +698,7 @@ bool judge_solutions(Build& b) {
     }
     // The format's two rules: an accepted run within the limit over its
     // multiplier; a too-slow one over the limit times the margin.
-    if (sol.tag == Tag::ok && sr.slowest * (b.modern ? ac_to_time_limit : r.multiplier) > r.time_limit)
+    if (sol.tag == Tag::ok && sr.slowest * r.multiplier > r.time_limit)
       r.rule_breaks.push_back({sol.path, sr.slowest, true});
     if (sol.tag == Tag::tl && !over_margin[s]) r.rule_breaks.push_back({sol.path, sr.slowest, false});
   }
@@ -923,50 +923,6 @@ PackageReport make_package(const PackageOptions& o) {
   derive_limits(b);
   if (judge_solutions(b) && write_package(b)) rep.dir = b.dir;
   return rep;
-}
-
-std::vector<std::string> render(const PackageReport& r) {
-  std::vector<std::string> lines;
-  for (const std::string& l : r.leftovers) lines.push_back("removed " + l + ", left by an earlier run that was stopped");
-  if (r.script.empty()) return lines;
-  lines.push_back(model::fmt("%zu tests from %s (%zu sample, %zu secret), each inside the common ground",
-                             r.samples + r.secret, r.script.c_str(), r.samples, r.secret));
-  if (r.explanation_dropped)
-    lines.push_back("the statement's explanation of the sample is left out: it explains the task's own first sample, "
-                    "not this package's");
-  if (r.accepted.empty()) return lines;
-  std::string s;
-  for (const auto& [name, seconds] : r.accepted) s += (s.empty() ? "" : ", ") + name + model::fmt(" %.2f s", seconds);
-  lines.push_back("accepted programs, slowest CPU time over the tests: " + s);
-  if (r.time_limit == 0) return lines;
-  const bool modern = r.format == PackageFormat::v2025_09;
-  lines.push_back(model::fmt(
-      "time limit %.0f s (%s: the slowest accepted, %s, %.3f s × %s, rounded up; %s), memory limit %ld MiB",
-      r.time_limit, format_name(r.format).c_str(), r.slowest_name.c_str(), r.slowest,
-      modern ? "2" : model::fmt("%.0f", legacy_multiplier).c_str(),
-      modern ? "written in problem.yaml"
-             : model::fmt("problem.yaml's time_multiplier %.2f gives the judge the same from its own timing", r.multiplier)
-                   .c_str(),
-      r.memory_mb));
-  for (const SolutionResult& x : r.solutions)
-    if (x.left_out)
-      lines.push_back("the task's " + base_name(x.solution.path) + " is left out: too slow at the package's bounds, " +
-                      "it is accepted on every test of this set");
-    else
-      lines.push_back(x.solution.path + " (" + tag_text(x.solution.tag) + "): " +
-                    (x.seen.empty() ? "accepted on every test" : x.seen + " on " + x.where) + ", as tagged");
-  for (const TimeRuleBreak& x : r.rule_breaks)
-    lines.push_back(x.accepted ? model::fmt("warning: %s is accepted at %.2f s, over the limit's 1/%g (%.2f s): the judge "
-                                            "counts it too slow to be sure",
-                                            x.source.c_str(), x.seconds, modern ? ac_to_time_limit : r.multiplier,
-                                            r.time_limit / (modern ? ac_to_time_limit : r.multiplier))
-                               : model::fmt("warning: %s is too slow only within the margin: %.2f s, under the limit %.0f s "
-                                            "× %g; the judge wants a too-slow run over that",
-                                            x.source.c_str(), x.seconds, r.time_limit, r.margin));
-  if (!r.dir.empty())
-    lines.push_back("wrote " + r.dir + " (" + format_name(r.format) + ", " + std::to_string(r.files) + " files" +
-                    (r.replaced ? ", replacing the package this tool wrote there before" : "") + ")");
-  return lines;
 }
 
 }  // namespace tk

@@ -109,6 +109,7 @@ struct PackageReport {
   std::vector<std::pair<std::string, double>> accepted;  // each accepted program's slowest CPU time
   std::string slowest_name;  // the run that sets the time limit
   double slowest = 0;
+  double rule = 0;           // the format's own multiplier of the slowest accepted run (5 legacy, 2 in 2025-09)
   double multiplier = 0;     // the limit's multiplier as the package writes it
   double time_limit = 0;     // seconds
   double margin = 0;         // a too-slow run's factor over the limit
@@ -121,10 +122,9 @@ struct PackageReport {
   bool replaced = false;
 };
 
-// Builds the package; never throws for anything the user can cause.
+// Builds the package; never throws for anything the user can cause. Its
+// words are render::package_lines (render.hpp).
 PackageReport make_package(const PackageOptions& o);
-// The report's lines for standard output, in order: the one place its words are made.
-std::vector<std::string> render(const PackageReport& r);
 
 // The source tree the tool was built from: a task's statement and default
 // test script are its room's package/problem.en.tex and package/tests.txt

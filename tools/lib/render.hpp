@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/package.hpp"
 #include "tools/lib/workflows.hpp"
 
 namespace tk::render {
@@ -58,5 +59,12 @@ std::string invocations_text(const LineUp& lineup, const InvocationsOptions& o, 
 // The same as markdown, with the script's test lines.
 std::string invocations_markdown(const LineUp& lineup, const InvocationsOptions& o,
                                  const std::vector<std::string>& test_lines, const InvocationsReport& report);
+
+// ---- The package
+
+// pp-package's lines for standard output, in order: the work folders of
+// killed runs removed, the tests, the accepted programs' times, the limits,
+// each solution's verdict, the time rules a solution breaks, what was written.
+std::vector<std::string> package_lines(const PackageReport& r);
 
 }  // namespace tk::render
