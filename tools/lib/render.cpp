@@ -1,5 +1,5 @@
 // The words of the tools' reports, made from their typed results: the one
-// table writer, the figures, and the stress report.
+// table writer, the figures, the stress report and the package's lines.
 #include "tools/lib/render.hpp"
 
 #include <algorithm>
