@@ -18,13 +18,15 @@ int main(int argc, char** argv) {
   CLI::App app{
       "Writes the task as a problem package into DIR (new, or empty, or a package this tool wrote\n"
       "there before), whole or not at all: the statement with the package's bounds, the tests of the\n"
-      "test script as data/sample and data/secret (each with its generator line in a .desc), the\n"
-      "strict input validator and the accepted programs as one C++ source each, the solutions filed\n"
-      "by tag, and problem.yaml with a memory limit that fits the accepted programs (and, in 2025-09,\n"
-      "a time limit from their CPU times). The last component of DIR is the problem's short name.\n"
+      "test script as data/sample and data/secret (each with a command relative to the package that\n"
+      "makes it), the generators that make them again, the strict input validator and the accepted\n"
+      "programs as one C++ source each, the task's too-slow programs and your solutions filed by tag,\n"
+      "and problem.yaml with a memory limit that fits the accepted programs and the time limit the\n"
+      "judge sets. The last component of DIR is the problem's short name.\n"
       "Exit status: 0 written, 1 refused (a test outside the common ground or rejected by the\n"
-      "validator, accepted programs that disagree, a solution that does not meet its tag), 2 the\n"
-      "folder, the compiler or a file failed, 3 usage error."};
+      "validator, a script without a sample, accepted programs that disagree, a solution that does\n"
+      "not meet its tag), 2 the folder (or another run writing it), the compiler or a file failed,\n"
+      "3 usage error, 130/143/129 interrupted."};
   tk::cli::setup(app, "package");
   const std::string me = app.get_name();
   tk::PackageOptions o;
