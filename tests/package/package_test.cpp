@@ -197,16 +197,23 @@ TEST_F(PackageTest, TheSettersSolutionsAndTheLimits) {
   tk::PackageOptions o = options("own");
   o.format = tk::PackageFormat::v2025_09;
   o.solutions = {{fixtures + "/crash.cpp", tk::Tag::re}, {fixtures + "/peeling/mine.py", tk::Tag::ok},
-                 {fixtures + "/peeling/wrong.cpp", tk::Tag::wa}};
+                 {fixtures + "/peeling/wrong.cpp", tk::Tag::wa}, {fixtures + "/just_over.cpp", tk::Tag::tl}};
   const tk::PackageReport r = tk::make_package(o);
   ASSERT_EQ(r.status, 0) << r.problem;
   EXPECT_TRUE(exists(o.dir + "/submissions/run_time_error/crash.cpp"));
   EXPECT_TRUE(exists(o.dir + "/submissions/accepted/mine.py"));
   EXPECT_TRUE(exists(o.dir + "/submissions/wrong_answer/wrong.cpp"));
-  ASSERT_EQ(r.solutions.size(), 3u);
+  ASSERT_EQ(r.solutions.size(), 4u);
   EXPECT_EQ(r.solutions[0].first, tk::Outcome::crash);
   EXPECT_EQ(r.solutions[1].first, tk::Outcome::ok) << r.solutions[1].seen;
   EXPECT_EQ(r.solutions[2].first, tk::Outcome::wrong);
+  // Too slow at the limit of 1 s, but not over it times 1.5: the format's rule
+  // for a too-slow run, named as bt names it.
+  ASSERT_EQ(r.time_limit, 1.0);
+  EXPECT_EQ(r.solutions[3].first, tk::Outcome::time);
+  ASSERT_EQ(r.rule_breaks.size(), 1u);
+  EXPECT_EQ(r.rule_breaks[0].source, fixtures + "/just_over.cpp");
+  EXPECT_FALSE(r.rule_breaks[0].accepted);
   // PyPy's start alone is slower than the C++ program on these small tests.
   EXPECT_EQ(r.slowest_name, fixtures + "/peeling/mine.py") << "the setter's accepted solution counts";
   EXPECT_GT(r.slowest, r.accepted[0].second);

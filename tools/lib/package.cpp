@@ -122,8 +122,6 @@ std::string invalid_inputs(const std::string& task, std::vector<NamedInput>& row
   return "";
 }
 
-
-
 namespace {
 
 // Every package folder holds this file, listing what it wrote; only such a
