@@ -201,13 +201,12 @@ TEST_F(ScriptTest, HandMadeTestsAreValidated) {
 // A run line's program stopped by an interrupt is not worded as an exit
 // status: the tool says it was interrupted, and that alone.
 TEST_F(ScriptTest, AnInterruptedGeneratorIsNotAnExitStatus) {
-  put("sleeps", "#!/bin/sh\ntouch started\nexec sleep 30\n", true);
+  put("sleeps", "#!/bin/sh\nexec sleep 30\n", true);
   put("t.txt", "sample\nrun ./sleeps\n");
   for (const std::string& tool : {std::string("package"), std::string("invocations")}) {
     const std::string args = tool == "package" ? " peeling out --tests t.txt" : " peeling t.txt --dir out";
     const harness::Result r = harness::run_shell("cd '" + dir + "' && " + tk::shell_quote(tools_test::tool_path(tool)) + args +
-                                                     " & p=$!; while [ ! -e started ]; do sleep 0.1; done; rm started; "
-                                                     "kill -INT $p; wait $p; echo status $?",
+                                                     " & p=$!; sleep 2; kill -INT $p; wait $p; echo status $?",
                                                  "", 120000);
     EXPECT_NE(r.out.find("status 130"), std::string::npos) << tool << ": " << r.out << r.err;
     EXPECT_EQ(r.err.find("status -1"), std::string::npos) << tool << ": " << r.err;
