@@ -31,8 +31,8 @@ inline constexpr std::int64_t window_half = 49;
 // same answer from both centre searches are answered alike by every program.
 // They are set so that a search of the whole box per hexagon is too slow: a
 // hexagon of radius about 440 with no centre costs hexagon_box_scan 76 us
-// here (about 1 ms as a judge builds it, one file at -O2), so t = 100000 of
-// them take it 7.6 s, where hexagon_window_scan, which tries a fixed window of
+// here (as a judge builds it, one file at -O2, as in the -O3 build), so
+// t = 100000 of them take it 7.6 s, where hexagon_window_scan, which tries a fixed window of
 // 99 x 99 points, takes 0.20 s, and a search linear in the box's side less.
 // The package accepts those and files hexagon_box_scan as too slow. Each
 // entry's text says what it bounds.
