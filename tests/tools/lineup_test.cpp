@@ -161,7 +161,7 @@ TEST(Reference, AFailedReferenceGivesWayToAProgramThatMustAgree) {
   const tk::Judgement j = tk::judge_input(l, two_cases, tk::JudgeOptions{});
   ASSERT_GE(j.reference, 0);
   EXPECT_EQ(l.entries[std::size_t(j.reference)].name, "peel_waves_set");
-  EXPECT_EQ(j.reference_note, "the reference peel_waves_multiset (" + dir + "/crash) signal SEGV, so peel_waves_set answers");
+  EXPECT_EQ(j.reference_note, "the reference peel_waves_multiset (" + dir + "/crash) was killed by signal SEGV, so peel_waves_set answers");
   EXPECT_EQ(j.cells.back().text, "ok");
   // With no program left that must agree, nothing is judged.
   r.only = "peel_waves_multiset";
@@ -169,7 +169,7 @@ TEST(Reference, AFailedReferenceGivesWayToAProgramThatMustAgree) {
   const tk::Judgement none = tk::judge_input(alone, two_cases, tk::JudgeOptions{});
   EXPECT_EQ(none.reference, -1);
   EXPECT_EQ(none.cells.back().outcome, tk::Outcome::not_judged);
-  EXPECT_EQ(none.cells.back().text, "not judged: the reference peel_waves_multiset (" + dir + "/crash) signal SEGV");
+  EXPECT_EQ(none.cells.back().text, "not judged: the reference peel_waves_multiset (" + dir + "/crash) was killed by signal SEGV");
   fs::remove_all(dir);
 }
 
@@ -443,7 +443,8 @@ TEST(Workflows, InvocationsReport) {
   o.text = "gen peeling --seed 5 --size 6\n";
   const tk::InvocationsReport failed = tk::invocations(cl, o);
   EXPECT_EQ(failed.status, 2) << failed.out;
-  EXPECT_NE(failed.error.find("no answers for test 01: the reference peel_waves_scan"), std::string::npos) << failed.error;
+  EXPECT_EQ(failed.error.rfind("no answers for test 01: the reference peel_waves_scan (" + dir + "/crash) was killed by signal SEGV", 0), 0u)
+      << failed.error;
   EXPECT_TRUE(fs::exists(o.dir + "/02.a"));
   fs::remove_all(dir);
 }
