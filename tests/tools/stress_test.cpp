@@ -138,12 +138,13 @@ TEST_P(PlantedFault, FoundShrunkAndReproducedByThePrintedCommands) {
     const std::string again_command = line_after(r.out, head);
     ASSERT_FALSE(again_command.empty()) << r.out;
     const harness::Result again = harness::run_shell(cd + again_command, "", 600000);
-    EXPECT_EQ(again.status, 1) << head << again_command << "\n" << again.out << again.err;
+    EXPECT_EQ(again.status, 1) << head << again_command << "\n" << tk::ending_text(again) << "\n" << again.out << again.err;
     EXPECT_NE(tools_test::flat(again.out).find(p.found), std::string::npos) << head << again_command << "\n" << again.out;
     EXPECT_NE(again.out.find(p.program), std::string::npos) << again.out;
   }
   // The real programs hold on the reproducer.
-  EXPECT_EQ(tools_test::tool("side_by_side", {p.task, dir + "/repro.txt"}).status, 0);
+  const harness::Result real = tools_test::tool("side_by_side", {p.task, dir + "/repro.txt"});
+  EXPECT_EQ(real.status, 0) << tk::ending_text(real) << "\n" << real.out << real.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, PlantedFault, testing::ValuesIn(planted),
