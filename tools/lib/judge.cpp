@@ -1,5 +1,8 @@
+// What the validators share: a task's verdict of an input (and its strict
+// form for the package), the builder that collects a verdict's points, the
+// package's layout and bound checks, and small words (names joined, shell
+// quoting, ordinal ranges).
 #include "tools/lib/judge.hpp"
-
 
 #include <algorithm>
 #include <cstdio>
