@@ -97,6 +97,9 @@ std::vector<Case> cases() {
     v.exit = {tk::may_reject, tk::may_reject, tk::must_run};
     c.push_back({"may reject, does", v, {ran("", 1, "peel_waves_set: no memory\n"), ran("1\n"), ran("1\n")}, std::nullopt, -1});
     c.push_back({"may reject, does not", v, {ran("1\n"), ran("1\n"), ran("1\n")}, std::nullopt, -1});
+    // Nothing after "name: " is no one-line message.
+    c.push_back({"may reject, with an empty message", v, {ran("", 1, "peel_waves_set: \n"), ran("1\n"), ran("1\n")},
+                 tk::ViolationKind::exit, -1});
   }
   c.push_back({"rejects when it must run", agree_all(), {ran("1\n"), ran("", 1, "peel_waves_multiset: x\n"), ran("1\n")},
                tk::ViolationKind::exit, -1});

@@ -1,5 +1,6 @@
 // Judging runs against a verdict: exit statuses and messages first, then the
 // exact lines the validator worked out, then every row's groups.
+#include <cassert>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -56,6 +57,7 @@ std::string row_name(const Task& task, long long i) {
 }  // namespace
 
 std::vector<Violation> check(const Task& task, const Verdict& v, const std::vector<RunResult>& runs) {
+  assert(runs.size() == task.programs.size() && v.exit.size() == task.programs.size() && !v.spans.empty());
   std::vector<Violation> out;
   const std::size_t np = task.programs.size();
   std::vector<bool> sound(np, false);

@@ -55,6 +55,22 @@ void drop_runaway(RunResult& r) {
   r.out.shrink_to_fit();
 }
 
+// How a reference that gave no answers ended, with its verb.
+std::string ended(const RunResult& r) {
+  switch (r.ending) {
+    case Ending::exited:
+    case Ending::exit_status: return "broke the verdict (" + ending_text(r) + ")";
+    case Ending::signal: return "was killed by " + ending_text(r);
+    case Ending::time_limit:
+    case Ending::timeout:
+    case Ending::memory_limit:
+    case Ending::output_limit: return "ran into its " + ending_text(r);
+    case Ending::cannot_execute: return "could not start: " + ending_text(r);
+    case Ending::not_run: return "was " + ending_text(r);
+  }
+  return ending_text(r);
+}
+
 // Every program runs; the solutions only where every program accepts the input.
 void run_entries(const LineUp& l, const std::string& input, const JudgeOptions& o, Judgement& j) {
   const Limits pl = program_limits(o), sl = solution_limits(o);
@@ -102,11 +118,7 @@ void choose_reference(const LineUp& l, const std::vector<bool>& sound, Judgement
       if (int(e) != asked && sound[e] && finished(j.cells[e].run) && v.exit[e] == must_run &&
           agrees_with(v, asked, int(e)))
         j.reference = int(e);
-  const std::string how = !rc.ran ? "did not run"
-                          : rc.run.ending == Ending::exited || rc.run.ending == Ending::exit_status
-                              ? "broke the verdict (" + ending_text(rc.run) + ")"
-                              : ending_text(rc.run);
-  j.reference_note = "the reference " + l.entries[std::size_t(asked)].name + " " + how;
+  j.reference_note = "the reference " + l.entries[std::size_t(asked)].name + " " + (rc.ran ? ended(rc.run) : "did not run");
   if (j.reference != no_entry) j.reference_note += ", so " + l.entries[std::size_t(j.reference)].name + " answers";
 }
 

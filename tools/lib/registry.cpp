@@ -105,4 +105,12 @@ std::string limits_listing() {
   return s;
 }
 
+// The generator of the task named: the registry calls the generators, never
+// the reverse.
+std::string generate(const GenOptions& o) { return find_task(o.task)->gen.generate(o, nullptr); }
+
+std::string generate(const GenOptions& o, std::vector<std::string>& lowered) {
+  return find_task(o.task)->gen.generate(o, &lowered);
+}
+
 }  // namespace tk

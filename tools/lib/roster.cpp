@@ -110,11 +110,4 @@ int program_index(const Task& task, const std::string& program) {
   return -1;
 }
 
-int program_slot(const std::string& task, const std::string& program) {
-  const Task* t = find_task_rules(task);
-  const int p = t ? program_index(*t, program) : -1;
-  if (p < 0) throw std::logic_error("the registry has no program " + program + " of task " + task);
-  return p;
-}
-
 }  // namespace tk

@@ -79,6 +79,9 @@ struct CaseRun {
   long long held_prefix = 0;
   std::set<long long> held_beyond;
   int running = 0;  // workers kept at the gate and not yet ended
+  // The gate: how many of the workers started are kept, and when they may begin.
+  bool decided = false, gate_open = false;
+  std::size_t kept = 0;
   std::string oom;
   std::optional<StressFound> found;
 };
@@ -132,14 +135,12 @@ void work(const LineUp& l, const StressOptions& o, CaseRun& cr, StressReport& re
 // reserve arenas of their own). Returns the workers kept.
 std::vector<std::thread> start_workers(const LineUp& l, const StressOptions& o, CaseRun& cr, StressReport& rep) {
   std::vector<std::thread> workers;
-  bool decided = false, gate_open = false;
-  std::size_t kept = 0;
-  auto worker = [&](std::size_t me) {
+  auto worker = [&l, &o, &cr, &rep](std::size_t me) {
     {
       std::unique_lock<std::mutex> lock(cr.m);
-      cr.woke.wait(lock, [&]() { return decided; });
-      if (me >= kept) return;
-      cr.woke.wait(lock, [&]() { return gate_open; });
+      cr.woke.wait(lock, [&]() { return cr.decided; });
+      if (me >= cr.kept) return;
+      cr.woke.wait(lock, [&]() { return cr.gate_open; });
     }
     work(l, o, cr, rep);
   };
@@ -153,16 +154,16 @@ std::vector<std::thread> start_workers(const LineUp& l, const StressOptions& o, 
   const std::size_t started = workers.size();
   {
     std::lock_guard<std::mutex> lock(cr.m);
-    kept = started < std::size_t(o.jobs) ? std::min(started, std::max<std::size_t>(1, started / 2)) : started;
-    cr.running = int(kept);
-    decided = true;
+    cr.kept = started < std::size_t(o.jobs) ? std::min(started, std::max<std::size_t>(1, started / 2)) : started;
+    cr.running = int(cr.kept);
+    cr.decided = true;
   }
   cr.woke.notify_all();
-  for (std::size_t t = kept; t < started; ++t) workers[t].join();
-  workers.resize(kept);
+  for (std::size_t t = cr.kept; t < started; ++t) workers[t].join();
+  workers.resize(cr.kept);
   {
     std::lock_guard<std::mutex> lock(cr.m);
-    gate_open = true;
+    cr.gate_open = true;
   }
   cr.woke.notify_all();
   if (!workers.empty() && started < std::size_t(o.jobs) && o.progress)

@@ -122,9 +122,10 @@ const std::vector<Task>& tasks();
 const Task* find_task(const std::string& name);
 std::string task_names();  // "peeling, tree_tour, power_array, hexagon"
 int program_index(const Task& task, const std::string& program);  // -1 if none
-// The index of a program of the named task, for a validator that gives it its
-// rules; throws std::logic_error when the registry has no such program.
-int program_slot(const std::string& task, const std::string& program);
+// The index of a program of `task`, for a validator that gives it its rules
+// (taken from the task it is given, never from the registry that lists the
+// validators); throws std::logic_error when the task has no such program.
+int program_slot(const Task& task, const std::string& program);
 // What `pp-gen --list` prints for the scripts: one line per program of every
 // task, in registry order, "<task>\t<program>\t<program|companion>\t<flush|buffer>".
 std::string program_listing();
