@@ -83,7 +83,7 @@ std::vector<Task> build() {
       // The hexagon programs read every case before they write the one line
       // of answers, and flush it.
       task("hexagon",
-           {row("hexagon_box_scan", flushes | too_slow), row("hexagon_window_scan", flushes),
+           {row("hexagon_box_scan", flushes), row("hexagon_window_scan", flushes),
             row("hexagon_box_sweep", flushes | companion)},
            true,
            well_formed<model::hexagon::Input, model::hexagon::parse>, classify_hexagon,
