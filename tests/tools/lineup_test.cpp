@@ -308,6 +308,7 @@ TEST(Workflows, SideBySideReport) {
   EXPECT_EQ(rep.judgement.cells[5].outcome, tk::Outcome::ok);
   EXPECT_EQ(rep.judgement.reference, 0);
   EXPECT_TRUE(rep.judgement.violations.empty());
+  EXPECT_EQ(rep.tags_met, (std::vector<bool>{true, false}));
   EXPECT_NE(rep.out.find("solution ok: ok (tag ok: met)"), std::string::npos) << rep.out;
   EXPECT_NE(rep.out.find("solution fails: ok (tag fail: NOT met)"), std::string::npos) << rep.out;
   EXPECT_NE(rep.out.find("reference: peel_waves_set (the first program that must accept this input)"), std::string::npos)
