@@ -29,6 +29,7 @@
 
 #include "common/huge_pages.hpp"
 #include "common/io.hpp"
+#include "common/parallel.hpp"
 #include "peeling/read.hpp"
 #include "peeling/usage.hpp"
 
@@ -44,7 +45,8 @@ constexpr int group_bits = 14;
 // buckets' starts; the others as peel() describes them.
 template <class Int>
 struct Tables {
-  mem::Table<Int> ends, first, nbr;
+  par::FillTable<Int> ends;  // filled in parts by the threads
+  mem::Table<Int> first, nbr;
   mem::Table<std::pair<Int, Int>> vx;
 };
 template <class Int>
@@ -53,14 +55,46 @@ Tables<Int> kept;
 // Gives back a table whose room is less than `need` entries or more than
 // twice that, before the test case asks for any: the tables kept from the
 // one before then hold no more than this one's.
-template <class T>
-void fit(mem::Table<T>& t, std::uint64_t need) {
-  if (t.capacity() < need || t.capacity() / 2 > need) mem::release(t);
+template <class Table>
+void fit(Table& t, std::uint64_t need) {
+  if (t.capacity() < need || t.capacity() / 2 > need) Table().swap(t);
 }
 
 template <class Int>
 void give_back() {
   kept<Int> = {};
+}
+
+// The test case's edge ends into `ends`, split over the threads where the
+// input is a file and they are many; false, with nothing read, where the
+// reader must take them (see common/parallel.hpp).
+template <class Int>
+bool read_edges_at_once(par::FillTable<Int>& ends) {
+  if (n <= 0 || m <= 0 || std::uint64_t(m) < par::min_words / 2) return false;
+  const std::uint64_t need = 2 * std::uint64_t(m);
+  par::Rest rest;
+  if (!rest.open(std::int64_t(std::min<std::uint64_t>(need, INT64_MAX / 16) * 9)) || !rest.count(need)) return false;
+  try {
+    ends.resize(need);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  const bool read = rest.parse(need, [&](std::uint64_t k, const char* p) -> const char* {
+    std::int64_t v;
+    const char* const after = par::number(p, v);
+    if (!after || v < 1 || v > n) return nullptr;
+    ends[k] = Int(v - 1);
+    return after;
+  });
+  std::int64_t start, end;
+  if (!read || !rest.locate(need - 1, start, end)) {
+    ends.clear();
+    return false;
+  }
+  rest.resume(end, need, start, std::int64_t(ends[need - 1]) + 1);
+  return true;
 }
 
 
@@ -76,7 +110,7 @@ std::int64_t peel() {
   // Room for the edges before they are read, as far as a count the input may
   // not back up could fit in memory: room is address space until written.
   ends.reserve(std::size_t(std::min<std::uint64_t>(2 * um, io::physical_memory() / 4 / sizeof(Int))));
-  peeling::read_edges_into<std::int64_t>(n, m, ends);
+  if (!read_edges_at_once(ends)) peeling::read_edges_into<std::int64_t>(n, m, ends);
   // Four tables of n entries at least: a count beyond the machine's memory
   // is refused before any of them is asked for.
   if (un > io::physical_memory() / (4 * sizeof(Int))) throw std::bad_alloc();
@@ -153,7 +187,7 @@ std::int64_t peel() {
   // end, the vertices in descending order, so that it holds them ascending.
   Int max_deg = 0;
   for (std::int64_t v = 0; v < n; ++v) max_deg = std::max(max_deg, vx[v].second);
-  if (ends.capacity() < un + std::size_t(max_deg) + 2) mem::release(ends);
+  if (ends.capacity() < un + std::size_t(max_deg) + 2) par::FillTable<Int>().swap(ends);
   ends.assign(un + std::size_t(max_deg) + 2, 0);
   Int* const order = ends.data();
   Int* const start = ends.data() + un;

@@ -33,6 +33,7 @@
 
 #include "common/huge_pages.hpp"
 #include "common/io.hpp"
+#include "common/parallel.hpp"
 #include "tree_tour/block_min.hpp"
 #include "tree_tour/read.hpp"
 #include "tree_tour/usage.hpp"
@@ -75,7 +76,11 @@ static std::size_t room(std::int64_t count, std::size_t bytes) {
 
 // ---- Reading
 
-static mem::Table<std::pair<std::int32_t, std::int32_t>> edges;  // initial edges, 0-based
+// The initial edges, 0-based; filled in parts by the threads.
+struct Edge {
+  std::int32_t first, second;
+};
+static par::FillTable<Edge> edges;
 
 // The initial tree, its alive neighbours and its rooting: a vertex other than
 // 0 with one neighbour left is a leaf, its parent that neighbour; taking
@@ -370,20 +375,93 @@ static void answer_accepted() {
   answer_upto(accepted);
 }
 
+// The edges, the query count and every query at once, split over the threads
+// where the input is a file and they are many; false, with nothing read,
+// where the reader must take them (see common/parallel.hpp). Then `asked`
+// holds every query.
+static bool read_at_once(std::int32_t& q) {
+  par::Rest rest;
+  if (n < 1 || !rest.open() || !rest.count(par::min_words)) return false;
+  // Words from here: 2 (n - 1) edge ends, q, then per query its sign and vertex.
+  const std::uint64_t ends = 2 * std::uint64_t(n - 1);
+  std::int64_t start, end, count;
+  par::Rest::Word word;
+  if (!rest.count(ends + 1) || !rest.locate(ends, start, end) || !rest.word_at(start, word) ||
+      !par::number(word, count) || std::int64_t(n) + count > tree_tour::max_vertices_and_queries)
+    return false;
+  q = std::int32_t(count);
+  const std::uint64_t words = ends + 1 + 2 * std::uint64_t(q);
+  if (!rest.count(words)) return false;
+  std::vector<char> signs;
+  try {
+    edges.resize(std::size_t(n - 1));
+    asked.resize(std::size_t(q));
+    signs.resize(std::size_t(q));
+  } catch (const std::bad_alloc&) {
+    par::FillTable<Edge>().swap(edges), std::vector<std::int32_t>().swap(asked);
+    return false;
+  }
+  const bool read = rest.parse(words, [&](std::uint64_t k, const char* p) -> const char* {
+    std::int64_t v = 0;
+    if (k < ends) {
+      const char* const after = par::number(p, v);
+      if (!after || v < 1 || v > n) return nullptr;
+      (k % 2 ? edges[k / 2].second : edges[k / 2].first) = std::int32_t(v - 1);
+      return after;
+    }
+    if (k == ends) return par::number(p, v);
+    const std::size_t i = std::size_t(k - ends - 1) / 2;
+    if ((k - ends) % 2) return (signs[i] = *p, par::single(p));
+    const char* const after = par::number(p, v);
+    if (!after || v < 1 || v > INT32_MAX) return nullptr;
+    asked[i] = std::int32_t(v - 1);
+    return after;
+  });
+  // Each vertex within the vertices so far, as the reader checks it.
+  bool within = read;
+  for (std::size_t i = 0; within && i < asked.size(); ++i) {
+    const std::int32_t v = asked[i];
+    within = v < n + attaching;
+    if (signs[i] == '+')
+      ++attaching;
+    else
+      asked[i] = ~v;
+  }
+  if (!within || !rest.locate(words - 1, start, end)) {
+    par::FillTable<Edge>().swap(edges), std::vector<std::int32_t>().swap(asked), attaching = 0;
+    return false;
+  }
+  rest.resume(end, words, start, asked.empty() ? count : std::int64_t(asked.back() < 0 ? ~asked.back() : asked.back()) + 1);
+  return true;
+}
+
 static int body() {
   n = tree_tour::read_vertex_count();
-  edges.reserve(room(std::int64_t(n) - 1, sizeof edges[0]));
-  tree_tour::read_edges(n, edges);
-  // The edges are checked once the query count says how many vertices to
-  // make room for; a query count that is missing or out of range is reported
-  // after a fault of the edges before it.
-  io::before_fail = [] { tree_tour::check_tree(n, edges); };
-  const std::int32_t q = tree_tour::read_query_count(n);
-  io::before_fail = nullptr;
+  std::int32_t q;
+  const bool at_once = read_at_once(q);
+  if (!at_once) {
+    edges.reserve(room(std::int64_t(n) - 1, sizeof edges[0]));
+    tree_tour::read_edges(n, edges);
+    // The edges are checked once the query count says how many vertices to
+    // make room for; a query count that is missing or out of range is
+    // reported after a fault of the edges before it.
+    io::before_fail = [] { tree_tour::check_tree(n, edges); };
+    q = tree_tour::read_query_count(n);
+    io::before_fail = nullptr;
+  }
+  // The tokens before the first query: n, the edges and q.
+  tokens_before = 2 * std::uint64_t(n);
   take_tree(room(std::int64_t(n) + q, sizeof(Vertex)));
-  mem::release(edges);
-  tokens_before = io::tok_count;
+  par::FillTable<Edge>().swap(edges);
   for (auto* list : {&parent, &born}) list->reserve(room(q, sizeof(std::int32_t)));
+  if (at_once) {
+    io::before_fail = [] { answer_upto(accepted); };
+    check_asked();
+    io::before_fail = nullptr;
+    std::vector<std::int32_t>().swap(asked);
+    answer_upto(q);
+    return 0;
+  }
   asked.reserve(batch);
   io::before_fail = answer_accepted;
   for (std::int32_t i = 1; i <= q; ++i) {

@@ -312,9 +312,17 @@ TEST(TreeTourTimeline, RefusesEachKindOfQueryOutsideOneTree) {
   }
 }
 
-// Bad tokens and counts: what rebuild writes, and the same line.
+// Bad tokens and counts, and tables at their smallest: what rebuild writes,
+// and the same line.
 TEST(TreeTourTimeline, BadInputGivesWhatRebuildGives) {
+  const std::string one_vertex_twenty_attachments = [] {
+    std::string s = "1\n20\n";
+    for (int i = 0; i < 20; ++i) s += "+ 1\n";
+    return s;
+  }();
   const char* inputs[] = {
+      // Every table grows from one vertex (the address-sanitizer build runs it).
+      one_vertex_twenty_attachments.c_str(),
       "-1\n",
       "3\n1 2\n2 4\n0\n",
       "4\n1 2\n2 3\n3 1\n1\n+1\n",
