@@ -486,7 +486,9 @@ int main(int argc, char** argv) {
                          "A companion of the three tree tour programs: it reads every query first and\n"
                          "answers only while the queries keep the current tree one tree (attachments\n"
                          "to alive vertices, deletions of leaves, never the last vertex); the first\n"
-                         "query that breaks this ends the run after the answers before it.\n",
+                         "query that breaks this ends the run after the answers before it. An input\n"
+                         "from a file is read on every core the process may use; " + std::string(par::threads_variable) + "=N in the\n"
+                         "environment uses at most N threads.\n",
                          "Companion: tree_tour_timeline");
       },
       body);
