@@ -163,6 +163,9 @@ class Rest {
     size_ = std::int64_t(st.st_size);
     if (base_ < 0 || from_ > size_) return false;
     const std::int64_t span = expected < 0 ? size_ - from_ : std::min(expected, size_ - from_);
+    // A thread for every 8 KiB at most: a thread costs about as much as
+    // parsing that.
+    workers_ = unsigned(std::clamp<std::int64_t>(span >> 13, 2, workers_));
     const auto per = std::uint64_t(span) / (std::uint64_t(workers_) * 4);
     block_ = std::int64_t(std::clamp<std::uint64_t>(per, 64, std::uint64_t(1) << 20));
     blocks_ = std::size_t((size_ - from_ + block_ - 1) / block_);
