@@ -98,6 +98,90 @@ bool read_edges_at_once(par::FillTable<Int>& ends) {
 }
 
 
+// The grouped count and fill of peel() split over `workers` threads. Each
+// part of the edge ends is cut into one slice per thread; each slice counts
+// its ends by group, and from those counts every slice sorts its ends into
+// its own places of the part's group order (which is the one-thread order).
+// The degrees are then counted, and the lists filled, a range of groups per
+// thread: the vertices of different ranges share no entry.
+template <class Int, class Ends>
+void count_and_fill(const Ends& ends, mem::Table<Int>& first, mem::Table<Int>& nbr, mem::Table<std::pair<Int, Int>>& vx,
+                    unsigned workers) {
+  const std::size_t un = std::size_t(n), size = ends.size(), groups = (un >> group_bits) + 1;
+  std::vector<std::size_t> counts(std::size_t(workers) * groups), begin(groups + 1), at(std::size_t(workers) * groups);
+  std::vector<std::size_t> cuts(workers + 1);
+  auto slice = [&](std::size_t part, std::size_t len, unsigned t) { return part + len * t / workers; };
+  // The part's ends by group, each slice's at its places.
+  auto sort_part = [&](std::size_t part, std::size_t len, int shift, auto&& put) {
+    par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+      std::size_t* const at_t = &at[t * groups];
+      for (std::size_t k = slice(part, len, unsigned(t)), stop = slice(part, len, unsigned(t) + 1); k < stop; ++k)
+        put(at_t[std::size_t(ends[k]) >> shift]++, k);
+    });
+  };
+  // Places of the part's ends in group order: begin[g] for group g, and
+  // each slice's first place in each group (by groups of 2^shift vertices).
+  auto places = [&](int shift) {
+    const std::size_t step = std::size_t(1) << (shift - group_bits);
+    for (std::size_t g = 0, sum = 0; g < groups; g += step) {
+      for (unsigned t = 0; t < workers; ++t) {
+        at[t * groups + (g >> (shift - group_bits))] = sum;
+        for (std::size_t h = g; h < std::min(groups, g + step); ++h) sum += counts[t * groups + h];
+      }
+    }
+  };
+  // Cuts of the part's places into one range of groups per thread (whole
+  // runs of `step` groups), about equal in ends.
+  auto cut_groups = [&](std::size_t len, std::size_t step) {
+    for (std::size_t t = 0, g = 0; t <= workers; ++t) {
+      const std::size_t want = len * t / workers;
+      while (g < groups && begin[g] < want) g += step;
+      cuts[t] = t == workers || g >= groups ? len : begin[g];
+    }
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t part = 0; part < size; part += un) {
+      const std::size_t len = std::min(size, part + un) - part;
+      par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+        std::size_t* const c = &counts[t * groups];
+        std::fill(c, c + groups, 0);
+        for (std::size_t k = slice(part, len, unsigned(t)), stop = slice(part, len, unsigned(t) + 1); k < stop; ++k)
+          ++c[std::size_t(ends[k]) >> group_bits];
+      });
+      for (std::size_t g = 0, sum = 0; g <= groups; ++g) {
+        begin[g] = sum;
+        if (g < groups)
+          for (unsigned t = 0; t < workers; ++t) sum += counts[t * groups + g];
+      }
+      cut_groups(len, pass == 0 ? 2 : 1);
+      if (pass == 0) {
+        // The degrees: the ends sorted by pairs of groups into nbr's room
+        // (free until the fill), then counted.
+        places(group_bits + 1);
+        Int* const sorted = nbr.data() + part;
+        sort_part(part, len, group_bits + 1, [&](std::size_t to, std::size_t k) { sorted[to] = ends[k]; });
+        par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+          for (std::size_t k = cuts[t]; k < cuts[t + 1]; ++k) ++first[std::size_t(sorted[k]) + 2];
+        });
+      } else {
+        // The lists: (source, neighbour) by group into vx's room (free until
+        // the waves), then each written at its source's next place.
+        places(group_bits);
+        sort_part(part, len, group_bits, [&](std::size_t to, std::size_t k) { vx[to] = {ends[k], ends[k ^ 1]}; });
+        par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+          for (std::size_t k = cuts[t], end = cuts[t + 1]; k < end; ++k) {
+            if (k + 2 * ahead < end) mem::prefetch_line(&first[vx[k + 2 * ahead].first + 1]);
+            if (k + ahead < end) mem::prefetch_line(nbr.data() + first[vx[k + ahead].first + 1]);
+            nbr[first[vx[k].first + 1]++] = vx[k].second;
+          }
+        });
+      }
+    }
+    if (pass == 0)
+      for (std::size_t v = 0; v < un; ++v) first[v + 2] += first[v + 1];
+  }
+}
+
 // Reads the m edges of the test case and returns its wave count. Int holds
 // vertex indices, degrees and places: 32 bits whenever they fit, which halves
 // the memory that the scattered accesses range over.
@@ -132,7 +216,10 @@ std::int64_t peel() {
   // stay in cache), the sort's bucket starts kept for the fill below.
   const std::size_t groups = (un >> group_bits) + 2;
   std::vector<std::size_t> starts(grouped ? (size + un - 1) / un * groups : 0), at(groups);
-  if (grouped) {
+  const unsigned workers = grouped ? par::threads() : 1;
+  if (workers > 1) {
+    count_and_fill(ends, first, nbr, vx, workers);
+  } else if (grouped) {
     // The degrees: each part's ends sorted by group into nbr's room (free
     // until the fill), then counted a group at a time.
     for (std::size_t part = 0, p = 0; part < size; part += un, ++p) {
@@ -152,8 +239,10 @@ std::int64_t peel() {
       ++first[ends[k] + 2];
     }
   }
-  for (std::int64_t v = 0; v < n; ++v) first[v + 2] += first[v + 1];
-  if (grouped) {
+  if (workers == 1) for (std::int64_t v = 0; v < n; ++v) first[v + 2] += first[v + 1];
+  if (workers > 1) {
+    // Counted and filled above.
+  } else if (grouped) {
     // The lists fill group by group. Each part's ends go through vx's room
     // (free until the waves) as pairs (source, neighbour) sorted by group:
     // one stream written for each group, then one pass over the part whose

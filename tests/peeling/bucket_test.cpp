@@ -269,6 +269,16 @@ TEST(PeelingBucket, SameOnOneTwoAndFourThreads) {
     for (const char* by : {"x", "0", "-1", "+7", "5001", "99999999999999999999", "00000000000000000000003", "3x", "1+1"})
       inputs.push_back({"word " + std::to_string(k) + " as " + by, thread_counts::replace_word(base, k, by)});
   inputs.push_back({"more edges counted than given", thread_counts::replace_word(base, 2, "60000")});
+  // Past 2^20 vertices the degrees are counted and the lists filled by
+  // groups, a range of groups per thread: one part and several.
+  std::vector<Graph> grouped;
+  grouped.push_back(pe::random_multigraph(rng, 1100000, 1400000, 2));
+  pe::add_self_loops(rng, grouped.back(), 1000);
+  grouped.push_back(pe::join(pe::staircase(300, 1100000), pe::random_graph(rng, 100000, 200000)));
+  for (Graph& g : grouped) pe::scramble(rng, g);
+  const std::string large = pe::render(grouped);
+  inputs.push_back({"past 2^20 vertices", large});
+  inputs.push_back({"past 2^20 vertices, a bad end in the second", thread_counts::replace_word(large, 2800010, "x")});
   for (const auto& [what, input] : inputs) thread_counts::same_on_every_count("peel_waves_bucket", input, what);
 }
 
