@@ -8,7 +8,10 @@
  *  wave leaves from the top of the array, and every lowered neighbour was
  *  already below the wave degree. Degrees are counted as peel_waves_multiset
  *  counts them: every copy of an edge, a self-loop 2, and a neighbour loses
- *  one per edge to a leaving vertex.
+ *  one per edge to a leaving vertex. An input that is a file is parsed on
+ *  every core (common/parallel.hpp), and past 2^20 vertices the degrees are
+ *  counted and the lists filled on every core, with the answers, messages
+ *  and status of one thread.
  * Time: O(n + m) per test case.
  * Memory: O(n + m): four tables of n entries and the edge ends, in 32-bit
  *  entries whenever they fit, each kept for the next test case when its room

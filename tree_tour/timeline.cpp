@@ -11,8 +11,9 @@
  *  that cover its interval; a walk over the segment tree adds a node's
  *  vertices on entering it and restores the ends on leaving it. The vertices
  *  never deleted join a second diameter in one sweep over time, and each
- *  answer joins the two.
- * Time: O((n + q) log(n + q)).
+ *  answer joins the two. An input that is a file is parsed on every core
+ *  (common/parallel.hpp), with the reader's own answers, messages and status.
+ * Time: O((n + q) log(n + q)); the parse O((n + q) / threads).
  * Memory: O(n + q): the final tree, its preorder depths with their sparse
  *  table of block minima, and the segment tree's lists of vertices; each
  *  table asked for once at its full size where the input's counts say it.
