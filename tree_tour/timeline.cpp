@@ -451,7 +451,7 @@ static int body() {
     io::before_fail = nullptr;
   }
   // The tokens before the first query: n, the edges and q.
-  tokens_before = 2 * std::uint64_t(n);
+  tokens_before = at_once ? 2 * std::uint64_t(n) : io::tok_count;
   take_tree(room(std::int64_t(n) + q, sizeof(Vertex)));
   par::FillTable<Edge>().swap(edges);
   for (auto* list : {&parent, &born}) list->reserve(room(q, sizeof(std::int32_t)));
