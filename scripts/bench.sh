@@ -850,7 +850,8 @@ run_threads() {
   [ "$quick_threads" = 1 ] && mode=quick
   reach "random, 1% deletions" 1024000000 reach_random_tour tree_tour_timeline
   reach "path, 1% deletions" 1024000000 reach_path_one_tour tree_tour_timeline
-  reach "random, m = 2n" 1024000000 reach_random_graph peel_waves_bucket
+  # pp-gen draws at most 10^8 edges.
+  reach "random, m = 2n" 50000000 reach_random_graph peel_waves_bucket
   reach "staircase, m = 2n" 1024000000 reach_staircase peel_waves_bucket
 }
 reach_path_one_tour() { "$bin/bench_gen" tour path $1 $1 $(($1 / 100)) 19; }
@@ -860,7 +861,9 @@ describe_machine() {
     printf 'cpu\t%s\n' "$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)"
     printf 'cpus\t%s\n' "$(nproc)"
     printf 'compiler\t%s\n' "$(c++ --version | head -n 1)"
-    printf 'flags\t%s\n' "$(sed -n 's/^CMAKE_CXX_FLAGS_RELEASE:STRING=//p' build/release/CMakeCache.txt)"
+    # The flags a program is built with, as the build gives them.
+    printf 'flags\t%s\n' "$(grep -o '"command": "[^"]*peel_waves_bucket\.cpp\.o[^"]*"' build/release/compile_commands.json |
+      head -n 1 | grep -o ' -[OfDs][^ ]*' | tr -d '\n' | sed 's/^ //')"
     printf 'kernel\t%s\n' "$(uname -sr)"
     printf 'date\t%s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')"
     printf 'hyperfine\t%s\n' "$(hyperfine --version)"
