@@ -48,9 +48,11 @@ constexpr int group_bits = 14;
 // buckets' starts; the others as peel() describes them.
 template <class Int>
 struct Tables {
-  par::FillTable<Int> ends;  // filled in parts by the threads
-  mem::Table<Int> first, nbr;
-  mem::Table<std::pair<Int, Int>> vx;
+  // Every entry is written before it is read: a resize leaves the new ones
+  // unwritten, so that fresh memory is written once (by the threads, where
+  // they fill it).
+  par::FillTable<Int> ends, first, nbr;
+  par::FillTable<std::pair<Int, Int>> vx;
 };
 template <class Int>
 Tables<Int> kept;
@@ -107,9 +109,9 @@ bool read_edges_at_once(par::FillTable<Int>& ends) {
 // its own places of the part's group order (which is the one-thread order).
 // The degrees are then counted, and the lists filled, a range of groups per
 // thread: the vertices of different ranges share no entry.
-template <class Int, class Ends>
-void count_and_fill(const Ends& ends, mem::Table<Int>& first, mem::Table<Int>& nbr, mem::Table<std::pair<Int, Int>>& vx,
-                    unsigned workers) {
+template <class Int>
+void count_and_fill(const par::FillTable<Int>& ends, par::FillTable<Int>& first, par::FillTable<Int>& nbr,
+                    par::FillTable<std::pair<Int, Int>>& vx, unsigned workers) {
   const std::size_t un = std::size_t(n), size = ends.size(), groups = (un >> group_bits) + 1;
   std::vector<std::size_t> counts(std::size_t(workers) * groups), begin(groups + 1), at(std::size_t(workers) * groups);
   std::vector<std::size_t> cuts(workers + 1);
@@ -193,7 +195,7 @@ std::int64_t peel() {
   auto& [ends, first, nbr, vx] = kept<Int>;
   const std::uint64_t un = std::uint64_t(std::max<std::int64_t>(n, 0)), um = std::uint64_t(std::max<std::int64_t>(m, 0));
   fit(vx, un), fit(first, un + 2), fit(ends, 2 * um);
-  if (nbr.capacity() / 2 > 2 * um) mem::release(nbr);  // fitted to its size once that is known
+  if (nbr.capacity() / 2 > 2 * um) par::FillTable<Int>().swap(nbr);  // fitted to its size once that is known
   // Room for the edges before they are read, as far as a count the input may
   // not back up could fit in memory: room is address space until written.
   ends.reserve(std::size_t(std::min<std::uint64_t>(2 * um, io::physical_memory() / 4 / sizeof(Int))));
@@ -208,18 +210,25 @@ std::int64_t peel() {
   // lists are counted one place further on, first[v + 2], so that first[v + 1]
   // is where v's next neighbour goes while they fill, and where v + 1's list
   // begins after.
-  first.assign(un + 2, 0);
+  const bool grouped = un >> group_bits >= 64;
+  const unsigned workers = grouped ? par::threads() : 1;
+  first.resize(un + 2);
+  if (workers > 1)
+    par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+      std::fill(first.begin() + std::ptrdiff_t((un + 2) * t / workers),
+                first.begin() + std::ptrdiff_t((un + 2) * (t + 1) / workers), Int(0));
+    });
+  else
+    std::fill(first.begin(), first.end(), Int(0));
   const std::size_t size = ends.size();
   fit(nbr, size);
-  nbr.resize(size);  // every entry is written below
+  nbr.resize(size);
   vx.resize(un);
-  const bool grouped = un >> group_bits >= 64;
   // Grouped: the edge ends in parts of n, each part's ends sorted by group
   // (a group being 2^group_bits vertices, whose counts, list bounds and lists
   // stay in cache), the sort's bucket starts kept for the fill below.
   const std::size_t groups = (un >> group_bits) + 2;
   std::vector<std::size_t> starts(grouped ? (size + un - 1) / un * groups : 0), at(groups);
-  const unsigned workers = grouped ? par::threads() : 1;
   if (workers > 1) {
     count_and_fill(ends, first, nbr, vx, workers);
   } else if (grouped) {
