@@ -850,9 +850,10 @@ run_threads() {
   [ "$quick_threads" = 1 ] && mode=quick
   reach "random, 1% deletions" 1024000000 reach_random_tour tree_tour_timeline
   reach "path, 1% deletions" 1024000000 reach_path_one_tour tree_tour_timeline
-  # pp-gen draws at most 10^8 edges.
+  # pp-gen draws at most 10^8 edges; bench_gen holds a staircase in memory
+  # (6.5*10^7 vertices do not fit beside the rest on a 24 GB machine).
   reach "random, m = 2n" 50000000 reach_random_graph peel_waves_bucket
-  reach "staircase, m = 2n" 1024000000 reach_staircase peel_waves_bucket
+  reach "staircase, m = 2n" 50000000 reach_staircase peel_waves_bucket
 }
 reach_path_one_tour() { "$bin/bench_gen" tour path $1 $1 $(($1 / 100)) 19; }
 
