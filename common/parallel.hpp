@@ -16,6 +16,7 @@
 // straight into their places.
 #pragma once
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +30,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -65,26 +65,40 @@ inline unsigned threads() {
 // Runs job(worker, item) for every item in 0..count on up to `want` threads,
 // the caller's among them, each with its own worker number below `want`. A
 // thread that cannot be started leaves its items to the others. The job must
-// not throw.
+// not throw. The helpers' stacks are small: a job here is a loop.
+inline constexpr std::size_t helper_stack = std::size_t(1) << 20;
+
 template <class Job>
 void for_each(std::size_t count, unsigned want, const Job& job) {
   if (count == 0) return;
-  std::atomic<std::size_t> next{0};
-  auto work = [&](unsigned worker) {
-    for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < count;) job(worker, item);
+  struct Worker {
+    const Job* job;
+    std::atomic<std::size_t>* next;
+    std::size_t count;
+    unsigned id;
+    void run() const {
+      for (std::size_t item; (item = next->fetch_add(1, std::memory_order_relaxed)) < count;) (*job)(id, item);
+    }
   };
+  std::atomic<std::size_t> next{0};
   const unsigned helpers = unsigned(std::min<std::size_t>(std::min(want, max_threads), count)) - 1;
-  std::thread pool[max_threads];
+  Worker workers[max_threads];
+  pthread_t ids[max_threads];
+  pthread_attr_t attr;
+  const bool small = pthread_attr_init(&attr) == 0;
+  if (small) pthread_attr_setstacksize(&attr, helper_stack);
   unsigned started = 0;
   for (; started < helpers; ++started) {
-    try {
-      pool[started] = std::thread(work, started + 1);
-    } catch (...) {  // no thread to be had: fewer do the work
-      break;
-    }
+    workers[started] = {&job, &next, count, started + 1};
+    auto start = [](void* w) -> void* {
+      static_cast<Worker*>(w)->run();
+      return nullptr;
+    };
+    if (pthread_create(&ids[started], small ? &attr : nullptr, start, &workers[started]) != 0) break;  // fewer do the work
   }
-  work(0);
-  for (unsigned i = 0; i < started; ++i) pool[i].join();
+  if (small) pthread_attr_destroy(&attr);
+  Worker{&job, &next, count, 0}.run();
+  for (unsigned i = 0; i < started; ++i) pthread_join(ids[i], nullptr);
 }
 
 // Fewer words than this are not worth the threads: the reader takes them.
