@@ -94,7 +94,8 @@ void for_each(std::size_t count, unsigned want, const Job& job) {
       static_cast<Worker*>(w)->run();
       return nullptr;
     };
-    if (pthread_create(&ids[started], small ? &attr : nullptr, start, &workers[started]) != 0) break;  // fewer do the work
+    // A thread that cannot be had: fewer do the work.
+    if (pthread_create(&ids[started], small ? &attr : nullptr, start, &workers[started]) != 0) break;
   }
   if (small) pthread_attr_destroy(&attr);
   Worker{&job, &next, count, 0}.run();
@@ -242,7 +243,9 @@ class Rest {
       const char* const end = buf + (hi - start);
       // A word that goes on from the block before is that block's.
       if (lo > from_)
-        for (++p; p < end && !space_byte(static_cast<unsigned char>(p[-1])) && !space_byte(static_cast<unsigned char>(*p));) ++p;
+        for (++p; p < end && !space_byte(static_cast<unsigned char>(p[-1])) &&
+                  !space_byte(static_cast<unsigned char>(*p));)
+          ++p;
       for (; k < stop; ++k) {
         while (space_byte(static_cast<unsigned char>(*p))) ++p;
         if (!(p = take(k, p))) return good.store(false);

@@ -367,8 +367,10 @@ int main(int argc, char** argv) {
                          "A companion of the three peeling programs: it counts degrees as\n"
                          "peel_waves_multiset does and gives its answers in O(n + m) per graph, as a\n"
                          "reference at sizes the others cannot reach. An input from a file is read on\n"
-                         "every core the process may use; " + std::string(par::threads_variable) + "=N in the environment uses at most\n"
-                         "N threads.\n",
+                         "every core the process may use; " +
+                             std::string(par::threads_variable) +
+                             "=N in the environment uses at most\n"
+                             "N threads.\n",
                          "Companion: peel_waves_bucket");
       },
       body);

@@ -20,7 +20,8 @@ namespace thread_counts {
 inline std::string replace_word(const std::string& input, std::size_t k, const std::string& by) {
   const char* space = " \t\n\v\f\r";
   std::size_t at = input.find_first_not_of(space);
-  for (std::size_t i = 0; i < k && at != std::string::npos; ++i) at = input.find_first_not_of(space, input.find_first_of(space, at));
+  for (std::size_t i = 0; i < k && at != std::string::npos; ++i)
+    at = input.find_first_not_of(space, input.find_first_of(space, at));
   if (at == std::string::npos) return input;
   const std::size_t end = std::min(input.find_first_of(space, at), input.size());
   return input.substr(0, at) + by + input.substr(end);

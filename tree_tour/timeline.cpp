@@ -432,7 +432,8 @@ static bool read_at_once(std::int32_t& q) {
     par::FillTable<Edge>().swap(edges), std::vector<std::int32_t>().swap(asked), attaching = 0;
     return false;
   }
-  rest.resume(end, words, start, asked.empty() ? count : std::int64_t(asked.back() < 0 ? ~asked.back() : asked.back()) + 1);
+  const std::int32_t last = asked.empty() ? std::int32_t(count - 1) : asked.back() < 0 ? ~asked.back() : asked.back();
+  rest.resume(end, words, start, std::int64_t(last) + 1);
   return true;
 }
 
@@ -488,8 +489,10 @@ int main(int argc, char** argv) {
                          "answers only while the queries keep the current tree one tree (attachments\n"
                          "to alive vertices, deletions of leaves, never the last vertex); the first\n"
                          "query that breaks this ends the run after the answers before it. An input\n"
-                         "from a file is read on every core the process may use; " + std::string(par::threads_variable) + "=N in the\n"
-                         "environment uses at most N threads.\n",
+                         "from a file is read on every core the process may use; " +
+                             std::string(par::threads_variable) +
+                             "=N in the\n"
+                             "environment uses at most N threads.\n",
                          "Companion: tree_tour_timeline");
       },
       body);

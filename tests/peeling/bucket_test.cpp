@@ -258,7 +258,8 @@ TEST(PeelingBucket, SameOnOneTwoAndFourThreads) {
   std::string tabs = base;
   for (char& c : tabs) c = c == ' ' ? '\t' : c == '\n' ? '\v' : c;
   inputs.push_back({"tabs and vertical tabs", tabs});
-  for (int k = 1; k < 8; ++k) inputs.push_back({"cut at " + std::to_string(k) + "/8", base.substr(0, base.size() * k / 8)});
+  for (int k = 1; k < 8; ++k)
+    inputs.push_back({"cut at " + std::to_string(k) + "/8", base.substr(0, base.size() * k / 8)});
   // Word 0 is t; each test case then n, m and its edge ends.
   std::vector<std::size_t> places;
   for (std::size_t c = 0, at = 1; c < cases.size(); at += 2 + 2 * cases[c].edges.size(), ++c) {
@@ -266,7 +267,8 @@ TEST(PeelingBucket, SameOnOneTwoAndFourThreads) {
     for (std::size_t k : {at, at + 1, at + 2, at + 3, at + 2 + ends / 2, at + 1 + ends}) places.push_back(k);
   }
   for (const std::size_t k : places)
-    for (const char* by : {"x", "0", "-1", "+7", "5001", "99999999999999999999", "00000000000000000000003", "3x", "1+1"})
+    for (const char* by :
+         {"x", "0", "-1", "+7", "5001", "99999999999999999999", "00000000000000000000003", "3x", "1+1"})
       inputs.push_back({"word " + std::to_string(k) + " as " + by, thread_counts::replace_word(base, k, by)});
   inputs.push_back({"more edges counted than given", thread_counts::replace_word(base, 2, "60000")});
   // Past 2^20 vertices the degrees are counted and the lists filled by

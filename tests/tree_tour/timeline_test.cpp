@@ -525,7 +525,8 @@ TEST(TreeTourTimeline, SameOnOneTwoAndFourThreads) {
   inputs.push_back({"CR LF", crlf});
   inputs.push_back({"bytes after the last query", base + "+ x junk\n"});
   inputs.push_back({"no newline at the end", base.substr(0, base.size() - 1)});
-  for (int k = 1; k < 8; ++k) inputs.push_back({"cut at " + std::to_string(k) + "/8", base.substr(0, base.size() * k / 8)});
+  for (int k = 1; k < 8; ++k)
+    inputs.push_back({"cut at " + std::to_string(k) + "/8", base.substr(0, base.size() * k / 8)});
   // Words: 0 is n, 1 .. 5998 the edge ends, 5999 q, then sign and vertex.
   const std::size_t q_word = 5999, words = 6000 + 2 * random.queries.size();
   for (const std::size_t k : {std::size_t(1), std::size_t(2999), std::size_t(5998), q_word, q_word + 1, q_word + 2,
