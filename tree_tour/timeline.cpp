@@ -383,7 +383,8 @@ static void answer_accepted() {
 static bool read_at_once(std::int32_t& q) {
   par::Rest rest;
   if (n < 1 || !rest.open() || !rest.count(par::min_words)) return false;
-  // Words from here: 2 (n - 1) edge ends, q, then per query its sign and vertex.
+  // Words from here: 2 (n - 1) edge ends, q, then per query its sign and
+  // vertex, or one word of both where the first query glues them ("+5").
   const std::uint64_t ends = 2 * std::uint64_t(n - 1);
   std::int64_t start, end, count;
   par::Rest::Word word;
@@ -391,7 +392,12 @@ static bool read_at_once(std::int32_t& q) {
       !par::number(word, count) || std::int64_t(n) + count > tree_tour::max_vertices_and_queries)
     return false;
   q = std::int32_t(count);
-  const std::uint64_t words = ends + 1 + 2 * std::uint64_t(q);
+  bool glued = false;
+  if (q > 0) {
+    if (!rest.count(ends + 2) || !rest.locate(ends + 1, start, end) || !rest.word_at(start, word)) return false;
+    glued = !par::single(word);
+  }
+  const std::uint64_t words = ends + 1 + (glued ? 1 : 2) * std::uint64_t(q);
   if (!rest.count(words)) return false;
   std::vector<char> signs;
   try {
@@ -411,9 +417,10 @@ static bool read_at_once(std::int32_t& q) {
       return after;
     }
     if (k == ends) return par::number(p, v);
-    const std::size_t i = std::size_t(k - ends - 1) / 2;
-    if ((k - ends) % 2) return (signs[i] = *p, par::single(p));
-    const char* const after = par::number(p, v);
+    const std::size_t i = std::size_t(k - ends - 1) / (glued ? 1 : 2);
+    if (glued || (k - ends) % 2) signs[i] = *p;
+    if (!glued && (k - ends) % 2) return par::single(p);
+    const char* const after = par::number(glued ? p + 1 : p, v);
     if (!after || v < 1 || v > INT32_MAX) return nullptr;
     asked[i] = std::int32_t(v - 1);
     return after;

@@ -510,7 +510,12 @@ TEST(TreeTourTimeline, SameOnOneTwoAndFourThreads) {
   path.queries = tree_queries(rng, path.tree, 3000, 1, 2);
   const std::string base = tt::render(random);
   inputs.push_back({"random tree", base});
-  inputs.push_back({"random tree, signs glued", tt::render(random, true)});
+  const std::string glued = tt::render(random, true);
+  inputs.push_back({"random tree, signs glued", glued});
+  inputs.push_back({"signs glued but one", thread_counts::replace_word(glued, 6500, "+ 1")});
+  inputs.push_back({"signs glued, a sign alone at the end", thread_counts::replace_word(glued, 8999, "+")});
+  inputs.push_back({"signs glued, a bad vertex", thread_counts::replace_word(glued, 7000, "+x")});
+  inputs.push_back({"signs apart but one", thread_counts::replace_word(base, 7001, "+1")});
   inputs.push_back({"caterpillar", tt::render(legs)});
   inputs.push_back({"path", tt::render(path)});
   inputs.push_back({"one vertex, attachments", [] {
