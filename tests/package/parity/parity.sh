@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The catalogue of verdicts.txt judged three ways on the tests of tests.txt:
-# by pp-invocations, by problemtools' verifyproblem on a legacy package and by
+# by pp-invocations and pp-side_by_side, by problemtools' verifyproblem on a legacy package and by
 # BAPCtools' bt run on a 2025-09 package (both made by pp-package, the catalogue
 # copied into submissions/), under the same time and memory limits. Prints the
 # table of verdicts (also written to OUT/verdicts.txt) and fails on any verdict
@@ -121,7 +121,14 @@ run_ours() {
   for row in "${rows[@]}"; do solutions+=(--solution "$out/bin/${column[$row]}"); done
   "$bin_dir/pp-invocations" peeling "$here/tests.txt" --dir "$out/ours" --programs peel_waves_set \
     --time-limit "$time_ms" --memory-limit "$memory" "${solutions[@]}" >"$out/ours.log" 2>&1
-  [ -f "$out/ours/invocations.md" ]
+  [ -f "$out/ours/invocations.md" ] || return 1
+  # pp-side_by_side on each of the tests pp-invocations wrote, in order.
+  local test
+  for test in $(cd "$out/ours" && ls | grep -E '^[0-9]+$'); do
+    "$bin_dir/pp-side_by_side" peeling "$out/ours/$test" --programs peel_waves_set \
+      --time-limit "$time_ms" --memory-limit "$memory" "${solutions[@]}" >"$out/side_by_side.$test.log" 2>&1
+    grep -q "^result:" "$out/side_by_side.$test.log" || return 1
+  done
 }
 run_vp() {
   "$judges/verifyproblem" "$out/legacy/peeling" -p submissions -t "$time_limit" >"$out/verifyproblem.log" 2>&1
@@ -145,7 +152,7 @@ wait
 for judge in ours vp bt; do took[$judge]=$(cat "$out/$judge.seconds"); done
 
 # Each verdict: the first test's not accepted, tests in order (samples first).
-declare -A got_ours got_vp got_bt
+declare -A got_ours got_side got_vp got_bt
 while IFS=$'\t' read -r name cell; do
   got_ours[$name]=$(judge_word "$cell")
 done < <(awk -F' [|] ' '
@@ -158,6 +165,17 @@ done < <(awk -F' [|] ' '
     }
   }
   END { for (nm in verdict) printf "%s\t%s\n", nm, verdict[nm] }' "$out/ours/invocations.md")
+while IFS=$'\t' read -r name cell; do
+  got_side[$name]=$(judge_word "$cell")
+done < <(for log in "$out"/side_by_side.*.log; do
+  # a wrapped line goes on indented: joined to the line it continues
+  awk '/^ / { sub(/^ +/, " "); line = line $0; next } { if (line != "") print line; line = $0 } END { print line }' "$log"
+done | awk '
+  /^solution [^ ]+: / {
+    name = $2; sub(/:$/, "", name); cell = $0; sub(/^solution [^ ]+: /, "", cell); sub(/ [(]tag [^)]*[)]$/, "", cell)
+    if (!(name in verdict) || verdict[name] ~ /^ok/) verdict[name] = cell
+  }
+  END { for (nm in verdict) printf "%s\t%s\n", nm, verdict[nm] }')
 while read -r name verdict; do got_vp[$name]=$verdict; done < <(awk '
   /^Submission results:/ { on = 1; getline; next }
   on && NF >= 3 && $1 ~ /\./ {
@@ -171,14 +189,18 @@ while read -r name verdict; do got_bt[$name]=$verdict; done < <(sed 's/\x1b\[[0-
 
 table=$out/verdicts.txt
 {
-  printf '%-16s %-5s %-5s %-5s  %s\n' row ours vp bt "rule (verdicts.txt)"
+  echo "ours: pp-invocations on the tests, then pp-side_by_side on each; vp: verifyproblem; bt: bt run"
+  printf '%-16s %-9s %-5s %-5s  %s\n' row ours vp bt "rule (verdicts.txt)"
   for row in "${rows[@]}"; do
-    o=${got_ours[${column[$row]}]:-none} v=${got_vp[${source[$row]}]:-none} b=${got_bt[${source[$row]}]:-none}
+    o=${got_ours[${column[$row]}]:-none} s=${got_side[${column[$row]}]:-none}
+    v=${got_vp[${source[$row]}]:-none} b=${got_bt[${source[$row]}]:-none}
     mark=""
-    [ "$o" = "${expect_ours[$row]}" ] || mark+=" ours: the table says ${expect_ours[$row]};"
+    [ "$o" = "${expect_ours[$row]}" ] || mark+=" ours (pp-invocations): the table says ${expect_ours[$row]};"
+    [ "$s" = "${expect_ours[$row]}" ] || mark+=" ours (pp-side_by_side): the table says ${expect_ours[$row]};"
+    [ "$o" = "$s" ] && o_s=$o || o_s=$o/$s
     [ "$v" = "${expect_vp[$row]}" ] || mark+=" vp: the table says ${expect_vp[$row]};"
     [ "$b" = "${expect_bt[$row]}" ] || mark+=" bt: the table says ${expect_bt[$row]};"
-    printf '%-16s %-5s %-5s %-5s  %s%s\n' "$row" "$o" "$v" "$b" "${rule[$row]}${note[$row]:+: ${note[$row]}}" "${mark:+  <-- FAIL:$mark}"
+    printf '%-16s %-9s %-5s %-5s  %s%s\n' "$row" "$o_s" "$v" "$b" "${rule[$row]}${note[$row]:+: ${note[$row]}}" "${mark:+  <-- FAIL:$mark}"
   done
 } >"$table"
 cat "$table"
