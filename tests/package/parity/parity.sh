@@ -116,17 +116,20 @@ time_ms=$(awk -v s="$time_limit" 'BEGIN { printf "%d", s * 1000 }')
 echo "limits: time ${time_limit} s, memory ${memory} MiB (from pp-package's problem.yaml)"
 [ "$memory" -lt 1024 ] || { echo "FAIL: the memory rows need a limit under 1 GiB, not $memory MiB"; exit 1; }
 
+# Ours judge memory as both checkers do (address space); the output limit is
+# the format's default, ours too.
+judging=(--time-limit "$time_ms" --memory-limit "$memory" --memory-rule address-space)
 run_ours() {
   local solutions=() row
   for row in "${rows[@]}"; do solutions+=(--solution "$out/bin/${column[$row]}"); done
   "$bin_dir/pp-invocations" peeling "$here/tests.txt" --dir "$out/ours" --programs peel_waves_set \
-    --time-limit "$time_ms" --memory-limit "$memory" "${solutions[@]}" >"$out/ours.log" 2>&1
+    "${judging[@]}" "${solutions[@]}" >"$out/ours.log" 2>&1
   [ -f "$out/ours/invocations.md" ] || return 1
   # pp-side_by_side on each of the tests pp-invocations wrote, in order.
   local test
   for test in $(cd "$out/ours" && ls | grep -E '^[0-9]+$'); do
     "$bin_dir/pp-side_by_side" peeling "$out/ours/$test" --programs peel_waves_set \
-      --time-limit "$time_ms" --memory-limit "$memory" "${solutions[@]}" >"$out/side_by_side.$test.log" 2>&1
+      "${judging[@]}" "${solutions[@]}" >"$out/side_by_side.$test.log" 2>&1
     grep -q "^result:" "$out/side_by_side.$test.log" || return 1
   done
 }
