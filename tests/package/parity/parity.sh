@@ -143,16 +143,21 @@ run_bt() {
 }
 # The judges time the runs: side by side only where the machine has cores to
 # spare (the test runs alone, RUN_SERIAL).
-declare -A took
+timed() {
+  local t=$SECONDS status=0
+  run_$1 || status=$?
+  echo "$((SECONDS - t)) $status" >"$out/$1.seconds"
+}
 for judge in ours vp bt; do
-  if [ "$(nproc)" -ge 8 ]; then
-    (t=$SECONDS; run_$judge; s=$?; echo $((SECONDS - t)) >"$out/$judge.seconds"; exit $s) &
-  else
-    t=$SECONDS; run_$judge || echo "FAIL: $judge ran no submission (log: $out/$judge.log)"; echo $((SECONDS - t)) >"$out/$judge.seconds"
-  fi
+  if [ "$(nproc)" -ge 8 ]; then timed $judge & else timed $judge; fi
 done
 wait
-for judge in ours vp bt; do took[$judge]=$(cat "$out/$judge.seconds"); done
+declare -A took
+for judge in ours vp bt; do
+  read -r seconds status <"$out/$judge.seconds"
+  took[$judge]=$seconds
+  [ "$status" = 0 ] || { echo "FAIL: $judge judged nothing (its log is in $out)"; failed=1; }
+done
 
 # Each verdict: the first test's not accepted, tests in order (samples first).
 declare -A got_ours got_side got_vp got_bt
