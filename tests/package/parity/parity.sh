@@ -76,13 +76,14 @@ for row in "${rows[@]}"; do
   fi
 done
 
-# Each submission is one file, as a judge compiles it: peel.hpp pasted in
-# place of its #include line. Ours run the same file built with bt's command.
+# Each submission is one file, as a judge compiles it: peel.hpp (peel.py)
+# pasted in place of the line that includes (imports) it. Ours run the same file built with bt's command.
 rm -rf "$out" && mkdir -p "$out/src" "$out/bin"
 declare -A column
 for row in "${rows[@]}"; do
   src=${source[$row]}
-  sed -e "/^#include \"peel.hpp\"/{r $here/peel.hpp" -e 'd}' "$here/$src" >"$out/src/$src"
+  sed -e "/^#include \"peel.hpp\"/{r $here/peel.hpp" -e 'd}' -e "/^from peel import /{r $here/peel.py" -e 'd}' \
+    "$here/$src" >"$out/src/$src"
   case $src in
     *.cpp) column[$row]=${src%.cpp}
       g++ -g -O2 -std=gnu++23 -Wall -Wfatal-errors -o "$out/bin/${column[$row]}" "$out/src/$src" &
