@@ -37,7 +37,7 @@ judge_word() {
   esac
 }
 # The folder a submission is filed in, by the verdict of the format's rule (an
-# output over the limit is a run-time error's folder: the format has none of its own).
+# output over the limit with the run-time errors: legacy has no folder for it).
 folder_of() {
   case $1 in
     AC) echo accepted ;; WA) echo wrong_answer ;; TLE) echo time_limit_exceeded ;; *) echo run_time_error ;;
@@ -77,7 +77,8 @@ for row in "${rows[@]}"; do
 done
 
 # Each submission is one file, as a judge compiles it: peel.hpp (peel.py)
-# pasted in place of the line that includes (imports) it. Ours run the same file built with bt's command.
+# pasted in place of the line that includes (imports) it. Ours run the same
+# file, built with bt's command, as many at a time as there are cores.
 rm -rf "$out" && mkdir -p "$out/src" "$out/bin"
 declare -A column
 for row in "${rows[@]}"; do
@@ -85,16 +86,14 @@ for row in "${rows[@]}"; do
   sed -e "/^#include \"peel.hpp\"/{r $here/peel.hpp" -e 'd}' -e "/^from peel import /{r $here/peel.py" -e 'd}' \
     "$here/$src" >"$out/src/$src"
   case $src in
-    *.cpp) column[$row]=${src%.cpp}
-      g++ -g -O2 -std=gnu++23 -Wall -Wfatal-errors -o "$out/bin/${column[$row]}" "$out/src/$src" &
-      ;;
-    *) column[$row]=$src
-      cp "$out/src/$src" "$out/bin/$src" && chmod +x "$out/bin/$src" ;;
+    *.cpp) column[$row]=${src%.cpp} ;;
+    *) column[$row]=$src && cp "$out/src/$src" "$out/bin/$src" && chmod +x "$out/bin/$src" ;;
   esac
 done
-wait
+(cd "$out/src" && ls *.cpp | sed 's/[.]cpp$//' |
+  xargs -P "$(nproc)" -I{} g++ -g -O2 -std=gnu++23 -Wall -Wfatal-errors -o ../bin/{} {}.cpp) >"$out/build.log" 2>&1
 for row in "${rows[@]}"; do
-  [ -x "$out/bin/${column[$row]}" ] || { echo "FAIL: $row (${source[$row]}) did not build"; exit 1; }
+  [ -x "$out/bin/${column[$row]}" ] || { echo "FAIL: $row (${source[$row]}) did not build:"; cat "$out/build.log"; exit 1; }
 done
 
 for format in legacy 2025-09; do
