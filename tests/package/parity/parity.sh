@@ -133,12 +133,14 @@ run_ours() {
     grep -q "^result:" "$out/side_by_side.$test.log" || return 1
   done
 }
+# The checkers' scratch files (bt's outlive it) go in OUT.
+mkdir -p "$out/tmp"
 run_vp() {
-  "$judges/verifyproblem" "$out/legacy/peeling" -p submissions -t "$time_limit" >"$out/verifyproblem.log" 2>&1
+  TMPDIR=$out/tmp "$judges/verifyproblem" "$out/legacy/peeling" -p submissions -t "$time_limit" >"$out/verifyproblem.log" 2>&1
   grep -q "^Submission results:" "$out/verifyproblem.log"
 }
 run_bt() {
-  (cd "$out/2025-09/peeling" && XDG_CONFIG_HOME=$out/bt-state "$judges/bt" run --no-bar) >"$out/bt.log" 2>&1
+  (cd "$out/2025-09/peeling" && XDG_CONFIG_HOME=$out/bt-state TMPDIR=$out/tmp "$judges/bt" run --no-bar) >"$out/bt.log" 2>&1
   grep -q "^Run: using timelimit" "$out/bt.log"
 }
 # The judges time the runs: side by side only where the machine has cores to
