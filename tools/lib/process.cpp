@@ -15,8 +15,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "tools/lib/toolkit.hpp"
-
 namespace tk {
 
 namespace {

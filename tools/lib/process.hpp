@@ -1,7 +1,8 @@
-// The tool as a process: the interrupts that end it (SIGINT, SIGTERM, SIGHUP),
-// its main's guard (the body on a thread with a stack of its own, one line
-// for an interrupt or exhausted memory), and the folder it lives in. The
-// runner (run.hpp) enlists its launchers here so that an interrupt ends them.
+// The tool as a process: the interrupts that end it (SIGINT, SIGTERM,
+// SIGHUP), its main's guard (the body on a thread with a stack of its own,
+// one line for an interrupt or exhausted memory), its name and its folder.
+// The runner (run.hpp) enlists its launchers here so that an interrupt ends
+// them.
 #pragma once
 
 #include <sys/types.h>
@@ -63,8 +64,12 @@ constexpr std::size_t thread_stack_bytes = std::size_t(8) << 20;
 // `oom_status`.
 int guarded_main(const char* tool, int oom_status, const std::function<int()>& body);
 
-// ---- Where the tool is (tools/lib/process.cpp)
+// ---- The tool's name and folder (tools/lib/process.cpp)
 
+// The installed command of a tool: "gen" is "pp-gen".
+std::string tool_name(const std::string& tool);
+// The project's version, as --version prints it.
+std::string version();
 // The folder this executable lives in (the build's bin folder).
 std::string self_dir();
 

@@ -187,12 +187,7 @@ std::string select_programs(const Task& task, const std::string& list, std::vect
 Task restrict_task(const Task& task, const std::vector<int>& which);
 Verdict restrict_verdict(const Verdict& v, const std::vector<int>& which);
 
-// ---- The tools' own names
-
-// The installed command of a tool: "gen" is "pp-gen".
-std::string tool_name(const std::string& tool);
-// The project's version, as --version prints it.
-std::string version();
+// ---- The tools' own names: tools/lib/process.hpp
 
 // ---- Judging
 
