@@ -29,10 +29,10 @@ inline constexpr std::int64_t window_half = 49;
 
 // The problem package's bounds: inputs within them whose every case gets the
 // same answer from both centre searches are answered alike by both programs,
-// the slowest in about 2 s here at t = 200: hexagon_box_scan as a judge builds
-// it (one file, -O2, where its column test is not vectorised) takes about 10 ms
-// a hexagon of radius about 450 with no centre (0.5 ms in the -O3 build). Each
-// entry's text says what it bounds.
+// the slowest in well under a second here at t = 200: hexagon_box_scan takes
+// about 0.13 ms a hexagon of radius about 450 with no centre, as a judge
+// builds it (one file, -O2) as in the -O3 build. Each entry's text says what it
+// bounds.
 namespace package {
 
 struct Bound {
