@@ -28,11 +28,15 @@ inline constexpr std::int64_t ratio_num = 12321, ratio_den = 10000;
 inline constexpr std::int64_t window_half = 49;
 
 // The problem package's bounds: inputs within them whose every case gets the
-// same answer from both centre searches are answered alike by both programs,
-// the slowest in well under a second here at t = 200: hexagon_box_scan takes
-// about 0.13 ms a hexagon of radius about 450 with no centre, as a judge
-// builds it (one file, -O2) as in the -O3 build. Each entry's text says what it
-// bounds.
+// same answer from both centre searches are answered alike by every program.
+// t stops where the package's validator, which decides both searches for
+// every case by a search of the whole box, can still check the largest test:
+// 10000 hexagons of radius about 440 with no centre take it 31 s as a judge
+// builds it (one file, -O2), within the 60 s the checkers give a validator.
+// There hexagon_box_scan takes 0.81 s, hexagon_box_sweep 0.24 s and
+// hexagon_window_scan 0.01 s, so the package accepts all three; a search of
+// the box that tests every point in turn, unvectorised, takes about 30 s
+// and is too slow. Each entry's text says what it bounds.
 namespace package {
 
 struct Bound {
@@ -41,7 +45,7 @@ struct Bound {
   const char* text;
 };
 
-inline constexpr std::int64_t t_min = 1, t_max = 200;
+inline constexpr std::int64_t t_min = 1, t_max = 10000;
 // Within these the box hexagon_box_scan searches is the hexagon's bounding box.
 inline constexpr std::int64_t coord_min = box_start_lo, coord_max = box_start_hi;
 

@@ -2,12 +2,13 @@
 // (classify), inputs to try (generate), judging what the programs print
 // against that verdict (check), and smaller inputs for a failing one
 // (shrink_step). The line-up and its judge are in lineup.hpp, the runner in
-// run.hpp, the tools' workflows in workflows.hpp: the five command-line tools
+// run.hpp, the tools' workflows in workflows.hpp: the six command-line tools
 // are thin drivers over this library.
 #pragma once
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -65,6 +66,23 @@ struct Bound {
   std::string text;
 };
 
+// What one valid input reads of one checked range low..high: the least and
+// the greatest value met, and whether each end was met. The package's
+// validator writes these for the format's check that the tests reach every
+// bound ("n" 1..200000, least 3, greatest 200000, the upper end met).
+struct BoundRead {
+  std::string name;
+  long long low = 0, high = 0;
+  long long least = 0, greatest = 0;
+  bool seen = false, low_met = false, high_met = false;
+  void see(long long v) {
+    least = seen ? std::min(least, v) : v;
+    greatest = seen ? std::max(greatest, v) : v;
+    seen = true;
+    low_met |= v == low, high_met |= v == high;
+  }
+};
+
 // The registry: one entry per task holds everything said about it once. A new
 // program is a row in `roster` and its rules in the task's classify; a new task
 // is one more entry with its model, validator, shrinker and generator.
@@ -85,23 +103,29 @@ struct Task {
   std::vector<std::string> programs;
   // The problem package: its bounds (the room's limits header), the programs
   // it accepts (roster order, companions too: every program whose tables hold
-  // the bounds and that answers within them in a few seconds), and the
+  // the bounds and that answers within them well inside the time limit), those
+  // it files as too slow (their answers are right, but they go over the time
+  // limit on its largest tests: every program is one or the other), and the
   // package's own rules over a well-formed input: "" when it is laid out
   // exactly as the model's writer writes it, within the bounds and the rules
   // the statement adds to the common ground, else the first point that breaks
   // them ("byte 7 (line 2, column 3): a leading zero").
   std::vector<Bound> bounds;
-  std::vector<std::string> accepted;
+  std::vector<std::string> accepted, too_slow;
   std::string (*strict)(const std::string& input) = nullptr;
+  // Over an input the strict rules accept: every bound they check, with what
+  // the input reads of it, in the order of the statement.
+  std::vector<BoundRead> (*reads)(const std::string& input) = nullptr;
 };
 
 const std::vector<Task>& tasks();
 const Task* find_task(const std::string& name);
 std::string task_names();  // "peeling, tree_tour, power_array, hexagon"
 int program_index(const Task& task, const std::string& program);  // -1 if none
-// The index of a program of the named task, for a validator that gives it its
-// rules; throws std::logic_error when the registry has no such program.
-int program_slot(const std::string& task, const std::string& program);
+// The index of a program of `task`, for a validator that gives it its rules
+// (taken from the task it is given, never from the registry that lists the
+// validators); throws std::logic_error when the task has no such program.
+int program_slot(const Task& task, const std::string& program);
 // What `pp-gen --list` prints for the scripts: one line per program of every
 // task, in registry order, "<task>\t<program>\t<program|companion>\t<flush|buffer>".
 std::string program_listing();
@@ -152,6 +176,10 @@ struct GenOptions {
   long long size = 10;
   std::string shape = "clean";  // every program accepts the input and must agree
   long long bad = 0;  // percent of inputs that get one point the programs reject
+  // Only inputs the problem package's validator accepts: every count, size
+  // and value drawn within the package's bounds and rules (a shape that
+  // cannot keep to them is refused).
+  bool strict = false;
   // Task options given as --name value (cases, n, m, queries, deletes,
   // outside, radius); -1 when not given.
   std::vector<std::pair<std::string, long long>> extra;
@@ -195,8 +223,13 @@ Verdict restrict_verdict(const Verdict& v, const std::vector<int>& which);
 // one as it stands), or, for char_rows, one character.
 std::vector<std::string> split_rows(const Task& task, const std::string& out);
 
+// How runs break a verdict: a program's exit (or its message, its ending),
+// two programs that differ where they must agree, or an answer other than
+// the exact one the validator works out.
+enum class ViolationKind { exit, differ, expect };
+
 struct Violation {
-  std::string kind;            // "exit", "differ", "expect"
+  ViolationKind kind = ViolationKind::exit;
   std::vector<int> programs;   // the programs blamed
   long long row = -1;          // the answer row, when one is concerned
   std::string text;            // one line for the user
