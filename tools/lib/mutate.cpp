@@ -190,7 +190,8 @@ bool is_word(const Token& x, const char* s) { return x.kind == TokenKind::identi
 bool opens_template(const std::vector<Token>& t, const std::vector<int>& match, std::size_t i, int& close) {
   if (i == 0) return false;
   const Token& prev = t[i - 1];
-  if (is_word(prev, "template")) {
+  if (is_word(prev, "template") || is_word(prev, "static_cast") || is_word(prev, "const_cast") ||
+      is_word(prev, "reinterpret_cast") || is_word(prev, "dynamic_cast")) {
   } else if (prev.kind != TokenKind::identifier || is_keyword(prev.text)) {
     return false;
   }

@@ -281,6 +281,17 @@ Result measure(const Options& o) {
   script::Script sc;
   if (const std::string bad = read_script(*task, res.script, sc); !bad.empty()) return fail(usage, bad);
 
+  // The source to mutate, when it is named.
+  std::string source, why;
+  if (!o.solution.empty()) {
+    res.source = fs::path(o.solution).lexically_normal().string();
+    if (!read_file(res.source, source, &why)) return fail(failed, "cannot read " + res.source + ": " + why);
+  } else if (!o.program.empty() &&
+             std::find(task->accepted.begin(), task->accepted.end(), o.program) == task->accepted.end()) {
+    return fail(usage, "--program " + o.program + ": not an accepted program of " + task->name + " (" +
+                           join_names(task->accepted) + ")");
+  }
+
   // The tests, each inside the common ground as a package's are.
   std::vector<std::string> inputs;
   std::vector<Verdict> verdicts;
@@ -330,18 +341,12 @@ Result measure(const Options& o) {
   for (double s : slowest) slowest_all = std::max(slowest_all, s);
   res.time_limit_ms = o.time_limit_ms > 0 ? o.time_limit_ms : long(std::max(1.0, std::ceil(slowest_all * 2)) * 1000);
 
-  // The source to mutate.
-  if (!o.solution.empty()) {
-    res.source = fs::path(o.solution).lexically_normal().string();
-  } else {
+  // An accepted program's source: the one named, else the fastest.
+  if (o.solution.empty()) {
     res.program = o.program.empty() ? res.reference : o.program;
-    if (std::find(task->accepted.begin(), task->accepted.end(), res.program) == task->accepted.end())
-      return fail(usage, "--program " + res.program + ": not an accepted program of " + task->name + " (" +
-                             join_names(task->accepted) + ")");
     res.source = (fs::path(sources) / "accepted" / (res.program + ".cpp")).lexically_normal().string();
+    if (!read_file(res.source, source, &why)) return fail(failed, "cannot read " + res.source + ": " + why);
   }
-  std::string source, why;
-  if (!read_file(res.source, source, &why)) return fail(failed, "cannot read " + res.source + ": " + why);
 
   // The cache, and a folder for the sources being compiled.
   Cache cache;
