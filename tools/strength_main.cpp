@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         ->transform(tk::cli::decimal(0, 86400));
     app.add_option("--shrink-seconds", shrink_seconds, "T: at most this long shrinking each input that tells one apart (default 10)")
         ->transform(tk::cli::decimal(0, 86400));
-    app.add_option("--size", o.size, "K: stress case i has size 1 + (i mod K) (default 16)")->transform(tk::cli::decimal(1, 1000000));
+    app.add_option("--size", o.size, "K: stress case i has size 1 + (i mod K) (default 30)")->transform(tk::cli::decimal(1, 1000000));
     app.add_option("--seed", o.seed, "S: stress case i has seed S + i (default 1)")->transform(tk::cli::seed());
     app.add_option("--time-limit", o.time_limit_ms, "MS: a mutant's CPU time per test (default: the slowest accepted x 2, at least 1000)")
         ->transform(tk::cli::decimal(1, 3600000));

@@ -608,8 +608,11 @@ Result measure(const Options& o) {
         if (number > 9999) return fail(failed, "no free name strength-" + task->name + "-NN.in in " + o.add_to);
       }
       t.path = path;
-      const fs::path rel = fs::weakly_canonical(path, ec).lexically_relative(fs::weakly_canonical(script_dir, ec));
-      t.file_line = "file " + (rel.empty() ? path : rel.string());
+      // Relative to the script's folder when it is below it, else the whole path.
+      const fs::path whole = fs::weakly_canonical(path, ec);
+      const fs::path rel = whole.lexically_relative(fs::weakly_canonical(script_dir, ec));
+      const bool below = !rel.empty() && rel.begin()->string() != "..";
+      t.file_line = "file " + (below ? rel.string() : whole.string());
     }
   }
   res.status = res.added.empty() ? measured : tests_missing;

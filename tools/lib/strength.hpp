@@ -46,7 +46,7 @@ struct Options {
   long long max_mutants = 0;  // 0: every mutant; else this many, spread evenly over the source
   double seconds = 60;        // the stress budget for the survivors; 0: no stress
   double shrink_seconds = 10;  // per survivor told apart
-  long long size = 16;        // stress case i: size 1 + i mod size
+  long long size = 30;        // stress case i: size 1 + i mod size
   std::uint64_t seed = 1;     // stress case i: seed + i
   long time_limit_ms = 0;     // a mutant's CPU limit per test; 0: the package's rule (slowest accepted × 2, at least 1 s)
   long memory_limit_mb = default_memory_limit_mb;
