@@ -193,7 +193,7 @@ TEST(StrengthRun, ASmallSolutionOnASmallScript) {
   o.cache = dir + "/cache";
   o.add_to = dir + "/more";
   o.jobs = 4;
-  o.seconds = 3;
+  o.seconds = 5;  // the mutants every test accepts and nothing tells apart use all of it
   o.shrink_seconds = 3;
   o.size = 4;
   o.time_limit_ms = 500;  // a mutant that never ends its loop stops soon
