@@ -28,10 +28,13 @@ inline constexpr std::int64_t ratio_num = 12321, ratio_den = 10000;
 inline constexpr std::int64_t window_half = 49;
 
 // The problem package's bounds: inputs within them whose every case gets the
-// same answer from both centre searches are answered alike by both programs,
-// the slowest in about 2 s here at t = 200: hexagon_box_scan as a judge builds
-// it (one file, -O2, where its column test is not vectorised) takes about 10 ms
-// a hexagon of radius about 450 with no centre (0.5 ms in the -O3 build). Each
+// same answer from both centre searches are answered alike by every program.
+// They are set so that a search of the whole box per hexagon is too slow: a
+// hexagon of radius about 440 with no centre costs hexagon_box_scan 76 us
+// here (about 1 ms as a judge builds it, one file at -O2), so t = 100000 of
+// them take it 7.6 s, where hexagon_window_scan, which tries a fixed window of
+// 99 x 99 points, takes 0.20 s, and a search linear in the box's side less.
+// The package accepts those and files hexagon_box_scan as too slow. Each
 // entry's text says what it bounds.
 namespace package {
 
@@ -41,7 +44,7 @@ struct Bound {
   const char* text;
 };
 
-inline constexpr std::int64_t t_min = 1, t_max = 200;
+inline constexpr std::int64_t t_min = 1, t_max = 100000;
 // Within these the box hexagon_box_scan searches is the hexagon's bounding box.
 inline constexpr std::int64_t coord_min = box_start_lo, coord_max = box_start_hi;
 

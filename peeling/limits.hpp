@@ -16,8 +16,12 @@ inline constexpr std::int64_t ordered_max_vertices = 100000000;
 
 // The problem package's bounds: inputs within them that keep to the common
 // ground (no edge between two different vertices given twice) are answered
-// alike by all four programs, the slowest in about a second here (a staircase
-// of 894 waves at n = 200000, m = 399171). Each entry's text says what it bounds.
+// alike by all four programs. All four share one cost, O((n + m) log n) or
+// less: at these bounds the slowest takes 0.17 s here (peel_waves_scan on a
+// random graph of n = 200000, m = 400000; a staircase of 448 waves takes it
+// 0.16 s), so the package accepts every program. What these bounds rule out
+// is a rescan of every edge for each vertex a wave removes, O(n m), which the
+// package's own tests file as too slow. Each entry's text says what it bounds.
 namespace package {
 
 struct Bound {

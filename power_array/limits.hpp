@@ -25,10 +25,12 @@ inline constexpr std::int64_t table_bound = value_limit + 1;
 
 // The problem package's bounds: inputs within them that keep to the common
 // ground (type codes 1 to 3, l <= r in every sum) are answered alike by both
-// programs, the slowest (power_array_direct, whose root search tries every
-// candidate in turn) in about 2.5 s here at n = 1000 and q = 2000 roots of
-// degree 2 over perfect squares. A root of degree 1 would cost it the sum of
-// the elements, so x starts at 2. Each entry's text says what it bounds.
+// programs. They are set so that only a method with O(1) queries passes: at
+// n = q = 100000 over common powers power_array_tracked takes 0.01 s and
+// power_array_direct, which rewrites every element on every power and root,
+// 18 s, so the package accepts the tracked program and files the direct one
+// as too slow. n stays within power_array_direct's tables. Each entry's text
+// says what it bounds.
 namespace package {
 
 struct Bound {
@@ -37,10 +39,10 @@ struct Bound {
   const char* text;
 };
 
-inline constexpr std::int64_t n_min = 1, n_max = 1000;
-inline constexpr std::int64_t q_min = 1, q_max = 2000;
+inline constexpr std::int64_t n_min = 1, n_max = 100000;
+inline constexpr std::int64_t q_min = 1, q_max = 100000;
 inline constexpr std::int64_t a_min = 1, a_max = value_limit;
-inline constexpr std::int64_t x_min = 2, x_max = 1000000000;
+inline constexpr std::int64_t x_min = 1, x_max = 1000000000;
 
 inline constexpr Bound bounds[] = {
     {"n_min", n_min, "elements, at least"},

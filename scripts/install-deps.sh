@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a fresh machine lacks, through apt-get, as root
 # or with sudo, saying which. Usage:
-#   install-deps.sh [--no-prompt] [build|clang|tools|test|bench|fuzz]...   (default: test)
+#   install-deps.sh [--no-prompt] [build|clang|tools|test|bench|fuzz|package]...   (default: test)
 #   --no-prompt  never ask for a password: give up where sudo would ask
 #          (the examples preset's configure installs the tools group so)
 #   build  the compiler, CMake and Ninja (the presets' generator): all that
@@ -11,6 +11,9 @@
 #   test   GoogleTest, RapidCheck, Google Benchmark and CLI11: what
 #          `cmake --workflow --preset test` needs besides the build group
 #   bench  hyperfine, GNU time, gnuplot;  fuzz  AFL++
+#   package  TeX Live and the converters the package checkers render
+#          statements with (verifyproblem's statement part, problem2pdf,
+#          problem2html, bt pdf)
 set -eu
 prompt=yes
 if [ "${1:-}" = --no-prompt ]; then
@@ -26,7 +29,9 @@ for what in "${@:-test}"; do
     test) want+=(libgtest-dev librapidcheck-dev libbenchmark-dev libcli11-dev) ;;
     bench) want+=(hyperfine time gnuplot-nox) ;;
     fuzz) want+=(afl++) ;;
-    *) echo "install-deps.sh: unknown group '$what' (build, clang, tools, test, bench or fuzz)" >&2; exit 2 ;;
+    package) want+=(texlive-luatex texlive-latex-extra texlive-fonts-recommended texlive-plain-generic texlive-science
+                    ghostscript dvisvgm pandoc tidy latexmk) ;;
+    *) echo "install-deps.sh: unknown group '$what' (build, clang, tools, test, bench, fuzz or package)" >&2; exit 2 ;;
   esac
 done
 missing=()

@@ -1,17 +1,24 @@
-// The input validator of a task's problem package, as one file a judge builds
-// with no flags: the build's amalgamation (scripts/amalgamate.py) puts
+// The input validator of a task's problem package, as one file a judge builds:
+// the build's amalgamation (scripts/amalgamate.py) puts
 // `#define PACKAGE_TASK "<task>"` at its top and inlines the task rules (the
-// models, the registry's roster and bounds, the validators) after it. It reads
-// one input on standard input and exits 42 when the package accepts it (what
-// `pp-validate <task> --strict` answers with status 0), else 43 with the
-// verdict on standard error. An input that cannot be read, or that does not
-// fit in memory, is one line on standard error and status 1, neither verdict.
-// Arguments are ignored: a judge may pass the package's validator flags.
+// models, the registry's roster and bounds, the validators) after it. The
+// rules are C++20, and g++ before 14 defaults to an older standard, so it
+// builds with the one flag the judges give every source:
+// Build: g++ -std=gnu++23 validator.cpp
+// It reads one input on standard input and exits 42 when the package accepts
+// it (what `pp-validate <task> --strict` answers with status 0), else 43 with
+// the verdict on standard error. An input that cannot be read, or that does
+// not fit in memory, is one line on standard error and status 1, neither
+// verdict. With `--constraints_file FILE` it writes, for an input it accepts,
+// one line per bound it checks, as BAPCtools' `bt constraints` reads them:
+// "<name> <name> <low met> <high met> <least> <greatest> <low> <high>". Other
+// arguments are ignored: a judge may pass the package's validator flags.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <new>
 #include <string>
 
@@ -21,8 +28,11 @@
 #error "PACKAGE_TASK names the task: the amalgamation defines it at the top of the file"
 #endif
 
-int main() {
+int main(int argc, char** argv) {
   const char* const self = "validator";
+  const char* constraints = nullptr;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--constraints_file") == 0) constraints = argv[i + 1];
   const tk::Task* task = tk::find_task_rules(PACKAGE_TASK);
   if (!task) {
     std::fprintf(stderr, "%s: no task %s\n", self, PACKAGE_TASK);
@@ -42,7 +52,19 @@ int main() {
       input.append(buf, std::size_t(got));
     }
     const tk::Verdict v = tk::classify_strict(*task, input);
-    if (v.status == tk::inside) return 42;
+    if (v.status == tk::inside) {
+      if (constraints) {
+        std::ofstream out(constraints);
+        for (const tk::BoundRead& b : task->reads(input))
+          out << b.name << ' ' << b.name << ' ' << b.low_met << ' ' << b.high_met << ' ' << b.least << ' ' << b.greatest
+              << ' ' << b.low << ' ' << b.high << '\n';
+        if (!out.flush()) {
+          std::fprintf(stderr, "%s: cannot write %s\n", self, constraints);
+          return 1;
+        }
+      }
+      return 42;
+    }
     std::fputs(tk::verdict_text(v).c_str(), stderr);
     return 43;
   } catch (const std::bad_alloc&) {

@@ -16,9 +16,13 @@ inline constexpr int offline_levels = 30;
 
 // The problem package's bounds: inputs within them that keep to the common
 // ground (every attachment under an alive vertex, every deletion of a leaf
-// that leaves at least two vertices) are answered alike by all four programs,
-// the slowest (tree_tour_rebuild, two walks per query) in about 2 s here at
-// n = q = 10000. Each entry's text says what it bounds.
+// that leaves at least two vertices) are answered alike by all four programs.
+// They are set so that only an O((n + q) log) method passes: at n = q = 200000
+// with 5 % deletions on a path, tree_tour_timeline takes 0.02 s,
+// tree_tour_offline 26 s and tree_tour_incremental more than 30 s (its
+// remeasurement after each deletion walks the whole tree; tree_tour_rebuild
+// walks it after every query), so the package accepts the companion alone and
+// files the other three as too slow. Each entry's text says what it bounds.
 namespace package {
 
 struct Bound {
@@ -27,8 +31,8 @@ struct Bound {
   const char* text;
 };
 
-inline constexpr std::int64_t n_min = 1, n_max = 10000;
-inline constexpr std::int64_t q_min = 1, q_max = 10000;
+inline constexpr std::int64_t n_min = 1, n_max = 200000;
+inline constexpr std::int64_t q_min = 1, q_max = 200000;
 
 inline constexpr Bound bounds[] = {
     {"n_min", n_min, "vertices of the initial tree, at least"},

@@ -108,3 +108,69 @@ inline Hexagon random_points(Rng& rng, std::int64_t lo, std::int64_t hi) {
 }
 
 }  // namespace gen::extra
+
+namespace gen::extra {
+
+namespace detail {
+
+// The point (x, y) under one of the eight symmetries of the integer grid.
+inline std::pair<std::int64_t, std::int64_t> symmetric(int which, std::int64_t x, std::int64_t y) {
+  if (which & 1) std::swap(x, y);
+  if (which & 2) x = -x;
+  if (which & 4) y = -y;
+  return {x, y};
+}
+
+// Moves h by the least amount that brings its bounding box inside lo..hi on
+// both axes (h fits: its box is at most hi - lo wide), then by a random
+// amount within what keeps it there.
+inline Hexagon placed(Rng& rng, Hexagon h, std::int64_t lo, std::int64_t hi) {
+  std::int64_t x0 = h.x[0], x1 = h.x[0], y0 = h.y[0], y1 = h.y[0];
+  for (int k = 1; k < 6; ++k) x0 = std::min(x0, h.x[k]), x1 = std::max(x1, h.x[k]), y0 = std::min(y0, h.y[k]), y1 = std::max(y1, h.y[k]);
+  const std::int64_t dx = rng.range(lo - x0, hi - x1);
+  const std::int64_t dy = rng.range(lo - y0, hi - y1);
+  return moved(h, dx, dy);
+}
+
+}  // namespace detail
+
+// A square gone round one and a half times, A B C D A B, about (cx, cy) at
+// radius about r, each coordinate then moved by up to `jitter`: its sides and
+// long diagonals are all the square's side, and its centre is the square's,
+// about r / 4 away from the six vertices' centroid (two of the square's
+// vertices count twice), so a search near the centroid misses it.
+inline Hexagon off_centre(Rng& rng, std::int64_t cx, std::int64_t cy, std::int64_t r, std::int64_t jitter) {
+  auto [dx, dy] = detail::direction(rng, r);
+  Hexagon h;
+  for (int k = 0; k < 6; ++k) {
+    h.x[k] = cx + dx + rng.range(-jitter, jitter);
+    h.y[k] = cy + dy + rng.range(-jitter, jitter);
+    const std::int64_t turned = -dy;
+    dy = dx, dx = turned;
+  }
+  return detail::relisted(rng, h);
+}
+
+// A triangle gone round twice, A B C A B C (long diagonals 0), whose three
+// sides have squared lengths from 130000 to 160173 = 12321 * 13: the ratio
+// test's bound exactly, so the case passes (a centre near the triangle's
+// circumcentre); or, when `over`, the third vertex moved so that the longest
+// side is just past the bound, and the case fails. Placed anywhere in lo..hi
+// under a random symmetry of the grid, listed from a random vertex.
+inline Hexagon at_threshold(Rng& rng, std::int64_t lo, std::int64_t hi, bool over) {
+  struct Triangle {
+    std::int64_t bx, by, cx, cy;
+  };
+  static const Triangle exact[] = {{-360, -20, -222, 333}, {-344, -108, -102, -387}, {-340, -120, -318, 243}};
+  static const Triangle past[] = {{-360, -20, -225, 331}, {-344, -108, -99, -388}, {-340, -120, -319, 242}};
+  const Triangle& t = (over ? past : exact)[rng.range(0, 2)];
+  const int which = int(rng.range(0, 7));
+  const auto [bx, by] = detail::symmetric(which, t.bx, t.by);
+  const auto [qx, qy] = detail::symmetric(which, t.cx, t.cy);
+  const std::int64_t px[3] = {0, bx, qx}, py[3] = {0, by, qy};
+  Hexagon h;
+  for (int k = 0; k < 6; ++k) h.x[k] = px[k % 3], h.y[k] = py[k % 3];
+  return detail::relisted(rng, detail::placed(rng, h, lo, hi));
+}
+
+}  // namespace gen::extra

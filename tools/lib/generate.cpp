@@ -294,7 +294,7 @@ std::string gen_tree_tour(const GenOptions& o, Rng& rng, std::vector<std::string
 // ---- Power array
 
 const std::vector<std::string>& power_array_shapes() {
-  static const std::vector<std::string> shapes = {"roots", "ones", "random", "mixed", "clean"};
+  static const std::vector<std::string> shapes = {"roots", "ones", "random", "limits", "mixed", "clean"};
   return shapes;
 }
 
@@ -304,24 +304,28 @@ std::string gen_power_array(const GenOptions& o, Rng& rng, std::vector<std::stri
   // within power_array_direct's tables.
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   const long long size = std::max(1LL, drawn_size(o, power_array_clean_cap));
-  static const std::vector<std::string> kinds = {"roots", "roots", "ones", "random", "small"};
+  static const std::vector<std::string> kinds = {"roots", "roots", "ones", "random", "small", "limits", "limits"};
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
   const std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
   const std::int64_t q = opt(o, "queries", mixed ? rng.range(0, 2 * size) : size);
   const std::int64_t outside = opt(o, "outside", mixed && !clean ? (rng.chance(1, 2) ? 0 : 8) : 0);
   pa::Instance in;
-  if (shape == "roots") in.elements = pa::common_powers(rng, n);
-  else if (shape == "ones") in.elements = pa::all_ones(n);
-  else if (shape == "random") in.elements = pa::random_values(rng, n, 1, pa::value_limit);
-  else in.elements = pa::random_values(rng, n, 1, 20);
-  pa::Mix mix;
-  mix.long_ranges = rng.chance(1, 3);
-  mix.edge_percent = int(opt(o, "edge", mixed && !clean ? 5 : 0));
-  // A root query with x = 1 costs the direct program a search up to every
-  // element; on large arrays it would dominate the run.
-  mix.min_root_x = n > 1000 ? 2 : 1;
+  if (shape == "limits" && n >= 1) {
+    in = gen::extra::at_limits(rng, n, q);
+  } else {
+    if (shape == "roots") in.elements = pa::common_powers(rng, n);
+    else if (shape == "ones") in.elements = pa::all_ones(n);
+    else if (shape == "random" || shape == "limits") in.elements = pa::random_values(rng, n, 1, pa::value_limit);
+    else in.elements = pa::random_values(rng, n, 1, 20);
+    pa::Mix mix;
+    mix.long_ranges = rng.chance(1, 3);
+    mix.edge_percent = int(opt(o, "edge", mixed && !clean ? 5 : 0));
+    // A root query with x = 1 costs the direct program a search up to every
+    // element; on large arrays it would dominate the run.
+    mix.min_root_x = n > 1000 ? 2 : 1;
+    if (n >= 1) in.queries = pa::queries(rng, n, q, mix);
+  }
   if (n >= 1) {
-    in.queries = pa::queries(rng, n, q, mix);
     gen::extra::step_outside(rng, in.queries, n, outside);
   } else if (given(o, "queries") && q > 0) {
     Lowered{lowered}.add(fmt("--queries %lld lowered to 0: an array of no elements has none for a query to name", (long long)q));
@@ -368,7 +372,8 @@ constexpr std::int64_t radius_cap = (box_hi - box_lo) / 2 * jitter_share / (jitt
 static_assert(radius_cap + radius_cap / jitter_share <= (box_hi - box_lo) / 2);
 
 const std::vector<std::string>& hexagon_shapes() {
-  static const std::vector<std::string> shapes = {"regular", "degenerate", "far", "random", "mixed", "clean"};
+  static const std::vector<std::string> shapes = {"regular", "degenerate", "offcentre", "threshold", "hollow",
+                                                  "far",     "random",     "mixed",     "clean"};
   return shapes;
 }
 
@@ -378,7 +383,9 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   const long long cases = opt(o, "cases", std::max(0LL, o.size));
   const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(radius_cap, std::max(1LL, 10 * o.size))));
-  static const std::vector<std::string> kinds = {"regular", "regular", "regular", "degenerate", "degenerate", "far", "random"};
+  static const std::vector<std::string> kinds = {"regular",   "regular",   "regular",   "degenerate", "degenerate",
+                                                 "offcentre", "offcentre", "threshold", "hollow",     "far",
+                                                 "random"};
   auto some_r = [&](std::int64_t most) {
     return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12));
   };
@@ -423,6 +430,27 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
           hs.push_back(alternating_exact(rng, cx, cy, std::min<std::int64_t>(r, 380), q));
         }
       }
+    } else if (shape == "offcentre") {
+      // Small ones most of the time: their centre is a few points off the
+      // centroid, within reach of both searches.
+      const std::int64_t r = rng.chance(2, 3) ? rng.range(4, 60) : rng.range(4, std::max<std::int64_t>(4, std::min(radius, radius_cap)));
+      const std::int64_t j = rng.chance(1, 2) ? 0 : rng.range(0, 1 + r / 60);
+      const std::int64_t cx = rng.range(box_lo + r + j, box_hi - r - j);
+      const std::int64_t cy = rng.range(box_lo + r + j, box_hi - r - j);
+      hs.push_back(off_centre(rng, cx, cy, r, j));
+    } else if (shape == "threshold") {
+      const bool over = rng.chance(1, 2);
+      hs.push_back(at_threshold(rng, box_lo, box_hi, over));
+    } else if (shape == "hollow") {
+      // Equal sides, equal long diagonals and no centre: the whole box is
+      // searched. At the largest radius the box is about 880 by 880.
+      const std::int64_t q = rng.range(112, 116);
+      const std::int64_t top = std::min<std::int64_t>(std::min(radius, radius_cap), (box_hi - box_lo) / 2 * 100 / q - 2);
+      const std::int64_t r = rng.range(std::max<std::int64_t>(1, top * 3 / 4), top);
+      const std::int64_t reach = r * q / 100 + 1;
+      const std::int64_t cx = rng.range(box_lo + reach, box_hi - reach);
+      const std::int64_t cy = rng.range(box_lo + reach, box_hi - reach);
+      hs.push_back(alternating_exact(rng, cx, cy, r, q));
     } else if (shape == "far") {
       // Outside the box on one or both axes: beyond its high edge, below its low one, across an
       // edge, or far out towards the programs' limit of 10^7.

@@ -73,6 +73,11 @@ std::string strict_peeling(const std::string& input);
 std::string strict_tree_tour(const std::string& input);
 std::string strict_power_array(const std::string& input);
 std::string strict_hexagon(const std::string& input);
+// What each checks of its bounds, read from an input it accepts (Task::reads).
+std::vector<BoundRead> reads_peeling(const std::string& input);
+std::vector<BoundRead> reads_tree_tour(const std::string& input);
+std::vector<BoundRead> reads_power_array(const std::string& input);
+std::vector<BoundRead> reads_hexagon(const std::string& input);
 
 Verdict classify_peeling(const Task& task, const std::string& input);
 Verdict classify_tree_tour(const Task& task, const std::string& input);

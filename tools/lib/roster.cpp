@@ -24,10 +24,16 @@ std::string well_formed(const std::string& text) {
   return parse(text, in);
 }
 
-// A program's row: its name, then what it is and how it writes.
-enum : unsigned { companion = 1, flushes = 2, as_read = 4 };
-Program row(const char* name, unsigned traits) {
-  return {name, (traits & companion) != 0, (traits & flushes) != 0, (traits & as_read) != 0};
+// A program's row: its name, then what it is, how it writes, and its place in
+// the problem package: accepted unless too_slow (right, but over the time
+// limit on the package's largest tests: filed as too slow).
+enum : unsigned { companion = 1, flushes = 2, as_read = 4, too_slow = 8 };
+struct Row {
+  Program program;
+  unsigned traits;
+};
+Row row(const char* name, unsigned traits) {
+  return {{name, (traits & companion) != 0, (traits & flushes) != 0, (traits & as_read) != 0}, traits};
 }
 
 // A room's package bounds as the registry holds them.
@@ -38,23 +44,24 @@ std::vector<Bound> bounds_of(const B (&table)[N]) {
   return out;
 }
 
-Task task(const char* name, std::vector<Program> roster, bool char_rows, std::string (*parse)(const std::string&),
+Task task(const char* name, std::vector<Row> rows, bool char_rows, std::string (*parse)(const std::string&),
           Verdict (*classify)(const Task&, const std::string&), std::vector<Bound> bounds,
-          std::string (*strict)(const std::string&)) {
+          std::string (*strict)(const std::string&), std::vector<BoundRead> (*reads)(const std::string&)) {
   Task t;
   t.name = name;
-  t.roster = std::move(roster);
+  for (const Row& r : rows) t.roster.push_back(r.program);
   t.char_rows = char_rows;
   t.parse = parse;
   t.classify = classify;
   t.bounds = std::move(bounds);
   t.strict = strict;
+  t.reads = reads;
   for (const Program& p : t.roster) t.programs.push_back(p.name);
   // Every program's tables hold its task's bounds (static_asserts in the
-  // limits headers), and the slowest answers the largest inputs within them
-  // in about two seconds on the machines the project is built on, so the
-  // package accepts every program, the companion too.
-  t.accepted = t.programs;
+  // limits headers); the headers say which are fast enough at them.
+  for (const Row& r : rows)
+    if (r.traits & too_slow) t.too_slow.push_back(r.program.name);
+    else t.accepted.push_back(r.program.name);
   return t;
 }
 
@@ -64,20 +71,20 @@ std::vector<Task> build() {
            {row("peel_waves_set", as_read), row("peel_waves_multiset", as_read), row("peel_waves_scan", as_read | flushes),
             row("peel_waves_bucket", as_read | companion)},
            false, well_formed<model::peeling::Input, model::peeling::parse>, classify_peeling,
-           bounds_of(peeling::package::bounds), strict_peeling),
+           bounds_of(peeling::package::bounds), strict_peeling, reads_peeling),
       task("tree_tour",
-           {row("tree_tour_rebuild", as_read), row("tree_tour_incremental", as_read), row("tree_tour_offline", as_read),
-            row("tree_tour_timeline", as_read | companion)},
+           {row("tree_tour_rebuild", as_read | too_slow), row("tree_tour_incremental", as_read | too_slow),
+            row("tree_tour_offline", as_read | too_slow), row("tree_tour_timeline", as_read | companion)},
            false, well_formed<model::tree_tour::Input, model::tree_tour::parse>, classify_tree_tour,
-           bounds_of(tree_tour::package::bounds), strict_tree_tour),
-      task("power_array", {row("power_array_direct", as_read), row("power_array_tracked", as_read | flushes)}, false,
+           bounds_of(tree_tour::package::bounds), strict_tree_tour, reads_tree_tour),
+      task("power_array", {row("power_array_direct", as_read | too_slow), row("power_array_tracked", as_read | flushes)}, false,
            well_formed<model::power_array::Input, model::power_array::parse>, classify_power_array,
-           bounds_of(power_array::package::bounds), strict_power_array),
+           bounds_of(power_array::package::bounds), strict_power_array, reads_power_array),
       // Both hexagon programs read every case before they write the one line
       // of answers, and flush it.
-      task("hexagon", {row("hexagon_box_scan", flushes), row("hexagon_window_scan", flushes)}, true,
+      task("hexagon", {row("hexagon_box_scan", flushes | too_slow), row("hexagon_window_scan", flushes)}, true,
            well_formed<model::hexagon::Input, model::hexagon::parse>, classify_hexagon,
-           bounds_of(hexagon::package::bounds), strict_hexagon),
+           bounds_of(hexagon::package::bounds), strict_hexagon, reads_hexagon),
   };
 }
 

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -65,6 +66,23 @@ struct Bound {
   std::string text;
 };
 
+// What one valid input reads of one checked range low..high: the least and
+// the greatest value met, and whether each end was met. The package's
+// validator writes these for the format's check that the tests reach every
+// bound ("n" 1..200000, least 3, greatest 200000, the upper end met).
+struct BoundRead {
+  std::string name;
+  long long low = 0, high = 0;
+  long long least = 0, greatest = 0;
+  bool seen = false, low_met = false, high_met = false;
+  void see(long long v) {
+    least = seen ? std::min(least, v) : v;
+    greatest = seen ? std::max(greatest, v) : v;
+    seen = true;
+    low_met |= v == low, high_met |= v == high;
+  }
+};
+
 // The registry: one entry per task holds everything said about it once. A new
 // program is a row in `roster` and its rules in the task's classify; a new task
 // is one more entry with its model, validator, shrinker and generator.
@@ -85,14 +103,19 @@ struct Task {
   std::vector<std::string> programs;
   // The problem package: its bounds (the room's limits header), the programs
   // it accepts (roster order, companions too: every program whose tables hold
-  // the bounds and that answers within them in a few seconds), and the
+  // the bounds and that answers within them well inside the time limit), those
+  // it files as too slow (their answers are right, but they go over the time
+  // limit on its largest tests: every program is one or the other), and the
   // package's own rules over a well-formed input: "" when it is laid out
   // exactly as the model's writer writes it, within the bounds and the rules
   // the statement adds to the common ground, else the first point that breaks
   // them ("byte 7 (line 2, column 3): a leading zero").
   std::vector<Bound> bounds;
-  std::vector<std::string> accepted;
+  std::vector<std::string> accepted, too_slow;
   std::string (*strict)(const std::string& input) = nullptr;
+  // Over an input the strict rules accept: every bound they check, with what
+  // the input reads of it, in the order of the statement.
+  std::vector<BoundRead> (*reads)(const std::string& input) = nullptr;
 };
 
 const std::vector<Task>& tasks();

@@ -238,4 +238,16 @@ std::string strict_hexagon(const std::string& input) {
   return "";
 }
 
+std::vector<BoundRead> reads_hexagon(const std::string& input) {
+  namespace pk = hexagon::package;
+  model::hexagon::Input in;
+  model::hexagon::parse(input, in);
+  std::vector<BoundRead> r = {{"t", pk::t_min, pk::t_max}, {"x", pk::coord_min, pk::coord_max},
+                              {"y", pk::coord_min, pk::coord_max}};
+  r[0].see(in.t);
+  for (const model::hexagon::Case& c : in.cases)
+    for (int k = 0; k < 6; ++k) r[1].see(c.x[k]), r[2].see(c.y[k]);
+  return r;
+}
+
 }  // namespace tk

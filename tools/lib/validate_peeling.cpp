@@ -202,4 +202,19 @@ std::string strict_peeling(const std::string& input) {
   return "";
 }
 
+std::vector<BoundRead> reads_peeling(const std::string& input) {
+  namespace pk = peeling::package;
+  model::peeling::Input in;
+  model::peeling::parse(input, in);
+  // The sums are as small as one test case can make them.
+  std::vector<BoundRead> r = {{"t", pk::t_min, pk::t_max},       {"n", pk::n_min, pk::n_max},
+                              {"m", pk::m_min, pk::m_max},       {"sum_n", pk::n_min, pk::sum_n_max},
+                              {"sum_m", pk::m_min, pk::sum_m_max}};
+  r[0].see(in.t);
+  long long sum_n = 0, sum_m = 0;
+  for (const model::peeling::Case& c : in.cases) r[1].see(c.n), r[2].see(c.m), sum_n += c.n, sum_m += c.m;
+  r[3].see(sum_n), r[4].see(sum_m);
+  return r;
+}
+
 }  // namespace tk

@@ -175,4 +175,17 @@ std::string strict_power_array(const std::string& input) {
   return "";
 }
 
+std::vector<BoundRead> reads_power_array(const std::string& input) {
+  namespace pk = power_array::package;
+  model::power_array::Input in;
+  model::power_array::parse(input, in);
+  std::vector<BoundRead> r = {{"n", pk::n_min, pk::n_max}, {"a_i", pk::a_min, pk::a_max}, {"q", pk::q_min, pk::q_max},
+                              {"x", pk::x_min, pk::x_max}};
+  r[0].see(in.n), r[2].see(in.q);
+  for (std::int64_t a : in.elements) r[1].see(a);
+  for (const model::power_array::Query& z : in.queries)
+    if (model::power_array::arguments(z.t) == 1) r[3].see(z.a);
+  return r;
+}
+
 }  // namespace tk

@@ -226,4 +226,13 @@ std::string strict_tree_tour(const std::string& input) {
   return "";
 }
 
+std::vector<BoundRead> reads_tree_tour(const std::string& input) {
+  namespace pk = tree_tour::package;
+  model::tree_tour::Input in;
+  model::tree_tour::parse(input, in);
+  std::vector<BoundRead> r = {{"n", pk::n_min, pk::n_max}, {"q", pk::q_min, pk::q_max}};
+  r[0].see(in.n), r[1].see(in.q);
+  return r;
+}
+
 }  // namespace tk
