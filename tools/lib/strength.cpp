@@ -411,7 +411,7 @@ Result measure(const Options& o) {
   std::vector<std::string> binaries(count);
   std::atomic<std::size_t> judged{0};
   const auto phase = clock_type::now();
-  say(task->name + ": " + std::to_string(count) + " mutants of " + base_name(res.source) + " to compile and judge on " +
+  say(task->name + ": " + count_of((long long)count, "mutant") + " of " + base_name(res.source) + " to compile and judge on " +
       count_of((long long)std::count_if(res.tests.begin(), res.tests.end(), [](const TestInfo& t) { return t.used; }),
                "test") + ", " + std::to_string(o.jobs) + " at a time");
   std::string problem = parallel(
@@ -653,7 +653,7 @@ std::string render(const Result& r, std::size_t width) {
   long long used = 0;
   for (const TestInfo& t : r.tests) used += t.used;
   out += tool_name("strength") + " " + r.task + ": " + r.script + " (" + count_of(used, "test") + "), " +
-         std::to_string(r.mutants.size()) + " mutants of " + r.source +
+         count_of((long long)r.mutants.size(), "mutant") + " of " + r.source +
          (r.mutants.size() < r.total_mutants ? " (an even sample of its " + std::to_string(r.total_mutants) + ")" : "") +
          model::fmt(", %.0f s\n", r.seconds);
   out += cli::wrap("  ", figure_text(r), width, 4);
