@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
         "comments, literals, preprocessor lines or messages. They are compiled as a judge compiles (g++ -g\n"
         "-O2 -std=gnu++23), -j at a time, through a cache (--cache), and each is judged on the script's\n"
         "tests as a submission: its tokens against the reference's answer, under a CPU limit (the slowest\n"
-        "accepted program's time x 2, at least 1 s) and a memory limit, up to its first test not accepted.\n"
+        "time of the accepted programs and of the source itself on a test, x 2, at least 1 s) and a memory\n"
+        "limit, up to its first test not accepted.\n"
         "Every mutant all tests accept is then run against the reference on generated inputs inside the\n"
         "package's bounds for --seconds: one told apart is shrunk, and its input is written into --add-to\n"
         "as a new file with the script's 'file' line to add; one never told apart is likely equivalent.\n"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
         ->transform(tk::cli::decimal(0, 86400));
     app.add_option("--size", o.size, "K: stress case i has size 1 + (i mod K) (default 30)")->transform(tk::cli::decimal(1, 1000000));
     app.add_option("--seed", o.seed, "S: stress case i has seed S + i (default 1)")->transform(tk::cli::seed());
-    app.add_option("--time-limit", o.time_limit_ms, "MS: a mutant's CPU time per test (default: the slowest accepted x 2, at least 1000)")
+    app.add_option("--time-limit", o.time_limit_ms, "MS: a mutant's CPU time per test (default: the slowest accepted or source run x 2, at least 1000)")
         ->transform(tk::cli::decimal(1, 3600000));
     app.add_option("--memory-limit", o.memory_limit_mb, "MIB: a mutant's peak resident memory (default 1024; 0: none)")
         ->transform(tk::cli::decimal(0, 1048576));

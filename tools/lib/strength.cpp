@@ -369,6 +369,27 @@ Result measure(const Options& o) {
     }
   } cleanup{cache.work};
 
+  // The source itself, compiled as a judge compiles it (slower, it may be, than the build's
+  // programs), must pass every test; its own times count towards the limit too.
+  {
+    const Cache::Built b = cache.build(source);
+    if (!b.ok) return fail(failed, "cannot compile " + res.source + ": " + b.error);
+    JudgeOptions generous;
+    generous.time_limit_ms = std::max(res.time_limit_ms, 60000L);
+    generous.memory_limit_mb = o.memory_limit_mb;
+    double own = 0;
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+      if (!res.tests[k].used) continue;
+      if (interrupted()) return res.interrupted = true, fail(interrupt_status(), "interrupted");
+      const RunResult r = run({b.binary}, inputs[k], solution_limits(generous));
+      const Outcome got = judge_run(r, answers[k]);
+      if (got != Outcome::ok)
+        return fail(failed, res.source + " itself gets " + outcome_name(got) + " on " + res.tests[k].where +
+                                ": its mutants cannot be measured against it");
+      own = std::max(own, r.cpu_seconds);
+    }
+    if (o.time_limit_ms == 0) res.time_limit_ms = std::max(res.time_limit_ms, long(std::ceil(own * 2)) * 1000);
+  }
   JudgeOptions limits;
   limits.time_limit_ms = res.time_limit_ms;
   limits.memory_limit_mb = o.memory_limit_mb;
@@ -384,16 +405,6 @@ Result measure(const Options& o) {
     }
     return false;
   };
-  {
-    const Cache::Built b = cache.build(source);
-    if (!b.ok) return fail(failed, "cannot compile " + res.source + ": " + b.error);
-    int test = -1;
-    Outcome got = Outcome::ok;
-    if (interrupted()) return res.interrupted = true, fail(interrupt_status(), "interrupted");
-    if (first_failure(b.binary, test, got))
-      return fail(failed, res.source + " itself gets " + outcome_name(got) + " on " + res.tests[std::size_t(test)].where +
-                              ": its mutants cannot be measured against it");
-  }
 
   // The mutants, compiled and judged in parallel, each up to its first test not accepted.
   const std::vector<mutate::Mutant> every = mutate::mutants(source);
