@@ -113,6 +113,45 @@ TEST(Gen, DefaultIsInside) {
   EXPECT_GT(outside, 0);
 }
 
+// With --strict every shape that can keep to the package draws only inputs
+// its validator accepts, at every size, the largest beyond the bounds (they
+// are kept to, not discarded); a shape or option that cannot is refused.
+TEST(Gen, StrictDrawsOnlyWhatThePackageAccepts) {
+  for (const tk::Task& task : tk::tasks())
+    for (const std::string& shape : task.gen.shapes) {
+      tk::GenOptions o;
+      if (tk::parse_gen_args({task.name, "--strict", "--shape", shape}, o) != "") continue;
+      for (long long size : {1, 2, 8, 300})
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+          ASSERT_EQ(tk::parse_gen_args({task.name, "--strict", "--shape", shape, "--seed", std::to_string(seed), "--size",
+                                        std::to_string(size)}, o), "");
+          const tk::Verdict v = tk::classify_strict(task, tk::generate(o));
+          EXPECT_EQ(v.status, tk::inside) << tk::gen_args(o) << ": " << v.first;
+        }
+    }
+  // Past every bound: the counts are drawn within them.
+  for (const auto& [task, shape] : std::vector<std::pair<std::string, std::string>>{
+           {"peeling", "clean"}, {"tree_tour", "clean"}, {"power_array", "clean"}, {"hexagon", "regular"}}) {
+    tk::GenOptions o;
+    ASSERT_EQ(tk::parse_gen_args({task, "--strict", "--shape", shape, "--size", "400000"}, o), "");
+    const tk::Verdict v = tk::classify_strict(*tk::find_task(task), tk::generate(o));
+    EXPECT_EQ(v.status, tk::inside) << tk::gen_args(o) << ": " << v.first;
+  }
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"peeling", "--strict", "--shape", "multigraph"},
+           {"peeling", "--strict", "--shape", "mixed"},
+           {"hexagon", "--strict", "--shape", "far"},
+           {"peeling", "--strict", "--bad", "5"},
+           {"peeling", "--strict", "--n", "200001"},
+           {"tree_tour", "--strict", "--outside", "5"},
+           {"power_array", "--strict", "--queries", "100001"},
+           {"hexagon", "--strict", "--cases", "100001"}}) {
+    const harness::Result r = tools_test::tool("gen", args);
+    EXPECT_EQ(r.status, 3) << args[0] << " " << args.back();
+    EXPECT_NE(r.err.find("--strict"), std::string::npos) << r.err;
+  }
+}
+
 TEST(Gen, TaskOptionsAreHonoured) {
   // One test case of n = 6 and m = 4, exactly as asked.
   const std::string peel = tools_test::tool("gen", {"peeling", "--shape", "random", "--cases", "1", "--n", "6", "--m", "4"}).out;

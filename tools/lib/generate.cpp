@@ -75,6 +75,22 @@ struct Lowered {
   }
 };
 
+// With --strict: "" or why the request cannot keep inside the package (a
+// shape that leaves it, an option past its bounds).
+std::string strict_refusal(const GenOptions& o, std::initializer_list<const char*> leaving,
+                           std::initializer_list<std::pair<const char*, long long>> caps) {
+  if (!o.strict) return "";
+  for (const char* s : leaving)
+    if (o.shape == s) return fmt("--shape %s with --strict: that shape leaves the package's rules", s);
+  for (const auto& [name, cap] : caps)
+    if (opt(o, name, -1) > cap)
+      return fmt("--%s %lld with --strict: the package's bound is %lld", name, opt(o, name, -1), cap);
+  return "";
+}
+
+// Within lo..hi.
+long long clamped(long long v, long long lo, long long hi) { return std::max(lo, std::min(v, hi)); }
+
 template <class T>
 const T& pick(Rng& rng, const std::vector<T>& v) {
   return v[std::size_t(rng.range(0, std::int64_t(v.size()) - 1))];
@@ -121,7 +137,7 @@ std::string gen_peeling(const GenOptions& o, Rng& rng, std::vector<std::string>*
   namespace pe = gen::peeling;
   // clean: the mix without repeated edges, within peel_waves_scan's table.
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
-  const long long cases = opt(o, "cases", mixed ? 3 : 1);
+  const long long cases_asked = opt(o, "cases", mixed ? 3 : 1);
   const long long size = std::max(1LL, drawn_size(o, peeling_clean_cap));
   static const std::vector<std::string> all_kinds = drawn_shapes(peeling_shapes());
   static const std::vector<std::string> simple_kinds = [] {
@@ -130,15 +146,23 @@ std::string gen_peeling(const GenOptions& o, Rng& rng, std::vector<std::string>*
     return k;
   }();
   const std::vector<std::string>& kinds = clean ? simple_kinds : all_kinds;
+  namespace pk = peeling::package;
+  // With --strict the counts keep within the package's bounds, the sums too:
+  // each test case leaves room for the least of those after it.
+  const long long cases = o.strict ? clamped(cases_asked, pk::t_min, pk::t_max) : cases_asked;
+  long long n_room = pk::sum_n_max, m_room = pk::sum_m_max;
   Lowered low{lowered};
   std::vector<pe::Graph> gs;
   for (long long c = 0; c < cases; ++c) {
     const std::string shape = mixed ? pick(rng, kinds) : o.shape;
-    const std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
-    const std::int64_t m = opt(o, "m", mixed ? rng.range(0, 3 * n) : 2 * n);
+    std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
+    if (o.strict) n = clamped(n, pk::n_min, std::min<long long>(pk::n_max, n_room - (cases - c - 1) * pk::n_min));
+    std::int64_t m = opt(o, "m", mixed ? rng.range(0, 3 * n) : 2 * n);
+    if (o.strict) m = clamped(m, pk::m_min, std::min<long long>(pk::m_max, m_room));
     // The shapes whose structure decides their edges keep within --m when it
-    // is given; without it they give what the structure gives.
-    const std::int64_t most = given(o, "m") ? m : no_limit;
+    // is given (and within the package's bounds with --strict); without it
+    // they give what the structure gives.
+    const std::int64_t most = given(o, "m") || o.strict ? m : no_limit;
     pe::Graph g;
     if (shape == "random") {
       g = pe::random_graph(rng, n, m);
@@ -190,6 +214,7 @@ std::string gen_peeling(const GenOptions& o, Rng& rng, std::vector<std::string>*
               (shape == "random" ? ", as many as a simple graph on its vertices holds"
                : shape == "multigraph" || shape == "loops" ? ", as many as its vertices hold"
                                                              : ", as many as the shape gives"));
+    n_room -= g.n, m_room -= std::int64_t(g.edges.size());
     gs.push_back(g);
   }
   // An edge count beyond 32 bits, written instead of the case's own.
@@ -238,10 +263,12 @@ std::string gen_tree_tour(const GenOptions& o, Rng& rng, std::vector<std::string
   const long long size = std::max(1LL, drawn_size(o, tree_tour_clean_cap));
   static const std::vector<std::string> kinds = drawn_shapes(tree_tour_shapes());
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
-  const auto n = std::int32_t(opt(o, "n", mixed ? rng.range(1, size) : size));
-  const auto q = std::int32_t(opt(o, "queries", mixed ? rng.range(0, 2 * size) : size));
+  namespace pk = tree_tour::package;
+  auto n = std::int32_t(opt(o, "n", mixed ? rng.range(1, size) : size));
+  auto q = std::int32_t(opt(o, "queries", mixed ? rng.range(0, 2 * size) : size));
+  if (o.strict) n = std::int32_t(clamped(n, pk::n_min, pk::n_max)), q = std::int32_t(clamped(q, pk::q_min, pk::q_max));
   const std::int64_t deletes = opt(o, "deletes", 30);
-  const std::int64_t outside = opt(o, "outside", mixed && !clean ? (rng.chance(1, 2) ? 0 : 8) : 0);
+  const std::int64_t outside = o.strict ? 0 : opt(o, "outside", mixed && !clean ? (rng.chance(1, 2) ? 0 : 8) : 0);
   tt::Instance in;
   if (shape == "random") in.tree = tt::shuffled(rng, tt::recursive_tree(rng, n));
   else if (shape == "path") in.tree = tt::path(n);
@@ -306,9 +333,11 @@ std::string gen_power_array(const GenOptions& o, Rng& rng, std::vector<std::stri
   const long long size = std::max(1LL, drawn_size(o, power_array_clean_cap));
   static const std::vector<std::string> kinds = {"roots", "roots", "ones", "random", "small", "limits", "limits"};
   const std::string shape = mixed ? pick(rng, kinds) : o.shape;
-  const std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
-  const std::int64_t q = opt(o, "queries", mixed ? rng.range(0, 2 * size) : size);
-  const std::int64_t outside = opt(o, "outside", mixed && !clean ? (rng.chance(1, 2) ? 0 : 8) : 0);
+  namespace pk = power_array::package;
+  std::int64_t n = opt(o, "n", mixed ? rng.range(1, size) : size);
+  std::int64_t q = opt(o, "queries", mixed ? rng.range(0, 2 * size) : size);
+  if (o.strict) n = clamped(n, pk::n_min, pk::n_max), q = clamped(q, pk::q_min, pk::q_max);
+  const std::int64_t outside = o.strict ? 0 : opt(o, "outside", mixed && !clean ? (rng.chance(1, 2) ? 0 : 8) : 0);
   pa::Instance in;
   if (shape == "limits" && n >= 1) {
     in = gen::extra::at_limits(rng, n, q);
@@ -319,7 +348,7 @@ std::string gen_power_array(const GenOptions& o, Rng& rng, std::vector<std::stri
     else in.elements = pa::random_values(rng, n, 1, 20);
     pa::Mix mix;
     mix.long_ranges = rng.chance(1, 3);
-    mix.edge_percent = int(opt(o, "edge", mixed && !clean ? 5 : 0));
+    mix.edge_percent = o.strict ? 0 : int(opt(o, "edge", mixed && !clean ? 5 : 0));
     // A root query with x = 1 costs the direct program a search up to every
     // element; on large arrays it would dominate the run.
     mix.min_root_x = n > 1000 ? 2 : 1;
@@ -381,11 +410,13 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
   using namespace gen::extra;
   // clean: the mix, each case drawn again until both searches agree on it.
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
-  const long long cases = opt(o, "cases", std::max(0LL, o.size));
+  namespace pk = hexagon::package;
+  const long long cases_asked = opt(o, "cases", std::max(0LL, o.size));
+  const long long cases = o.strict ? clamped(cases_asked, pk::t_min, pk::t_max) : cases_asked;
   const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(radius_cap, std::max(1LL, 10 * o.size))));
+  // hollow is left out: a whole box per case is for the largest tests.
   static const std::vector<std::string> kinds = {"regular",   "regular",   "regular",   "degenerate", "degenerate",
-                                                 "offcentre", "offcentre", "threshold", "hollow",     "far",
-                                                 "random"};
+                                                 "offcentre", "offcentre", "threshold", "far",        "random"};
   auto some_r = [&](std::int64_t most) {
     return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12));
   };
@@ -400,7 +431,8 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
   };
   std::vector<gen::Hexagon> hs;
   for (long long c = 0; c < cases; ++c) {
-    const std::string shape = mixed ? pick(rng, kinds) : o.shape;
+    std::string shape = mixed ? pick(rng, kinds) : o.shape;
+    if (o.strict && shape == "far") shape = "regular";  // the package's coordinates are the box's
     if (shape == "regular") {
       const std::int64_t r = some_r(std::min<std::int64_t>(radius, radius_cap));
       const std::int64_t j = rng.range(0, r / jitter_share);
@@ -431,9 +463,9 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
         }
       }
     } else if (shape == "offcentre") {
-      // Small ones most of the time: their centre is a few points off the
-      // centroid, within reach of both searches.
-      const std::int64_t r = rng.chance(2, 3) ? rng.range(4, 60) : rng.range(4, std::max<std::int64_t>(4, std::min(radius, radius_cap)));
+      // Small ones most of the time; up to a radius of 170 the centre is
+      // within reach of both searches (at most about 40 off the centroid).
+      const std::int64_t r = rng.chance(2, 3) ? rng.range(4, 60) : rng.range(4, std::max<std::int64_t>(4, std::min<std::int64_t>(radius, 170)));
       const std::int64_t j = rng.chance(1, 2) ? 0 : rng.range(0, 1 + r / 60);
       const std::int64_t cx = rng.range(box_lo + r + j, box_hi - r - j);
       const std::int64_t cy = rng.range(box_lo + r + j, box_hi - r - j);
@@ -474,7 +506,13 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
       const std::int64_t lo = rng.chance(1, 2) ? box_lo : rng.range(box_lo, box_hi - 20);
       hs.push_back(random_points(rng, lo, lo == box_lo ? box_hi : lo + 20));
     }
-    if (clean && !hexagon_case_agrees(gen::to_model(hs.back()))) hs.pop_back(), --c;
+    // Drawn again: a case the searches answer otherwise, or, with --strict,
+    // one with a vertex outside the package's coordinates.
+    const gen::Hexagon& h = hs.back();
+    bool inside = true;
+    for (int k = 0; k < 6; ++k)
+      inside = inside && std::min(h.x[k], h.y[k]) >= pk::coord_min && std::max(h.x[k], h.y[k]) <= pk::coord_max;
+    if (((clean || o.strict) && !hexagon_case_agrees(gen::to_model(h))) || (o.strict && !inside)) hs.pop_back(), --c;
   }
   if (rng.chance(o.bad, 100)) {
     if (hs.empty() || rng.chance(1, 2)) return model::hexagon::write({-rng.range(1, 3), {}});
@@ -501,6 +539,12 @@ const Generator& peeling_generator() {
         const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
         const long double n = opt(o, "n", drawn_size(o, peeling_clean_cap));
         const long double m = opt(o, "m", (mixed ? 3 : 2) * n);
+        if (const std::string why = strict_refusal(o, {"mixed", "multigraph"},
+                                                   {{"cases", peeling::package::t_max},
+                                                    {"n", peeling::package::n_max},
+                                                    {"m", peeling::package::m_max}});
+            !why.empty())
+          return why;
         if (clean && n > peeling::scan_max_vertices)
           return fmt("--n %.0Lf: a clean input keeps to peel_waves_scan's table of %lld vertices per test case "
                      "(give a smaller --n, or another --shape)",
@@ -528,6 +572,12 @@ const Generator& tree_tour_generator() {
         const bool mixed = o.shape == "clean" || o.shape == "mixed";
         const long long size = drawn_size(o, tree_tour_clean_cap);
         const long double n = opt(o, "n", size), q = opt(o, "queries", (mixed ? 2 : 1) * size);
+        if (const std::string why = strict_refusal(o, {"mixed"},
+                                                   {{"n", tree_tour::package::n_max},
+                                                    {"queries", tree_tour::package::q_max},
+                                                    {"outside", 0}});
+            !why.empty())
+          return why;
         if (o.shape == "clean" && n + q > tree_tour::offline_max_vertices)
           return fmt("--n %.0Lf with --queries %.0Lf: a clean input keeps to tree_tour_offline's tables of %lld "
                      "vertices, initial and attached (give a smaller --n or --queries, or another --shape)",
@@ -554,6 +604,13 @@ const Generator& power_array_generator() {
         const bool mixed = o.shape == "clean" || o.shape == "mixed";
         const long long size = drawn_size(o, power_array_clean_cap);
         const long double n = opt(o, "n", size), q = opt(o, "queries", (mixed ? 2 : 1) * size);
+        if (const std::string why = strict_refusal(o, {"mixed"},
+                                                   {{"n", power_array::package::n_max},
+                                                    {"queries", power_array::package::q_max},
+                                                    {"outside", 0},
+                                                    {"edge", 0}});
+            !why.empty())
+          return why;
         if (o.shape == "clean" && n > power_array::direct_max_elements)
           return fmt("--n %.0Lf: a clean input keeps to power_array_direct's tables of %lld elements "
                      "(give a smaller --n, or another --shape)",
@@ -572,7 +629,11 @@ const Generator& hexagon_generator() {
       hexagon_shapes(),
       {{"cases", 0, 1000000, "cases"}, {"radius", 1, radius_cap, "largest circumradius"}},
       "    hexagon --cases C, --radius R (largest circumradius)\n",
-      [](const GenOptions& o) { return too_large(1 + 12 * (long double)opt(o, "cases", o.size)); },
+      [](const GenOptions& o) {
+        if (const std::string why = strict_refusal(o, {"mixed", "far"}, {{"cases", hexagon::package::t_max}}); !why.empty())
+          return why;
+        return too_large(1 + 12 * (long double)opt(o, "cases", o.size));
+      },
       [](const GenOptions& o, std::vector<std::string>* lowered) {
         Rng rng(o.seed);
         return gen_hexagon(o, rng, lowered);

@@ -81,6 +81,9 @@ void add_gen_options(CLI::App& app, GenOptions& o, GenFlags& flags, bool with_ta
   app.add_option("--shape", o.shape, "the shape (default " + o.shape + "; the shapes per task below)")->check(value());
   app.add_option("--bad", o.bad, "percent chance of one planted point the programs reject (default " + std::to_string(o.bad) + ")")
       ->transform(decimal(0, 100));
+  app.add_flag("--strict", o.strict,
+               "draw only inputs the problem package accepts (pp-validate --strict): within its bounds and rules; "
+               "the shape defaults to clean");
   flags.extra.clear();
   const std::vector<Shared>& shared = shared_options();
   for (const Shared& r : shared) flags.extra.push_back({r.name, -1});
@@ -95,6 +98,12 @@ std::string finish_gen_options(const CLI::App& app, GenOptions& o, const GenFlag
   const Task* task = find_task(o.task);
   if (!task) return "unknown task '" + o.task + "' (" + task_names() + ")";
   const Generator& g = task->gen;
+  if (o.strict) {
+    if (app.get_option("--shape")->count() == 0) o.shape = "clean";
+    if (app.get_option("--bad")->count() > 0 && o.bad > 0)
+      return "--bad with --strict: a planted point is outside the package, and --strict draws only inside it";
+    o.bad = 0;
+  }
   if (std::find(g.shapes.begin(), g.shapes.end(), o.shape) == g.shapes.end()) {
     std::string list;
     for (const std::string& sh : g.shapes) list += (list.empty() ? "" : ", ") + sh;
@@ -124,6 +133,7 @@ std::string finish_gen_options(const CLI::App& app, GenOptions& o, const GenFlag
 std::string gen_args(const GenOptions& o) {
   std::string s = o.task + fmt(" --seed %llu --size %lld --shape ", (unsigned long long)o.seed, o.size) + o.shape;
   if (o.bad > 0) s += fmt(" --bad %lld", o.bad);
+  if (o.strict) s += " --strict";
   for (const auto& [k, v] : o.extra) s += fmt(" --%s %lld", k.c_str(), v);
   return s;
 }

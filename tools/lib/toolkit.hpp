@@ -175,6 +175,10 @@ struct GenOptions {
   long long size = 10;
   std::string shape = "clean";  // every program accepts the input and must agree
   long long bad = 0;  // percent of inputs that get one point the programs reject
+  // Only inputs the problem package's validator accepts: every count, size
+  // and value drawn within the package's bounds and rules (a shape that
+  // cannot keep to them is refused).
+  bool strict = false;
   // Task options given as --name value (cases, n, m, queries, deletes,
   // outside, radius); -1 when not given.
   std::vector<std::pair<std::string, long long>> extra;

@@ -3,6 +3,7 @@
 // Every element is a common root raised to one exponent `cur`: a root of x is
 // allowed exactly when x divides cur, a power when the largest root raised to
 // cur * x stays within 100000; sums come from prefix sums per exponent.
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -25,23 +26,27 @@ ll capped_power(ll b, ll e) {
   return p;
 }
 
-// The largest e such that a is a perfect e-th power (a >= 2).
-ll max_exponent(ll a) {
-  for (ll e = 16; e >= 2; --e) {
-    ll lo = 1, hi = 317;
-    while (lo < hi) {
-      const ll mid = (lo + hi + 1) / 2;
-      if (capped_power(mid, e) <= a) lo = mid;
-      else hi = mid - 1;
-    }
-    if (capped_power(lo, e) == a) return e;
-  }
-  return 1;
+// exponent[v]: the largest e such that v is a perfect e-th power (v >= 2).
+std::vector<ll> exponent(limit + 1, 1);
+
+void find_exponents() {
+  for (ll b = 2; b * b <= limit; ++b)
+    for (ll p = b * b, e = 2; p <= limit; p *= b, ++e)
+      if (e > exponent[p]) exponent[p] = e;
+}
+
+// The e-th root of a, which has one.
+ll root_of(ll a, ll e) {
+  ll r = ll(std::pow(double(a), 1.0 / double(e)) + 0.5);
+  while (capped_power(r, e) > a) --r;
+  while (capped_power(r + 1, e) <= a) ++r;
+  return r;
 }
 
 ll gcd(ll a, ll b) { return b == 0 ? a : gcd(b, a % b); }
 
 int main() {
+  find_exponents();
   ll n;
   if (std::scanf("%lld", &n) != 1) return 0;
   std::vector<ll> a(n);
@@ -49,9 +54,9 @@ int main() {
   for (ll& v : a) {
     std::scanf("%lld", &v);
 #ifdef SLIP_ONES_BLOCK_ROOTS
-    g = gcd(g, v == 1 ? 1 : max_exponent(v));  // the slip: 1 counted as a first power only
+    g = gcd(g, exponent[v]);  // the slip: 1 counted as a first power only
 #else
-    if (v > 1) g = gcd(g, max_exponent(v));
+    if (v > 1) g = gcd(g, exponent[v]);
 #endif
   }
   const bool ones = g == 0;
@@ -60,10 +65,8 @@ int main() {
   std::vector<ll> root(n);
   ll top = 1;
   for (ll i = 0; i < n; ++i) {
-    ll r = 1;
-    while (capped_power(r + 1, g) <= a[i]) ++r;
-    root[i] = r;
-    if (r > top) top = r;
+    root[i] = root_of(a[i], g);
+    if (root[i] > top) top = root[i];
   }
   std::vector<std::vector<sum_t>> pre(1);
   for (ll e = 1; capped_power(top, e) <= limit && e <= 17; ++e) {
