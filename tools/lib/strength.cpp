@@ -483,8 +483,12 @@ Result measure(const Options& o) {
     g.size = 1 + i % o.size;
     g.shape = "clean";
     g.bad = 0;
+    // Drawn within the package's bounds where the generator can keep to them for this request.
+    g.strict = true;
+    if (task->gen.check && !task->gen.check(g).empty()) g.strict = false;
     return g;
   };
+  res.strict_generator = case_options(0).strict;
   if (!survivors.empty() && o.seconds > 0) {
     std::mutex m;
     std::vector<char> alive(count, 0);
@@ -508,6 +512,7 @@ Result measure(const Options& o) {
             const GenOptions g = case_options(i);
             const std::string input = generate(g);
             ++drawn;
+            // Checked all the same: a request the generator cannot keep strict is drawn without.
             const Verdict v = classify_strict(*task, input);
             std::string answer;
             if (!answer_of(input, v, answer)) {
@@ -680,9 +685,10 @@ std::string render(const Result& r, std::size_t width) {
   const long long stressed = r.count(Status::told_apart) + r.count(Status::likely_equivalent);
   if (stressed > 0)
     out += cli::wrap("  ", "stress: " + count_of(r.stress_cases, "generated input") + " (shape clean, seeds from the first), " +
-                               (r.strict_generator ? std::string("drawn within the package's bounds")
-                                                   : "each checked by the package's strict validator: " +
-                                                         std::to_string(r.stress_refused) + " refused and skipped"),
+                               (r.strict_generator ? "drawn within the package's bounds (pp-gen --strict), "
+                                                   : std::string("the generator does not keep to the package's bounds, ")) +
+                               "each checked by the package's strict rules: " + std::to_string(r.stress_refused) +
+                               " refused and skipped",
                      width, 4);
   if (!r.added.empty()) {
     out += "tests to add (each tells the mutants below it apart from the reference):\n";

@@ -101,7 +101,7 @@ struct Result {
   std::vector<AddedTest> added;
   long long cached = 0;           // compiles the cache saved
   long long stress_cases = 0, stress_refused = 0;  // drawn inputs tried; refused by the strict validator
-  bool strict_generator = false;  // the generator keeps to the package's bounds itself
+  bool strict_generator = false;  // the stress draws with GenOptions::strict (pp-gen --strict)
   double seconds = 0;
   bool interrupted = false;
 
