@@ -19,20 +19,8 @@
 #include "hexagon/usage.hpp"
 
 bool find_centre() {
-  // The bounds start empty, at box_start_hi and box_start_lo, so a hexagon
-  // right of box_start_hi is scanned from there and one left of box_start_lo
-  // up to it (likewise for y).
-  std::int64_t x0 = hexagon::box_start_hi, x1 = hexagon::box_start_lo;
-  std::int64_t y0 = hexagon::box_start_hi, y1 = hexagon::box_start_lo;
-  for (int k = 0; k < 6; ++k) {
-    if (vx[k] < x0) x0 = vx[k];
-    if (vx[k] > x1) x1 = vx[k];
-    if (vy[k] < y0) y0 = vy[k];
-    if (vy[k] > y1) y1 = vy[k];
-  }
-  // Points out of reach of some vertex cannot pass; leaving them out changes
-  // only the running time.
-  if (!clip_cols(x0, x1) || !clip_rows(y0, y1)) return false;
+  std::int64_t x0, x1, y0, y1;
+  if (!box_candidates(x0, x1, y0, y1)) return false;
   set_rows(y0, y1);
   for (std::int64_t x = x0; x <= x1; ++x)
     if (column_passes(x)) return true;

@@ -1,6 +1,7 @@
 #include "hexagon/hexagon.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -97,6 +98,22 @@ bool check_hexagon() { return check_sides() && check_diagonals() && find_centre(
 bool clip_cols(std::int64_t& x0, std::int64_t& x1) { return clip(x0, x1, vx); }
 bool clip_rows(std::int64_t& y0, std::int64_t& y1) { return clip(y0, y1, vy); }
 
+bool box_candidates(std::int64_t& x0, std::int64_t& x1, std::int64_t& y0, std::int64_t& y1) {
+  // A hexagon right of box_start_hi is searched from there, one left of
+  // box_start_lo up to it (likewise for y).
+  x0 = y0 = hexagon::box_start_hi;
+  x1 = y1 = hexagon::box_start_lo;
+  for (int k = 0; k < 6; ++k) {
+    if (vx[k] < x0) x0 = vx[k];
+    if (vx[k] > x1) x1 = vx[k];
+    if (vy[k] < y0) y0 = vy[k];
+    if (vy[k] > y1) y1 = vy[k];
+  }
+  // Points out of reach of some vertex cannot pass; leaving them out changes
+  // only the running time.
+  return clip_cols(x0, x1) && clip_rows(y0, y1);
+}
+
 void set_rows(std::int64_t y0, std::int64_t y1) {
   const int n = int(y1 - y0 + 1);
   n_rows = (n + lanes - 1) / lanes * lanes;
@@ -109,11 +126,15 @@ void set_rows(std::int64_t y0, std::int64_t y1) {
 // The six squared distances of prepared row j at column x (its squared x
 // distances in a), reduced to the running extremes of the centre test: a plain
 // minimum starting at 3000000 and a plain maximum.
+// Written with conditional expressions: GCC's -O2 turns those into vector
+// minima and maxima, but not std::min's references nor an initializer list.
+inline std::int32_t least(std::int32_t a, std::int32_t b) { return b < a ? b : a; }
+inline std::int32_t most(std::int32_t a, std::int32_t b) { return a < b ? b : a; }
 inline void extremes(const std::int32_t* a, int j, std::int32_t& lo, std::int32_t& hi) {
   const std::int32_t d0 = a[0] + rows[0][j], d1 = a[1] + rows[1][j], d2 = a[2] + rows[2][j];
   const std::int32_t d3 = a[3] + rows[3][j], d4 = a[4] + rows[4][j], d5 = a[5] + rows[5][j];
-  lo = std::min({std::int32_t(min_start), d0, d1, d2, d3, d4, d5});
-  hi = std::max({d0, d1, d2, d3, d4, d5});
+  lo = least(least(least(std::int32_t(min_start), d0), least(d1, d2)), least(least(d3, d4), d5));
+  hi = most(most(most(d0, d1), d2), most(most(d3, d4), d5));
 }
 
 // The centre test for a whole column, in two branch-free passes. The first
@@ -137,22 +158,86 @@ static bool column_scan(std::int64_t x) {
   std::int32_t a[6];
   for (int k = 0; k < 6; ++k) a[k] = std::int32_t(sqr(vx[k] - x));
   int maybe = 0;
-  for (int j = 0; j < n_rows; ++j) {
-    std::int32_t lo, hi;
-    extremes(a, j, lo, hi);
-    maybe |= hi - lo <= lo >> 2;
-  }
+  for (int b = 0; b < n_rows; b += lanes)
+    for (int j = b; j < b + lanes; ++j) {
+      std::int32_t lo, hi;
+      extremes(a, j, lo, hi);
+      maybe |= hi - lo <= lo >> 2;
+    }
   if (!maybe) return false;
   int any = 0;
-  for (int j = 0; j < n_rows; ++j) {
-    std::int32_t lo, hi;
-    extremes(a, j, lo, hi);
-    any |= std::int64_t(hi) * hexagon::ratio_den <= std::int64_t(lo) * hexagon::ratio_num;
-  }
+  for (int b = 0; b < n_rows; b += lanes)
+    for (int j = b; j < b + lanes; ++j) {
+      std::int32_t lo, hi;
+      extremes(a, j, lo, hi);
+      any |= std::int64_t(hi) * hexagon::ratio_den <= std::int64_t(lo) * hexagon::ratio_num;
+    }
   return any != 0;
 }
 
 bool column_passes(std::int64_t x) { return column_scan(x); }
+
+namespace {
+
+using i64 = std::int64_t;
+// The sweep (column_sweep).
+constexpr i64 num = hexagon::ratio_num, den = hexagon::ratio_den;
+// The largest squared distance a passing centre can have: the minimum counts
+// as at most min_start, and d * den <= min_start * num exactly when d <= cap.
+constexpr i64 cap = hexagon::min_start * num / den;
+
+i64 isqrt(i64 v) {
+  i64 s = i64(std::sqrt(double(v)));
+  while (s * s > v) --s;
+  while ((s + 1) * (s + 1) <= v) ++s;
+  return s;
+}
+
+// Row y of the column fails because vertex i is too far against vertex j
+// (d[] the row's squared distances): the first row after y, up to y1 + 1,
+// where that pair holds. Rows y + u follow
+// f(u) = num * d_j(y + u) - den * d_i(y + u) = f0 + 2 b u + (num - den) u^2,
+// b = num (y - y_j) - den (y - y_i), with f(0) < 0; its larger real root
+// gives u, corrected by exact values. Within the clipped box every term is
+// far below 2^53, so the root is close and f exact.
+i64 past_pair(int i, int j, i64 y, i64 y1, const i64* d) {
+  const i64 f0 = num * d[j] - den * d[i], b = num * (y - vy[j]) - den * (y - vy[i]);
+  const auto f = [&](i64 u) { return f0 + 2 * b * u + (num - den) * u * u; };
+  const double root = (-double(b) + std::sqrt(double(b) * double(b) - double(num - den) * double(f0))) / double(num - den);
+  i64 u = root < 0 ? 0 : root >= double(y1 - y) ? y1 - y : i64(root);
+  while (u < y1 - y && f(u + 1) < 0) ++u;
+  while (f(u) >= 0) --u;
+  return y + u + 1;
+}
+
+}  // namespace
+
+// Each failing row is passed with the whole interval of rows where the same
+// pair, or the same vertex's cap, fails (why that is one interval and the
+// sweep's bound: hexagon/box_sweep.cpp).
+bool column_sweep(std::int64_t x, std::int64_t y0, std::int64_t y1) {
+  i64 a[6];
+  for (int k = 0; k < 6; ++k) a[k] = sqr(vx[k] - x);
+  for (i64 y = y0; y <= y1;) {
+    i64 d[6];
+    int near = 0, far = 0;
+    for (int k = 0; k < 6; ++k) {
+      d[k] = a[k] + sqr(vy[k] - y);
+      if (d[k] < d[near]) near = k;
+      if (d[k] > d[far]) far = k;
+    }
+    const i64 lo = d[near] < hexagon::min_start ? d[near] : hexagon::min_start;
+    if (within_ratio(lo, d[far])) return true;
+    if (d[near] < hexagon::min_start) {
+      y = past_pair(far, near, y, y1, d);
+    } else {
+      // d[far] > cap: farther rows only go further from vertex far.
+      if (a[far] > cap || y >= vy[far]) return false;
+      y = vy[far] - isqrt(cap - a[far]);
+    }
+  }
+  return false;
+}
 
 int body() {
   const std::int64_t t = io::read_i64_in(0, io::no_max, "a case count");

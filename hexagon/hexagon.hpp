@@ -27,6 +27,14 @@ bool find_centre();  // supplied by each program
 bool clip_cols(std::int64_t& x0, std::int64_t& x1);
 bool clip_rows(std::int64_t& y0, std::int64_t& y1);
 void set_rows(std::int64_t y0, std::int64_t y1);
+// hexagon_box_scan's candidates x0..x1 by y0..y1: the bounding box of the six
+// vertices, its bounds starting empty at box_start_hi..box_start_lo, then
+// clipped; false when no candidate is left.
+bool box_candidates(std::int64_t& x0, std::int64_t& x1, std::int64_t& y0, std::int64_t& y1);
+// True when some row y0..y1 of column x passes check_centre, found by jumps
+// over the rows that cannot pass (hexagon_box_sweep); the ranges must be
+// clipped ones, no preparation needed.
+bool column_sweep(std::int64_t x, std::int64_t y0, std::int64_t y1);
 bool column_passes(std::int64_t x);
 
 // Reads every case, decides it and writes the answer line.

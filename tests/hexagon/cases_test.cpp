@@ -1,6 +1,7 @@
-// Both programs on hand-made cases, one run per case and all in one run, and
-// on input they refuse: a negative case count, a coordinate beyond their
-// bound, a missing or non-numeric token.
+// The hexagon programs on hand-made cases, one run per case and all in one
+// run, and on input they refuse: a negative case count, a coordinate beyond
+// their bound, a missing or non-numeric token. hexagon_box_sweep must answer
+// as hexagon_box_scan on every case.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +12,8 @@
 
 namespace {
 
-const char* const programs[] = {"hexagon_box_scan", "hexagon_window_scan"};
+const char* const programs[] = {"hexagon_box_scan", "hexagon_window_scan", "hexagon_box_sweep"};
+const char* const window_scan = programs[1];
 
 // x0 y0 x1 y1 ... x5 y5, as in the input.
 gen::Hexagon hex(std::initializer_list<std::int64_t> v) {
@@ -85,6 +87,12 @@ std::vector<Case> table() {
       {"long zig-zag beyond the cap", hex({0, 0, 1923, 0, 0, 0, 1923, 0, 0, 0, 1923, 0}), '0', '0'},
       // Alternate circumradii 300 and 345: equal sides and long diagonals, no centre.
       {"alternating radii", hex({785, 593, 572, 837, 277, 701, 172, 393, 438, 207, 756, 269}), '0', '0'},
+      // One column x = 0, rows 0..1922: only rows near 961 are within the
+      // ratio of both ends, the first ones beyond it against the far end.
+      {"long vertical zig-zag", hex({0, 0, 0, 1922, 0, 0, 0, 1922, 0, 0, 0, 1922}), '1', '1'},
+      // Squared sides 100, 106, 106 and long diagonals 0; (5, 3) is at 34, 34
+      // and 36 from the three corners.
+      {"equilateral triangle twice", hex({0, 0, 10, 0, 5, 9, 0, 0, 10, 0, 5, 9}), '1', '1'},
       {"moved by a million", gen::moved(example, 1000000, 1000000), '1', '1'},
       {"moved left by a million", gen::moved(example, -1000000, 0), '1', '1'},
       {"touching the coordinate limit", gen::moved(example, 10000000 - 600, -10000000 - 413), '1', '1'},
@@ -99,7 +107,7 @@ TEST(HexagonCases, EachCaseAlone) {
     for (const char* p : programs) {
       const auto r = harness::run(p, "1\n" + gen::render_case(c.h));
       EXPECT_EQ(r.status, 0) << p << ", " << c.name << ": " << r.err;
-      EXPECT_EQ(r.out, std::string(1, p == programs[0] ? c.box : c.window) + "\n") << p << ", " << c.name;
+      EXPECT_EQ(r.out, std::string(1, p == window_scan ? c.window : c.box) + "\n") << p << ", " << c.name;
     }
 }
 
@@ -108,8 +116,7 @@ TEST(HexagonCases, AllCasesInOneRunInOrder) {
   std::string box, window;
   for (const auto& c : table()) cases.push_back(c.h), box += c.box, window += c.window;
   const std::string input = gen::render(cases);
-  EXPECT_EQ(harness::run(programs[0], input).out, box + "\n");
-  EXPECT_EQ(harness::run(programs[1], input).out, window + "\n");
+  for (const char* p : programs) EXPECT_EQ(harness::run(p, input).out, (p == window_scan ? window : box) + "\n") << p;
 }
 
 TEST(HexagonCases, LineBreaksCarryNoMeaning) {
@@ -121,7 +128,7 @@ TEST(HexagonCases, LineBreaksCarryNoMeaning) {
   for (char ch : one_line) spread += ch == ' ' ? std::string("\n\t ") : std::string(1, ch);
   for (const std::string& input : {one_line, spread})
     for (const char* p : programs)
-      EXPECT_EQ(harness::run(p, input).out, p == programs[0] ? "110\n" : "111\n") << p << " on '" << input << "'";
+      EXPECT_EQ(harness::run(p, input).out, p == window_scan ? "111\n" : "110\n") << p << " on '" << input << "'";
 }
 
 TEST(HexagonCases, NoCasesGiveALoneNewline) {
@@ -168,7 +175,7 @@ TEST(HexagonCases, BadInputFailsWithOneLineAndNoAnswers) {
 }
 
 TEST(HexagonCases, CoordinatesAtTheLimitAreAccepted) {
-  // Side test only: every length is far above the cap, so both answer 0
+  // Side test only: every length is far above the cap, so all answer 0
   // without any search, and no product overflows.
   const std::string input = "1\n10000000 10000000 -10000000 -10000000 10000000 -10000000 -10000000 10000000 0 0 10000000 0\n";
   for (const char* p : programs) {

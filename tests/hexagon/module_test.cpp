@@ -159,9 +159,23 @@ gen::Hexagon any_shape(gen::Rng& rng, int shape) {
   }
 }
 
-// The clipped column scan gives, column by column, what check_centre gives
-// point by point, near and far from the vertices and across the 3000000 cap.
-RC_GTEST_PROP(HexagonModule, ColumnScanAgreesWithCentreTest, ()) {
+// Every gap before a run of passing rows of column x, swept alone and with
+// the run's first row: a jump that lands one row late is seen there.
+void sweep_sees_every_run(i64 x, i64 y0, i64 y1) {
+  for (i64 y = y0, gap = y0; y <= y1; ++y) {
+    if (!check_centre(x, y)) continue;
+    if (y > y0 && !check_centre(x, y - 1)) {
+      RC_ASSERT(!column_sweep(x, gap, y - 1));
+      RC_ASSERT(column_sweep(x, gap, y));
+    }
+    gap = y + 1;
+  }
+}
+
+// The clipped column scan and the column sweep give, column by column, what
+// check_centre gives point by point, near and far from the vertices and
+// across the 3000000 cap.
+RC_GTEST_PROP(HexagonModule, ColumnScanAndSweepAgreeWithCentreTest, ()) {
   gen::Rng rng(*rc::gen::arbitrary<std::uint64_t>());
   const int shape = *rc::gen::inRange(0, 5);
   // Near: a rectangle about the centroid; far: one anywhere within 2400 of a vertex.
@@ -184,11 +198,29 @@ RC_GTEST_PROP(HexagonModule, ColumnScanAgreesWithCentreTest, ()) {
   for (i64 x = x0; x <= x0 + width; ++x) {
     bool expected = false;
     for (i64 y = y0; y <= y0 + height && !expected; ++y) expected = check_centre(x, y);
-    const bool got = kept && cx0 <= x && x <= cx1 && column_passes(x);
-    RC_ASSERT(got == expected);
+    const bool inside = kept && cx0 <= x && x <= cx1;
+    RC_ASSERT((inside && column_passes(x)) == expected);
+    RC_ASSERT((inside && column_sweep(x, cy0, cy1)) == expected);
     passing += expected;
+    if (inside) sweep_sees_every_run(x, cy0, cy1);
   }
   RC_CLASSIFY(passing > 0, "some column passes");
+}
+
+// Columns far from small hexagons, where the nearest vertex is beyond the
+// 3000000 cap and the farthest decides: the sweep's other kind of jump.
+RC_GTEST_PROP(HexagonModule, ColumnSweepAcrossTheCap, ()) {
+  gen::Rng rng(*rc::gen::arbitrary<std::uint64_t>());
+  const i64 size = *rc::gen::inRange(0, 300);
+  const auto kind = *rc::gen::element(gen::Degenerate::point, gen::Degenerate::zigzag, gen::Degenerate::triangle);
+  load(gen::degenerate(rng, kind, 0, 0, size));
+  const i64 x = (rng.range(0, 1) ? 1 : -1) * rng.range(1000, 1950);
+  i64 x0 = x, x1 = x, y0 = -4000, y1 = 4000;
+  if (!clip_cols(x0, x1) || !clip_rows(y0, y1)) return;
+  int runs = 0;
+  for (i64 y = y0; y <= y1; ++y) runs += check_centre(x, y) && (y == y0 || !check_centre(x, y - 1));
+  sweep_sees_every_run(x, y0, y1);
+  RC_CLASSIFY(runs > 0, "the column passes");
 }
 
 }  // namespace

@@ -134,12 +134,12 @@ TEST(Check, HexagonRowsAreCharacters) {
   const tk::Task& hex = *tk::find_task("hexagon");
   EXPECT_EQ(tk::split_rows(hex, "101\n"), (std::vector<std::string>{"1", "0", "1", "\n"}));
   tk::Verdict v;
-  v.spans = {{0, {0, 0}}, {1, {-1, -1}}, {2, {0, 0}}};
-  v.exit = {tk::must_run, tk::must_run};
-  v.max_rows = {-1, -1};
-  v.expect.assign(2, std::nullopt);
-  EXPECT_TRUE(tk::check(hex, v, {ran("101\n"), ran("111\n")}).empty());
-  const auto found = tk::check(hex, v, {ran("101\n"), ran("100\n")});
+  v.spans = {{0, {0, 0, 0}}, {1, {-1, -1, -1}}, {2, {0, 0, 0}}};
+  v.exit = {tk::must_run, tk::must_run, tk::must_run};
+  v.max_rows = {-1, -1, -1};
+  v.expect.assign(3, std::nullopt);
+  EXPECT_TRUE(tk::check(hex, v, {ran("101\n"), ran("111\n"), ran("101\n")}).empty());
+  const auto found = tk::check(hex, v, {ran("101\n"), ran("100\n"), ran("101\n")});
   ASSERT_FALSE(found.empty());
   EXPECT_EQ(found[0].row, 2);
 }

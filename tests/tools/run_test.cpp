@@ -1,6 +1,8 @@
-// The runner as a judge's: the limits hold for the whole process tree,
-// everything a run starts ends with it, the stack is the tool's, a program
-// that cannot start says why, and an interrupted tool leaves nothing running.
+// The runner as a judge's: the limits hold for the whole process tree under
+// either memory rule, everything a run starts ends with it, the stack is the
+// tool's, the input is a regular file, only standard output is judged, a
+// program that cannot start says why, and an interrupted tool leaves nothing
+// running.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -84,12 +86,18 @@ TEST_F(Runner, CpuOfAnUnwaitedChildCounts) {
       {burn + "sleep 1\necho done", 2000, tk::Ending::exited, 0.1},
       // Sleeping is no CPU time: under its CPU limit, with the wall bound far.
       {"sleep 1.5\necho done", 1000, tk::Ending::exited, 0},
+      // Children of 0.4 s each, one after another, then the program's own
+      // 2 s: stopped as the tree crosses 1 s, not when it ends (4.4 s).
+      {"for i in 1 2 3 4 5 6; do " + std::string(RUN_DRIVER) + " burn 400; done\n" + RUN_DRIVER +
+           " burn 2000\necho done",
+       1000, tk::Ending::time_limit, 1.0},
   };
   for (const Case& c : cases) {
-    const tk::RunResult r = tk::run({script("burn.sh", c.body)}, "", limits(c.cpu_ms, 10000));
+    const tk::RunResult r = tk::run({script("burn.sh", c.body)}, "", limits(c.cpu_ms, 30000));
     EXPECT_EQ(r.ending, c.ending) << tk::ending_text(r) << "\n" << c.body;
     EXPECT_GE(r.cpu_seconds, c.least_cpu) << c.body;
-    EXPECT_LT(r.cpu_seconds, double(c.cpu_ms) / 1000 + 0.5) << c.body;
+    EXPECT_LT(r.cpu_seconds, double(c.cpu_ms) / 1000 + 0.9) << c.body;
+    EXPECT_EQ(r.out, c.ending == tk::Ending::exited ? "done\n" : "") << c.body;
     if (c.ending == tk::Ending::time_limit) {
       EXPECT_EQ(tk::ending_text(r).rfind("time limit (CPU ", 0), 0u);
     }
@@ -151,6 +159,16 @@ TEST_F(Runner, MemoryOfTheTree) {
     EXPECT_EQ(r.ending, tk::Ending::exited) << tk::ending_text(r);
     EXPECT_GE(r.peak_kb, 120 * 1024);
     EXPECT_LT(r.peak_kb, 140 * 1024);
+  }
+  {
+    // A grandchild re-parented to the launcher when its parent ends.
+    const std::string done = path("touched");
+    const std::string body = "( sh -c '" + a + " 60 </dev/null; touch " + done + "' & )\nwhile [ ! -e " + done +
+                             " ]; do sleep 0.01; done\necho done";
+    const tk::RunResult r = tk::run({script("orphan.sh", body)}, "", limits(0, 20000));
+    EXPECT_EQ(r.ending, tk::Ending::exited) << tk::ending_text(r);
+    EXPECT_GE(r.peak_kb, 60 * 1024);
+    EXPECT_LT(r.peak_kb, 80 * 1024);
   }
   {
     const std::string both = "sleep 3 | " + a + " 80 &\nsleep 3 | " + a + " 80 &\nwait";
@@ -227,6 +245,29 @@ TEST_F(Runner, StackIsSetByTheTool) {
   setrlimit(RLIMIT_STACK, &saved);
 }
 
+// Under a shell's lowered hard limit (ulimit -s 8192), a stack above it is
+// set where the tool may raise the hard limit (root with CAP_SYS_RESOURCE),
+// and is otherwise not run, with the reason: never a run on the shell's stack.
+TEST_F(Runner, StackThatCannotBeSetIsNotRun) {
+  const tk::RunResult may = tk::run({"/bin/sh", "-c", "ulimit -s 8192 && ulimit -Hs 65536 2>/dev/null && echo yes"}, "",
+                                    limits(0, 5000));
+  const bool can_raise = may.out == "yes\n";
+  struct Case {
+    std::string stack_mb, shown;
+  } cases[] = {
+      {"64", can_raise ? "65536\n"
+                       : "not run: cannot set the stack of /bin/sh to 64 MiB: Operation not permitted (the hard limit "
+                         "is 8 MiB)\n"},
+      {"8", "8192\n"},
+  };
+  for (const Case& c : cases) {
+    const tk::RunResult r = tk::run({"/bin/sh", "-c", "ulimit -s 8192 && exec \"$0\" stack " + c.stack_mb + " /bin/sh -c 'ulimit -s'",
+                                     RUN_DRIVER},
+                                    "", limits(0, 20000));
+    EXPECT_EQ(r.out, c.shown) << "stack " << c.stack_mb << " MiB: " << r.err;
+  }
+}
+
 // A program that cannot start is cannot_execute, with the path and why.
 TEST_F(Runner, CannotExecuteSaysWhy) {
   struct Case {
@@ -298,6 +339,87 @@ TEST_F(Runner, OutputToAFile) {
   const tk::RunResult capped = tk::run({script("flood.sh", "yes")}, "", limits(5000, 10000), {}, cap);
   EXPECT_EQ(capped.ending, tk::Ending::output_limit) << tk::ending_text(capped);
   EXPECT_EQ(fs::file_size(cap.out_file), 1000u);
+}
+
+// Only standard output is judged: exactly the cap is an answer, one byte
+// more the output limit; a flood on standard error is kept in part, counted,
+// and never a limit.
+TEST_F(Runner, OutputCapAndStandardError) {
+  struct Case {
+    std::string body;
+    tk::Ending ending;
+    std::uint64_t out_bytes, err_bytes;
+  } cases[] = {
+      {"head -c 1048576 /dev/zero", tk::Ending::exited, 1 << 20, 0},
+      {"head -c 1048577 /dev/zero", tk::Ending::output_limit, (1 << 20) + 1, 0},
+      {"head -c 104857600 /dev/zero >&2; echo 42", tk::Ending::exited, 3, 100 << 20},
+  };
+  for (const Case& c : cases) {
+    tk::Limits l = limits(5000, 20000);
+    l.output_mb = 1;
+    const tk::RunResult r = tk::run({script("out.sh", c.body)}, "", l);
+    EXPECT_EQ(r.ending, c.ending) << c.body << ": " << tk::ending_text(r);
+    EXPECT_EQ(r.output_cap, 1u << 20);
+    if (c.ending == tk::Ending::exited) {
+      EXPECT_EQ(r.out_bytes, c.out_bytes) << c.body;
+      EXPECT_EQ(r.out.size(), c.out_bytes) << c.body;
+      EXPECT_EQ(r.err_bytes, c.err_bytes) << c.body;
+      EXPECT_EQ(r.err.size(), std::min<std::uint64_t>(c.err_bytes, tk::error_keep)) << c.body;
+    } else {
+      EXPECT_GE(r.out_bytes, c.out_bytes) << c.body;
+      EXPECT_LE(r.out.size(), r.output_cap) << c.body;
+    }
+  }
+}
+
+// The input is a regular file, as a judge's test file: fstat sizes it, lseek
+// moves in it, mmap maps it; from memory or from the file named.
+TEST_F(Runner, InputIsASeekableFile) {
+  const std::string input = "3\nabc\n";
+  EXPECT_EQ(tk::run({RUN_DRIVER, "seek"}, input, limits(5000, 10000)).out, "regular 6 3\n");
+  EXPECT_EQ(tk::run({RUN_DRIVER, "seek"}, "", limits(5000, 10000)).out, "regular 0 \n");
+  tk::Capture from_file;
+  from_file.input_file = file("test.in", "17 18\n", 0644);
+  EXPECT_EQ(tk::run({RUN_DRIVER, "seek"}, "ignored", limits(5000, 10000), {}, from_file).out, "regular 6 17 18\n");
+  // The program cannot change the input the next run gets.
+  const tk::RunResult w = tk::run({"/bin/sh", "-c", "echo x >&0 || echo refused"}, input, limits(5000, 10000));
+  EXPECT_EQ(w.out, "refused\n") << w.err;
+}
+
+// The memory rule: resident memory, where a reservation never touched is
+// free (the address-space backstop far above the limit), or the address
+// space, where it counts. A reservation the cap refuses is said as such.
+TEST_F(Runner, MemoryRules) {
+  if (tools_test::sanitized) GTEST_SKIP() << "the sanitizer's shadow memory is part of every figure";
+  const std::string d = RUN_DRIVER, a = ALLOCATE;
+  using R = tk::MemoryRule;
+  struct Case {
+    std::vector<std::string> argv;
+    long memory_mb;
+    R rule;
+    tk::Ending ending;
+    std::string text;  // its start
+  } cases[] = {
+      {{d, "reserve", "300", "10"}, 256, R::resident, tk::Ending::exited, "exit 0"},
+      {{d, "reserve", "300", "10"}, 256, R::address_space, tk::Ending::memory_limit,
+       "memory limit: a reservation refused by the address-space limit of 256 MiB"},
+      {{d, "reserve", "100", "10"}, 256, R::address_space, tk::Ending::exited, "exit 0"},
+      {{a, "300"}, 256, R::address_space, tk::Ending::memory_limit,
+       "memory limit: a reservation refused by the address-space limit of 256 MiB"},
+      {{d, "reserve", "6000", "1"}, 16, R::resident, tk::Ending::memory_limit,
+       "memory limit: a reservation refused by the address-space backstop of " +
+           std::to_string(tk::address_backstop_mb(16, 16)) + " MiB"},
+      {{a, "40"}, 32, R::resident, tk::Ending::memory_limit, "memory limit ("},
+  };
+  for (const Case& c : cases) {
+    tk::Limits l = limits(0, 20000, c.memory_mb);
+    l.memory_rule = c.rule;
+    const tk::RunResult r = tk::run(c.argv, "", l);
+    const std::string what = c.argv[1] + " under " + std::to_string(c.memory_mb) + " MiB " + tk::memory_rule_name(c.rule);
+    EXPECT_EQ(r.ending, c.ending) << what << ": " << tk::ending_text(r) << " " << r.err;
+    EXPECT_EQ(tk::ending_text(r).rfind(c.text, 0), 0u) << what << ": " << tk::ending_text(r);
+    EXPECT_EQ(r.reservation_refused, c.text.find("refused") != std::string::npos) << what;
+  }
 }
 
 // SIGINT, SIGTERM or SIGHUP to a tool while a run goes on: the tool exits

@@ -253,7 +253,8 @@ TEST(SideBySide, ShowsHowEachProgramEnded) {
         "side_by_side", {"hexagon", example, "--program", "hexagon_window_scan=" + path, "--timeout", "300"});
     EXPECT_EQ(r.status, c.status) << r.out;
     const std::string table = squeezed(r.out);
-    EXPECT_NE(table.find("\n1 1 " + std::string(c.shown) + "\n2 0\n3 0\n"), std::string::npos) << r.out;
+    // hexagon_box_sweep in the last column.
+    EXPECT_NE(table.find("\n1 1 " + std::string(c.shown) + " 1\n2 0 0\n3 0 0\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("differs, allowed"), std::string::npos) << r.out;
   }
   const harness::Result r = tools_test::tool("side_by_side", {"hexagon", example});

@@ -134,7 +134,7 @@ const Case cases[] = {
 
     // Hexagon.
     {"hexagon", "the regular example", "1\n600 500 550 587 450 587 400 500 450 413 550 413\n", 0,
-     "inside: both programs must print the same bytes\n"},
+     "inside: all three programs must print the same bytes\n"},
     {"hexagon", "zig-zag", "1\n0 0 1 0 0 0 1 0 0 0 1 0\n", 1,
      "outside: case 1 (0 0, 1 0, 0 0, 1 0, 0 0, 1 0): hexagon_box_scan answers 0 and hexagon_window_scan 1: its passing "
      "centres, such as (0, 3), lie only outside the box x 0..1, y 0..0 that hexagon_box_scan searches\n"},
@@ -142,11 +142,11 @@ const Case cases[] = {
      "outside: case 1 (96 -677, 81 -657, 58 -664, 49 -686, 64 -704, 89 -700): hexagon_box_scan answers 1 and "
      "hexagon_window_scan 0: its passing centres, such as (49, -239), lie only outside the 99 by 99 window x 23..121, "
      "y -730..-632 around the centroid that hexagon_window_scan searches\n"},
-    {"hexagon", "negative t", "-2\n", 1, "outside: t = -2 is negative: both programs reject it with the bad-input error\n"},
+    {"hexagon", "negative t", "-2\n", 1, "outside: t = -2 is negative: all three programs reject it with the bad-input error\n"},
     {"hexagon", "coordinate beyond 10^7", "2\n600 500 550 587 450 587 400 500 450 413 550 413\n20000000 0 0 0 0 0 0 0 0 0 0 0\n",
      1,
-     "outside: case 2 has the coordinate 20000000, beyond the 10000000 in magnitude that the programs accept: both "
-     "programs reject it with the bad-input error before writing anything\n"},
+     "outside: case 2 has the coordinate 20000000, beyond the 10000000 in magnitude that the programs accept: all "
+     "three programs reject it with the bad-input error before writing anything\n"},
     {"hexagon", "trailing token", "1\n600 500 550 587 450 587 400 500 450 413 550 413 7\n", 2,
      "malformed: token 14 at byte 50 ('7'): nothing may follow the last case\n"},
     {"hexagon", "empty input", "", 2, "malformed: the input ends before token 1: expected the case count t\n"},
@@ -230,7 +230,7 @@ const Case strict_cases[] = {
     {"power_array", "an unknown code", "3\n4 9 16\n1\n4\n", 1,
      "strict: query 1 at byte 11 (line 4, column 1) has the type code 4; the package's codes are 1, 2 and 3\n"},
     {"hexagon", "kept", "1\n" + regular, 0,
-     "inside: both programs must print the same bytes; the input keeps to the package's layout and bounds\n"},
+     "inside: all three programs must print the same bytes; the input keeps to the package's layout and bounds\n"},
     {"hexagon", "a coordinate past the bound", "2\n" + regular + "600 500 550 587 450 587 400 500 450 413 550 1413\n", 1,
      "strict: y5 of case 2 = 1413 at byte 94 (line 3, column 45) is outside the package's bounds 0..1000\n"},
     {"hexagon", "the searches differ: the verdict's line", "1\n0 0 1 0 0 0 1 0 0 0 1 0\n", 1,

@@ -210,6 +210,16 @@ void add_run_options(CLI::App& app, RunFlags& f) {
                  "MIB: a solution's peak resident memory in MiB, the whole process tree's; 0 for none (default " +
                      std::to_string(default_memory_limit_mb) + ")")
       ->transform(decimal(0, 1048576));
+  app.add_option_function<std::string>(
+         "--memory-rule", [&f](const std::string& word) { parse_memory_rule(word, f.judge.memory_rule); },
+         "RULE: how a solution's memory limit is held: resident (the peak resident memory of the whole process "
+         "tree; memory reserved and never touched is free; the default) or address-space (each process's address "
+         "space, every reservation counted, as the package format's judges limit it)")
+      ->check(CLI::IsMember({memory_rule_name(MemoryRule::resident), memory_rule_name(MemoryRule::address_space)}));
+  app.add_option("--output-limit", f.judge.output_limit_mb,
+                 "MIB: the most a solution may write on standard output, in MiB (default " +
+                     std::to_string(default_output_limit_mb) + "); standard error is kept aside, never judged")
+      ->transform(decimal(1, 65536));
   app.add_option("--stack-limit", f.judge.stack_limit_mb,
                  "MIB: a solution's stack in MiB, set by the tool whatever the shell's (default: the memory limit)")
       ->transform(decimal(0, 1048576));
@@ -238,6 +248,9 @@ std::string judge_args(const RunFlags& f) {
   std::string s = " --time-limit " + std::to_string(f.judge.time_limit_ms);
   if (f.judge.memory_limit_mb != default_memory_limit_mb) s += " --memory-limit " + std::to_string(f.judge.memory_limit_mb);
   if (f.judge.stack_limit_mb != 0) s += " --stack-limit " + std::to_string(f.judge.stack_limit_mb);
+  if (f.judge.memory_rule != MemoryRule::resident) s += " --memory-rule " + memory_rule_name(f.judge.memory_rule);
+  if (f.judge.output_limit_mb != default_output_limit_mb)
+    s += " --output-limit " + std::to_string(f.judge.output_limit_mb);
   if (f.judge.timeout_ms != default_timeout_ms) s += " --timeout " + std::to_string(f.judge.timeout_ms);
   if (f.exact) s += " --exact";
   if (!f.judge.checker.empty()) s += " --checker " + shell_quote(f.judge.checker);

@@ -65,8 +65,8 @@ std::string stdout_closed();
 // The options of every tool that runs programs, declared once with their
 // units and defaults: the line-up (--bin, --program, --programs, --solution,
 // --answers), a solution's limits (--time-limit CPU ms, --memory-limit MiB,
-// --stack-limit MiB), the programs' wall bound (--timeout ms) and the
-// comparison (--exact, --checker).
+// --stack-limit MiB, --memory-rule, --output-limit MiB), the programs' wall
+// bound (--timeout ms) and the comparison (--exact, --checker).
 struct RunFlags {
   LineUpRequest lineup;
   JudgeOptions judge;

@@ -209,6 +209,8 @@ Limits solution_limits(const JudgeOptions& o) {
   l.wall_ms = wall_factor * o.time_limit_ms + 1000;
   l.memory_mb = o.memory_limit_mb;
   l.stack_mb = o.stack_limit_mb;
+  l.output_mb = o.output_limit_mb;
+  l.memory_rule = o.memory_rule;
   return l;
 }
 
@@ -223,10 +225,12 @@ std::string limits_text(const JudgeOptions& o, bool with_solutions) {
   if (with_solutions) {
     s = "solutions: CPU " + std::to_string(o.time_limit_ms) + " ms (wall " +
         std::to_string(wall_factor * o.time_limit_ms + 1000) + " ms), memory " +
-        (o.memory_limit_mb ? std::to_string(o.memory_limit_mb) + " MiB" : std::string("unlimited")) + ", stack " +
+        (o.memory_limit_mb ? std::to_string(o.memory_limit_mb) + " MiB " + memory_rule_name(o.memory_rule)
+                           : std::string("unlimited")) +
+        ", stack " +
         (o.stack_limit_mb ? std::to_string(o.stack_limit_mb) + " MiB"
                           : o.memory_limit_mb ? std::to_string(o.memory_limit_mb) + " MiB" : std::string("unlimited")) +
-        "; ";
+        ", output " + std::to_string(o.output_limit_mb) + " MiB; ";
   }
   return s + "programs: wall " + std::to_string(o.timeout_ms) + " ms";
 }

@@ -100,6 +100,8 @@ struct JudgeOptions {
   long time_limit_ms = default_time_limit_ms;     // a solution's CPU time
   long memory_limit_mb = default_memory_limit_mb;  // a solution's peak resident memory; 0: none
   long stack_limit_mb = 0;                         // a solution's stack; 0: the memory limit
+  long output_limit_mb = default_output_limit_mb;  // a solution's standard output
+  MemoryRule memory_rule = MemoryRule::resident;   // how a solution's memory limit is held
   long timeout_ms = default_timeout_ms;            // the wall bound of the task's programs and stand-ins
   Compare compare = Compare::tokens;
   std::string checker;  // for Compare::checker: run as `checker input answer feedback_dir < output`

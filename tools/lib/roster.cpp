@@ -80,9 +80,12 @@ std::vector<Task> build() {
       task("power_array", {row("power_array_direct", as_read | too_slow), row("power_array_tracked", as_read | flushes)}, false,
            well_formed<model::power_array::Input, model::power_array::parse>, classify_power_array,
            bounds_of(power_array::package::bounds), strict_power_array, reads_power_array),
-      // Both hexagon programs read every case before they write the one line
+      // The hexagon programs read every case before they write the one line
       // of answers, and flush it.
-      task("hexagon", {row("hexagon_box_scan", flushes | too_slow), row("hexagon_window_scan", flushes)}, true,
+      task("hexagon",
+           {row("hexagon_box_scan", flushes | too_slow), row("hexagon_window_scan", flushes),
+            row("hexagon_box_sweep", flushes | companion)},
+           true,
            well_formed<model::hexagon::Input, model::hexagon::parse>, classify_hexagon,
            bounds_of(hexagon::package::bounds), strict_hexagon, reads_hexagon),
   };

@@ -198,6 +198,13 @@ std::string gen_args(const GenOptions& o);
 
 // ---- Running programs: tools/lib/run.hpp
 
+// ---- Where the programs are (tools/lib/programs.cpp)
+
+// Where each program of the task is: `bin_dir`/<program>, unless substituted
+// by a "name=path" entry. Returns "" or an error.
+std::string resolve_programs(const Task& task, const std::string& bin_dir,
+                             const std::vector<std::string>& substitutes, std::vector<std::string>& paths);
+
 // ---- Some of a task's programs
 
 // The indices of the programs named in a comma-separated list (all for "").
@@ -207,12 +214,7 @@ std::string select_programs(const Task& task, const std::string& list, std::vect
 Task restrict_task(const Task& task, const std::vector<int>& which);
 Verdict restrict_verdict(const Verdict& v, const std::vector<int>& which);
 
-// ---- The tools' own names
-
-// The installed command of a tool: "gen" is "pp-gen".
-std::string tool_name(const std::string& tool);
-// The project's version, as --version prints it.
-std::string version();
+// ---- The tools' own names: tools/lib/process.hpp
 
 // ---- Judging
 
@@ -250,13 +252,15 @@ std::string join_names(const std::vector<std::string>& names);  // "a", "a and b
 std::string shell_quote(const std::string& s);
 long long count_tokens(const std::string& s);  // runs of non-whitespace
 // The whole of a file ("-": standard input); false, with the reason in `why`,
-// when it cannot be read (a directory, a read error, exhausted memory).
+// when it cannot be read (a directory, a read error, exhausted memory). An
+// interrupt while it waits (a terminal, a pipe, a FIFO) throws Interrupted
+// (tools/lib/process.hpp). Defined in tools/lib/read.cpp.
 bool read_file(const std::string& path, std::string& out, std::string* why = nullptr);
 bool read_stdin(std::string& out, std::string* why = nullptr);
 // The task named by args[0] and the input from args[1] (standard input when
 // it is absent or "-"), for the tools that take "<task> [file]". On a usage
 // error or an unreadable input it writes one line "<tool>: ..." (and `usage`)
-// on standard error and returns nullptr.
+// on standard error and returns nullptr. Defined in tools/lib/programs.cpp.
 const Task* task_and_input(const char* tool, const std::vector<std::string>& args, const char* usage,
                            std::string& input);
 

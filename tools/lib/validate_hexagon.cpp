@@ -3,7 +3,9 @@
 // for a centre, so whether they must agree on a case is decided here by
 // running both searches: a case is outside when passing centres exist in one
 // search region and not in the other. Both answers are worked out exactly, so
-// the verdict also names the line each program must print.
+// the verdict also names the line each program must print. hexagon_box_sweep
+// searches hexagon_box_scan's box: it prints what hexagon_box_scan prints on
+// every input, the cases outside included, and refuses what it refuses.
 #include <cstdlib>
 #include <utility>
 
@@ -16,7 +18,8 @@ namespace tk {
 
 namespace {
 
-const int box = program_slot("hexagon", "hexagon_box_scan"), window = program_slot("hexagon", "hexagon_window_scan");
+const int box = program_slot("hexagon", "hexagon_box_scan"), window = program_slot("hexagon", "hexagon_window_scan"),
+          sweep = program_slot("hexagon", "hexagon_box_sweep");
 constexpr std::int64_t sentinel = hexagon::min_start;
 // Both programs refuse a coordinate beyond this magnitude as they read it;
 // up to it every square and ratio product fits in signed 64 bits.
@@ -210,10 +213,12 @@ Verdict classify_hexagon(const Task& task, const std::string& input) {
                    K, points(h).c_str(), (long long)ax, (long long)ay, (long long)(2 * half + 1), (long long)(2 * half + 1),
                    (long long)rw.x0, (long long)rw.x1,
                    (long long)rw.y0, (long long)rw.y1));
-    span(b, (long long)i, all_free(b));
+    Groups g = all_free(b);
+    g[std::size_t(box)] = g[std::size_t(sweep)] = 0;
+    span(b, (long long)i, g);
     span(b, K, all_agree(b));
   }
-  b.v.expect[box] = line_box + "\n";
+  b.v.expect[box] = b.v.expect[sweep] = line_box + "\n";
   b.v.expect[window] = line_window + "\n";
   return finish(b);
 }
