@@ -29,13 +29,16 @@ inline constexpr std::int64_t window_half = 49;
 
 // The problem package's bounds: inputs within them whose every case gets the
 // same answer from both centre searches are answered alike by every program.
-// They are set so that a search of the whole box per hexagon is too slow: a
-// hexagon of radius about 440 with no centre costs hexagon_box_scan 76 us
-// here (about 1 ms as a judge builds it, one file at -O2), so t = 100000 of
-// them take it 7.6 s, where hexagon_window_scan, which tries a fixed window of
-// 99 x 99 points, takes 0.20 s, and a search linear in the box's side less.
-// The package accepts those and files hexagon_box_scan as too slow. Each
-// entry's text says what it bounds.
+// t is set so that a search of the whole box per hexagon is too slow as the
+// judges build it (one file, -O2): a hexagon of radius about 440 with no
+// centre costs hexagon_box_scan about 3 ms there (76 us in the -O3 build), so
+// 10000 of them take it about 30 s, where hexagon_window_scan, which tries a
+// fixed window of 99 x 99 points, takes 0.5 s (0.02 s at -O3). The package
+// accepts it and files hexagon_box_scan as too slow. t stops there because
+// the package's validator decides both searches for every case, a whole box
+// too (about 3 ms a hexagon as judges build it): 10000 of them take it about
+// 32 s, within the 60 s the checkers give a validator. Each entry's text says
+// what it bounds.
 namespace package {
 
 struct Bound {
@@ -44,7 +47,7 @@ struct Bound {
   const char* text;
 };
 
-inline constexpr std::int64_t t_min = 1, t_max = 100000;
+inline constexpr std::int64_t t_min = 1, t_max = 10000;
 // Within these the box hexagon_box_scan searches is the hexagon's bounding box.
 inline constexpr std::int64_t coord_min = box_start_lo, coord_max = box_start_hi;
 

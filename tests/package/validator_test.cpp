@@ -121,8 +121,10 @@ TEST(Amalgamation, RefusesWhatItCannotInline) {
     const harness::Result r = harness::run_shell(command, "", 60000);
     EXPECT_EQ(r.status, row.status) << command << ": " << r.err;
     EXPECT_EQ(std::filesystem::exists(out), row.status == 0) << command;
-    if (row.status != 0) EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
-    if (row.status != 0) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    if (row.status != 0) {
+      EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
   }
 }
 

@@ -145,7 +145,7 @@ TEST(Gen, StrictDrawsOnlyWhatThePackageAccepts) {
            {"peeling", "--strict", "--n", "200001"},
            {"tree_tour", "--strict", "--outside", "5"},
            {"power_array", "--strict", "--queries", "100001"},
-           {"hexagon", "--strict", "--cases", "100001"}}) {
+           {"hexagon", "--strict", "--cases", "10001"}}) {
     const harness::Result r = tools_test::tool("gen", args);
     EXPECT_EQ(r.status, 3) << args[0] << " " << args.back();
     EXPECT_NE(r.err.find("--strict"), std::string::npos) << r.err;

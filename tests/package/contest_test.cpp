@@ -1,0 +1,70 @@
+// Each task's default package at its bounds, judged as a contest would judge
+// it: the programs the registry accepts answer every test, the ones it files
+// as too slow and the contestants' too-slow solutions go over the time limit,
+// and every slip a contestant makes (tests/package/<task>/) is told apart by
+// the default tests. Labelled long: every solution is compiled with the
+// judges' command and run on the largest tests.
+#include <cstdlib>
+
+#include "tests/package/package.hpp"
+
+namespace {
+
+using namespace package_test;
+
+struct Solution {
+  const char* task;
+  const char* file;  // under tests/package/<task>/
+  const char* tag;
+};
+
+const Solution solutions[] = {
+    {"peeling", "mine.cpp", "ok"},
+    {"peeling", "rescan.cpp", "tl"},
+    {"tree_tour", "wrong.cpp", "wa"},
+    {"power_array", "mine.cpp", "ok"},
+    {"power_array", "exact_limit.cpp", "wa"},
+    {"power_array", "int_sums.cpp", "wa"},
+    {"power_array", "ones_block_roots.cpp", "wa"},
+    {"power_array", "root_below.cpp", "wa"},
+    {"hexagon", "box_scan.cpp", "tl"},
+    {"hexagon", "centroid_only.cpp", "wa"},
+    {"hexagon", "near_centroid.cpp", "wa"},
+    {"hexagon", "strict_ratio.cpp", "wa"},
+    {"hexagon", "no_closing_side.cpp", "wa"},
+    {"hexagon", "inner_box.cpp", "wa"},
+};
+
+class Contest : public testing::TestWithParam<std::string> {};
+
+TEST_P(Contest, TooSlowProgramsAndSlipsMeetTheirTags) {
+  const std::string task = GetParam();
+  const tk::Task& t = *tk::find_task(task);
+  // A sources folder with the accepted programs only; the too-slow ones are
+  // judged as solutions tagged tl.
+  const std::string root = work + "/contest_" + task, sources = root + "/sources";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(sources + "/accepted");
+  for (const char* f : {"validator.cpp", "invalid_inputs.txt"})
+    std::filesystem::copy_file(package_file(task, f), sources + "/" + f);
+  for (const std::string& p : t.accepted)
+    std::filesystem::copy_file(package_file(task, "accepted/" + p + ".cpp"), sources + "/accepted/" + p + ".cpp");
+  tk::PackageOptions o;
+  o.task = task;
+  o.dir = root + "/" + std::string(task).erase(task.find('_') == std::string::npos ? task.size() : task.find('_'), 1);
+  o.sources = sources;
+  o.format = tk::PackageFormat::v2025_09;
+  for (const std::string& p : t.too_slow) o.solutions.push_back({package_file(task, "accepted/" + p + ".cpp"), "tl"});
+  for (const Solution& s : solutions)
+    if (s.task == task) o.solutions.push_back({std::string(PACKAGE_FIXTURES) + "/" + task + "/" + s.file, s.tag});
+  const tk::PackageReport r = tk::make_package(o);
+  std::string lines;
+  for (const std::string& l : r.lines) lines += l + "\n";
+  EXPECT_EQ(r.status, tk::package_written) << r.problem << "\n" << lines;
+  // The accepted programs set a time limit of at most two seconds.
+  EXPECT_LE(r.time_limit, 2.0) << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, Contest, testing::ValuesIn(task_list()), task_name);
+
+}  // namespace
