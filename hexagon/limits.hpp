@@ -29,16 +29,14 @@ inline constexpr std::int64_t window_half = 49;
 
 // The problem package's bounds: inputs within them whose every case gets the
 // same answer from both centre searches are answered alike by every program.
-// t is set so that a search of the whole box per hexagon is too slow as the
-// judges build it (one file, -O2): a hexagon of radius about 440 with no
-// centre costs hexagon_box_scan about 3 ms there (76 us in the -O3 build), so
-// 10000 of them take it about 30 s, where hexagon_window_scan, which tries a
-// fixed window of 99 x 99 points, takes 0.5 s (0.02 s at -O3). The package
-// accepts it and files hexagon_box_scan as too slow. t stops there because
-// the package's validator decides both searches for every case, a whole box
-// too (about 3 ms a hexagon as judges build it): 10000 of them take it about
-// 32 s, within the 60 s the checkers give a validator. Each entry's text says
-// what it bounds.
+// t stops where the package's validator, which decides both searches for
+// every case by a search of the whole box, can still check the largest test:
+// 10000 hexagons of radius about 440 with no centre take it 31 s as a judge
+// builds it (one file, -O2), within the 60 s the checkers give a validator.
+// There hexagon_box_scan takes 0.81 s, hexagon_box_sweep 0.24 s and
+// hexagon_window_scan 0.01 s, so the package accepts all three; a search of
+// the box that tests every point in turn, unvectorised, takes about 30 s
+// and is too slow. Each entry's text says what it bounds.
 namespace package {
 
 struct Bound {

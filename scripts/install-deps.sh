@@ -8,7 +8,8 @@
 #          `cmake --workflow --preset examples` needs
 #   clang  Clang, for the clang preset (`cmake --workflow --preset test-clang`)
 #   tools  CLI11, the cross-check tools' argument parser (header-only)
-#   test   GoogleTest, RapidCheck, Google Benchmark and CLI11: what
+#   test   GoogleTest, RapidCheck, Google Benchmark, CLI11 and PyPy (the
+#          judges' Python, for the setter's Python solutions): what
 #          `cmake --workflow --preset test` needs besides the build group
 #   bench  hyperfine, GNU time, gnuplot;  fuzz  AFL++
 #   package  TeX Live and the converters the package checkers render
@@ -26,7 +27,7 @@ for what in "${@:-test}"; do
     build) want+=(g++ cmake ninja-build) ;;
     clang) want+=(clang) ;;
     tools) want+=(libcli11-dev) ;;
-    test) want+=(libgtest-dev librapidcheck-dev libbenchmark-dev libcli11-dev) ;;
+    test) want+=(libgtest-dev librapidcheck-dev libbenchmark-dev libcli11-dev pypy3) ;;
     bench) want+=(hyperfine time gnuplot-nox) ;;
     fuzz) want+=(afl++) ;;
     package) want+=(texlive-luatex texlive-latex-extra texlive-fonts-recommended texlive-plain-generic texlive-science

@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "tools/lib/cli.hpp"
+#include "tools/lib/status.hpp"
 
 namespace {
 
 int put(const std::string& text, const std::string& me) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "%s: standard output: %s\n", me.c_str(), std::strerror(errno));
-    return 1;
+    return tk::exit_failed;
   }
-  return 0;
+  return tk::exit_held;
 }
 
 }  // namespace
@@ -44,15 +45,15 @@ int main(int argc, char** argv) {
   tk::cli::GenFlags flags;
   tk::cli::add_gen_options(app, o, flags);
   app.footer(tk::gen_usage());
-  if (const int status = tk::cli::parse(app, argc, argv, 1); status >= 0) return status;
+  if (const int status = tk::cli::parse(app, argc, argv, tk::exit_failed); status >= 0) return status;
   if (list || limits) {
     std::fprintf(stderr, "%s: --list and --limits take no other argument\n", me.c_str());
-    return 3;
+    return tk::exit_usage;
   }
   try {
     if (const std::string err = tk::cli::finish_gen_options(app, o, flags); !err.empty()) {
       std::fprintf(stderr, "%s: %s\n", me.c_str(), err.c_str());
-      return 3;
+      return tk::exit_usage;
     }
     std::vector<std::string> lowered;
     const std::string text = tk::generate(o, lowered);
@@ -60,6 +61,6 @@ int main(int argc, char** argv) {
     return put(text, me);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: out of memory while generating the input\n", me.c_str());
-    return 1;
+    return tk::exit_failed;
   }
 }

@@ -7,7 +7,7 @@
 #include "tools/lib/workflows.hpp"
 
 int main(int argc, char** argv) {
-  return tk::guarded_main(tk::tool_name("invocations").c_str(), 2, [&]() {
+  return tk::guarded_main(tk::tool_name("invocations").c_str(), tk::exit_not_done, [&]() -> int {
     CLI::App app{
         "Writes a test set from a test script and tables every program's runs on it.\n\n"
         "Reads a test script (standard input for -), one test per line: 'gen <task> [options]', 'file PATH'\n"
@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
         "The table is printed and written as markdown (DIR/invocations.md unless --markdown).\n"
         "Exit status: 0 every program as the verdict asks and every solution's tag met, 1 not, 2 the test\n"
         "set was refused, a test had no answers, a file could not be written or memory ran out (the\n"
-        "earlier set is then kept whole), 3 usage error, a program missing, an unreadable script, a line\n"
-        "that is not a test line or standard output not written; 130, 143, 129 after SIGINT, SIGTERM, SIGHUP."};
+        "earlier set is then kept whole), 3 usage error, a program missing, an unreadable script or test\n"
+        "file, a line that is not a test line, a --markdown that cannot be written or is a file the run\n"
+        "reads or runs (checked before anything is written), or standard output not written; 130, 143,\n"
+        "129 after SIGINT, SIGTERM, SIGHUP."};
     tk::cli::setup(app, "invocations");
     const std::string me = app.get_name();
     std::string task_name;
@@ -42,9 +44,9 @@ int main(int argc, char** argv) {
         ->check(tk::cli::value());
     app.footer(tk::gen_usage());
     if (const int status = tk::cli::parse(app, argc, argv); status >= 0) return status;
-    auto fail = [&](const std::string& what) {
+    auto fail = [&](const std::string& what) -> int {
       std::fprintf(stderr, "%s: %s\n", me.c_str(), what.c_str());
-      return 3;
+      return tk::exit_usage;
     };
     if (const std::string why = tk::cli::stdout_closed(); !why.empty()) return fail("standard output: " + why);
     const tk::Task& task = *tk::find_task(task_name);

@@ -9,20 +9,24 @@
 #include <vector>
 
 #include "tools/lib/cli.hpp"
+#include "tools/lib/language.hpp"
 #include "tools/lib/package.hpp"
+#include "tools/lib/render.hpp"
 #include "tools/lib/run.hpp"
 
 int main(int argc, char** argv) {
   CLI::App app{
       "Writes the task as a problem package into DIR (new, or empty, or a package this tool wrote\n"
       "there before), whole or not at all: the statement with the package's bounds, the tests of the\n"
-      "test script as data/sample and data/secret (each with its generator line in a .desc), the\n"
-      "strict input validator and the accepted programs as one C++ source each, the solutions filed\n"
-      "by tag, and problem.yaml with a memory limit that fits the accepted programs (and, in 2025-09,\n"
-      "a time limit from their CPU times). The last component of DIR is the problem's short name.\n"
+      "test script as data/sample and data/secret (each with a command relative to the package that\n"
+      "makes it), the generators that make them again, the strict input validator and the accepted\n"
+      "programs as one C++ source each, the task's too-slow programs and your solutions filed by tag,\n"
+      "and problem.yaml with a memory limit that fits the accepted programs and the time limit the\n"
+      "judge sets. The last component of DIR is the problem's short name.\n"
       "Exit status: 0 written, 1 refused (a test outside the common ground or rejected by the\n"
-      "validator, accepted programs that disagree, a solution that does not meet its tag), 2 the\n"
-      "folder, the compiler or a file failed, 3 usage error."};
+      "validator, a script without a sample, accepted programs that disagree, a solution that does\n"
+      "not meet its tag), 2 the folder (or another run writing it), the compiler or a file failed,\n"
+      "3 usage error, 130/143/129 interrupted."};
   tk::cli::setup(app, "package");
   const std::string me = app.get_name();
   tk::PackageOptions o;
@@ -36,9 +40,14 @@ int main(int argc, char** argv) {
                      tk::package_text_dir() + "/TASK/package/tests.txt)")
       ->check(tk::cli::value());
   app.add_option("--solution", solutions,
-                 "SOURCE:TAG, a C++ source of your own filed by the verdict it must get: ok (accepted), wa "
-                 "(wrong_answer), tl (time_limit_exceeded), re (run_time_error); ml, tl-or-ok and fail in 2025-09 "
-                 "only; repeatable")
+                 "SOURCE:TAG, a source of your own (" + tk::language_names() +
+                     ", run under pypy3 as the judges run it) filed by the verdict it must get: ok (accepted), wa "
+                     "(wrong_answer), tl (time_limit_exceeded), re (run_time_error); ml, tl-or-ok and fail in 2025-09 "
+                     "only; repeatable")
+      ->check(tk::cli::value());
+  app.add_option("--statement", o.statement,
+                 "the statement, LaTeX with \\problemname and @name@ for the package's bounds (default: the task's "
+                 "own, whose explanation of its sample is kept only when that sample is the package's first)")
       ->check(tk::cli::value());
   app.add_option("--format", format, "legacy (problemtools, Kattis, DOMjudge) or 2025-09 (BAPCtools); default legacy")
       ->check(CLI::IsMember({"legacy", "2025-09"}));
@@ -62,12 +71,13 @@ int main(int argc, char** argv) {
   // An interrupt ends every run going on; the package's temporary folder goes with the report.
   return tk::guarded_main(me.c_str(), tk::package_failed, [&] {
     const tk::PackageReport rep = tk::make_package(o);
-    for (const std::string& line : rep.lines) std::printf("%s\n", line.c_str());
+    for (const std::string& line : tk::render::package_lines(rep)) std::printf("%s\n", line.c_str());
     if (std::fflush(stdout) != 0) {
       std::fprintf(stderr, "%s: standard output: %s\n", me.c_str(), std::strerror(errno));
       if (rep.status == 0) return int(tk::package_failed);
     }
-    if (rep.status != 0) std::fprintf(stderr, "%s: %s\n", me.c_str(), rep.problem.c_str());
+    // After an interrupt the tool says that alone (guarded_main), not what it stopped.
+    if (rep.status != 0 && !tk::interrupted()) std::fprintf(stderr, "%s: %s\n", me.c_str(), rep.problem.c_str());
     return rep.status;
   });
 }

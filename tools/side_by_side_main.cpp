@@ -6,7 +6,7 @@
 #include "tools/lib/workflows.hpp"
 
 int main(int argc, char** argv) {
-  return tk::guarded_main(tk::tool_name("side_by_side").c_str(), 3, [&]() {
+  return tk::guarded_main(tk::tool_name("side_by_side").c_str(), tk::exit_usage, [&]() -> int {
     CLI::App app{
         "Runs the programs of a task side by side on one input and judges where they differ.\n\n"
         "Runs every program of the task on the input (the file, or standard input for none or -), shows one\n"
@@ -30,10 +30,10 @@ int main(int argc, char** argv) {
     tk::LineUp lineup;
     if (const std::string err = tk::cli::finish_run_options(task, flags, lineup); !err.empty()) {
       std::fprintf(stderr, "%s: %s\n", me.c_str(), err.c_str());
-      return 3;
+      return tk::exit_usage;
     }
     std::string input;
-    if (!tk::task_and_input(me.c_str(), {task_name, file}, "", input)) return 3;
+    if (!tk::task_and_input(me.c_str(), {task_name, file}, "", input)) return tk::exit_usage;
     o.judge = flags.judge;
     o.width = tk::cli::text_width();
     const tk::SideBySideReport r = tk::side_by_side(lineup, input, o);

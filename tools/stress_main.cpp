@@ -19,26 +19,30 @@ int available_cores() {
   return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+const char* const about =
+    "Runs the programs of a task on generated cases until one breaks the verdict, and shrinks it.\n\n"
+    "Case i (0-based) is the input of `pp-gen <task> --seed S+i --size 1+(i mod K)` with the gen options\n"
+    "given (by default --shape mixed --bad 5: a shape drawn per test case, and now and then a point\n"
+    "the programs must reject; with --shape clean or a --solution, --bad is 0 unless given, and with a\n"
+    "--solution the shape is clean unless given). Every program runs on it and must do what the\n"
+    "validator's verdict asks. A --solution runs only on the cases every program accepts, judged\n"
+    "against the reference under its limits; the run stops at the first case where a solution gets\n"
+    "an outcome its tag does not allow (any failure for ok).\n"
+    "Cases run in parallel (-j); the failure reported is the first in case order, whatever -j.\n"
+    "It is shrunk within --shrink-runs and --shrink-seconds, saved (--out; an existing file of the\n"
+    "default name is never replaced: a new name is taken), and the commands that show it again are\n"
+    "printed with every option that decides the outcome.\n"
+    "Exit status: 0 every case held and every solution's tag met, 1 a violation (reproducer saved)\n"
+    "or a tag not met, 2 a violation whose reproducer could not be written, 3 usage error, a program\n"
+    "missing, an --out that is not a regular file or is a program the run runs (checked before any\n"
+    "case runs), a program or solution that cannot be executed (nothing shrunk or saved), standard\n"
+    "output not written or out of memory; 130, 143, 129 after SIGINT, SIGTERM, SIGHUP.";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return tk::guarded_main(tk::tool_name("stress").c_str(), 3, [&]() {
-    CLI::App app{
-        "Runs the programs of a task on generated cases until one breaks the verdict, and shrinks it.\n\n"
-        "Case i (0-based) is the input of `pp-gen <task> --seed S+i --size 1+(i mod K)` with the gen options\n"
-        "given (by default --shape mixed --bad 5: a shape drawn per test case, and now and then a point\n"
-        "the programs must reject; with --shape clean or a --solution, --bad is 0 unless given, and with a\n"
-        "--solution the shape is clean unless given). Every program runs on it and must do what the\n"
-        "validator's verdict asks. A --solution runs only on the cases every program accepts, judged\n"
-        "against the reference under its limits; the run stops at the first case where a solution gets\n"
-        "an outcome its tag does not allow (any failure for ok).\n"
-        "Cases run in parallel (-j); the failure reported is the first in case order, whatever -j.\n"
-        "It is shrunk within --shrink-runs and --shrink-seconds, saved (--out; an existing file of the\n"
-        "default name is never replaced: a new name is taken), and the commands that show it again are\n"
-        "printed with every option that decides the outcome.\n"
-        "Exit status: 0 every case held and every solution's tag met, 1 a violation (reproducer saved)\n"
-        "or a tag not met, 2 a violation whose reproducer could not be written, 3 usage error, a program\n"
-        "missing, standard output not written or out of memory; 130, 143, 129 after SIGINT, SIGTERM, SIGHUP."};
+  return tk::guarded_main(tk::tool_name("stress").c_str(), tk::exit_usage, [&]() -> int {
+    CLI::App app{about};
     tk::cli::setup(app, "stress");
     const std::string me = app.get_name();
     tk::StressOptions o;
@@ -69,9 +73,9 @@ int main(int argc, char** argv) {
       usage.replace(at, std::strlen("clean (the default)"), "clean");
     app.footer(usage);
     if (const int status = tk::cli::parse(app, argc, argv); status >= 0) return status;
-    auto fail = [&](const std::string& what) {
+    auto fail = [&](const std::string& what) -> int {
       std::fprintf(stderr, "%s: %s\n", me.c_str(), what.c_str());
-      return 3;
+      return tk::exit_usage;
     };
     if (const std::string why = tk::cli::stdout_closed(); !why.empty()) return fail("standard output: " + why);
     const bool with_solutions = !flags.lineup.solutions.empty();
@@ -86,9 +90,10 @@ int main(int argc, char** argv) {
     if (err.empty()) err = tk::cli::finish_run_options(task, flags, lineup);
     o.out_given = !o.out_file.empty();
     if (o.out_file.empty()) o.out_file = "stress-" + task.name + "-" + std::to_string(o.base.seed) + ".txt";
-    if (err.empty()) err = tk::cli::cannot_write(o.out_file);
-    if (!err.empty()) return fail(err);
     o.judge = flags.judge;
+    if (err.empty()) err = tk::cli::cannot_write(o.out_file);
+    if (err.empty()) err = tk::stress_target_problem(lineup, o);
+    if (!err.empty()) return fail(err);
     o.judge_args = tk::cli::judge_args(flags);
     o.shrink_seconds = shrink_seconds;
     o.tools_dir = tk::self_dir();
@@ -97,9 +102,6 @@ int main(int argc, char** argv) {
     o.progress_every = tty ? 1 : 10;
     bool line_open = false;
     o.progress = [&](const std::string& line) {
-      if (line.empty()) {  // the report so far, before a long shrink
-        return;
-      }
       if (tty) std::fprintf(stderr, "\r%s %s   ", me.c_str(), line.c_str()), line_open = true;
       else std::fprintf(stderr, "%s %s\n", me.c_str(), line.c_str());
     };

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "tools/lib/cli.hpp"
+#include "tools/lib/status.hpp"
 
 int main(int argc, char** argv) {
-  return tk::guarded_main(tk::tool_name("validate").c_str(), 3, [&]() {
+  return tk::guarded_main(tk::tool_name("validate").c_str(), tk::exit_usage, [&]() -> int {
     CLI::App app{
         "Says whether an input of a task is well-formed and inside its programs' common ground.\n\n"
         "Reads one input of the task (the file, or standard input for none or -) and prints one or two\n"
@@ -33,17 +34,17 @@ int main(int argc, char** argv) {
     tk::Verdict v;
     try {
       const tk::Task* task = tk::task_and_input(app.get_name().c_str(), {task_name, file}, "", input);
-      if (!task) return 3;
+      if (!task) return tk::exit_usage;
       v = strict ? tk::classify_strict(*task, input) : tk::classify(*task, input);
     } catch (const std::bad_alloc&) {
       std::fprintf(stderr, "%s: out of memory reading or checking %s\n", app.get_name().c_str(),
                    file == "-" ? "standard input" : file.c_str());
-      return 3;
+      return tk::exit_usage;
     }
     std::fputs(tk::verdict_text(v).c_str(), stdout);
     if (std::fflush(stdout) != 0) {
       std::perror((app.get_name() + ": standard output").c_str());
-      return 3;
+      return tk::exit_usage;
     }
     return v.status;
   });

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Every task's package, in both formats, checked by the format's own checkers:
 # problemtools' verifyproblem on the legacy package (0 errors, 0 warnings) and
-# BAPCtools' bt validate and bt run on the 2025-09 package (exit 0), each with a
-# wrong-answer, a too-slow and a crashing solution filed by tag.
+# BAPCtools' bt validate, bt constraints and bt run on the 2025-09 package
+# (exit 0), each with a wrong-answer, a too-slow and a crashing solution filed
+# by tag. Where TeX Live is installed (scripts/install-deps.sh package) the
+# statements are checked too: verifyproblem's statement part, problem2pdf on
+# the legacy package and bt pdf on the 2025-09 one.
 # Usage: check_packages.sh PP_PACKAGE CHECKERS FIXTURES OUT [SOURCES]
 # CHECKERS holds the checkers' sources and setup.sh; SOURCES (default: the
 # build's package folder) holds <task>/validator.cpp and <task>/accepted/.
@@ -23,6 +26,10 @@ for task in $tasks; do
   fi
 done
 bin=$(bash "$checkers/setup.sh" | tail -n 1) || { echo "the checkers' setup.sh failed"; exit 1; }
+# The statements need LaTeX (problemtools runs pdflatex, BAPCtools latexmk).
+tex=0
+command -v pdflatex >/dev/null && command -v latexmk >/dev/null && tex=1
+[ $tex = 1 ] || echo "note: no TeX Live here (bash scripts/install-deps.sh package): the statements are not rendered"
 # bt remembers every problem it saw by uuid, machine-wide, and warns about a second folder
 # with the same one: a package's uuid stays the same per task, so the packages checked here
 # are remembered in a state of their own, one per task, since the tasks are checked side
@@ -40,11 +47,21 @@ check_task() {
     fi
     if [ "$format" = legacy ]; then
       log=$out/legacy/$task.verifyproblem.log
-      "$bin/verifyproblem" "$dir" -p config validators graders data submissions >"$log" 2>&1
-      if grep -q "tested: 0 errors, 0 warnings" "$log"; then echo "ok: verifyproblem $task"
+      parts=(config validators graders data submissions)
+      [ $tex = 1 ] && parts+=(statement)
+      "$bin/verifyproblem" "$dir" -p "${parts[@]}" >"$log" 2>&1
+      if grep -q "tested: 0 errors, 0 warnings" "$log"; then echo "ok: verifyproblem $task (${parts[*]})"
       else echo "FAIL: verifyproblem $task:"; grep -E "ERROR|WARNING|tested:" "$log"; failed=1; fi
+      if [ $tex = 1 ]; then
+        log=$out/legacy/$task.problem2pdf.log
+        if (cd "$out/legacy" && "$bin/problem2pdf" "$dir") >"$log" 2>&1 && [ -s "$out/legacy/${task//_/}.pdf" ]; then
+          echo "ok: problem2pdf $task"
+        else echo "FAIL: problem2pdf $task:"; tail -5 "$log"; failed=1; fi
+      fi
     else
-      for step in validate run; do
+      steps=(validate constraints run)
+      [ $tex = 1 ] && steps+=(pdf)
+      for step in "${steps[@]}"; do
         log=$out/2025-09/$task.bt-$step.log
         if (cd "$dir" && "$bin/bt" "$step" --no-bar) >"$log" 2>&1; then echo "ok: bt $step $task"
         else echo "FAIL: bt $step $task (exit $?):"; grep -iE "error|warn" "$log" | head -20; failed=1; fi

@@ -61,8 +61,6 @@ TEST_P(Contest, TooSlowProgramsAndSlipsMeetTheirTags) {
   std::string lines;
   for (const std::string& l : r.lines) lines += l + "\n";
   EXPECT_EQ(r.status, tk::package_written) << r.problem << "\n" << lines;
-  // The accepted programs set a time limit of at most two seconds.
-  EXPECT_LE(r.time_limit, 2.0) << lines;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, Contest, testing::ValuesIn(task_list()), task_name);

@@ -9,7 +9,6 @@
 
 #include "tests/tools/common.hpp"
 #include "tools/lib/package.hpp"
-#include "tools/model/power_array.hpp"
 
 namespace package_test {
 
@@ -36,9 +35,7 @@ inline const char* const static_judge = "g++ -g -O2 -std=gnu++23 -static";
 inline const char* const static_after = "-lrt -Wl,--whole-archive -lpthread -Wl,--no-whole-archive";
 inline const char* const warning_judge = "g++ -g -O2 -std=gnu++23 -Wall -Wfatal-errors";
 
-// Generated inputs the package keeps, small ones and ones at its bounds. The
-// power-array generator draws x = 1, below the package's bounds (a root of
-// degree 1 costs power_array_direct the sum of the elements): those become 2.
+// Generated inputs the package keeps, small ones and larger ones.
 inline std::vector<std::string> kept_inputs(const std::string& task) {
   static const std::map<std::string, std::vector<std::vector<std::string>>> requests = {
       {"peeling",
@@ -58,15 +55,7 @@ inline std::vector<std::string> kept_inputs(const std::string& task) {
     std::vector<std::string> full = {task};
     full.insert(full.end(), args.begin(), args.end());
     EXPECT_EQ(tk::parse_gen_args(full, o), "");
-    std::string input = tk::generate(o);
-    if (task == "power_array") {
-      model::power_array::Input in;
-      EXPECT_EQ(model::power_array::parse(input, in), "");
-      for (auto& z : in.queries)
-        if (model::power_array::arguments(z.t) == 1 && z.a == 1) z.a = 2;
-      input = model::power_array::write(in);
-    }
-    out.push_back(input);
+    out.push_back(tk::generate(o));
   }
   return out;
 }

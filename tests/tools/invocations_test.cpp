@@ -215,4 +215,76 @@ TEST(Invocations, BeyondTheTablesTheCompanionAnswers) {
   fs::remove_all(dir);
 }
 
+// What is in DIR or named by --markdown, each row a run on a fresh folder:
+// the tool's names that are a user's are refused before anything is written,
+// and a --markdown that cannot be written or is a file of the run (by device
+// and inode, or by its normal path) is refused with status 3, the set untouched.
+TEST(Invocations, TargetsCheckedBeforeAnythingIsWritten) {
+  const tk::Task& task = *tk::find_task("peeling");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const fs::path root = fs::path(testing::TempDir()) / ("invocations_targets_" + std::to_string(getpid()));
+  struct Row {
+    const char* name;
+    const char* users_file;  // put in DIR first ("" none)
+    std::string markdown;    // relative to the run's folder ("" the default)
+    int status;
+    const char* said;  // in the error line
+  };
+  const Row rows[] = {
+      {"in_the_way", ".pp-invocations.new.01", "", 2, "set/.pp-invocations.new.01 is in the way of this tool's temporary file"},
+      {"users_table", "invocations.md", "", 2, "set/invocations.md is a file this tool did not write"},
+      {"device", "", "/dev/full", 3, "--markdown: cannot write /dev/full: it is a device"},
+      {"folder", "", "set", 3, "--markdown: cannot write set: it is a folder"},
+      {"missing_folder", "", "nofolder/t.md", 3, "--markdown: cannot write nofolder/t.md: no folder nofolder"},
+      {"an_answer", "", "set/./01.a", 3, "--markdown set/./01.a is set/01.a, a file of the test set"},
+      {"a_test", "", "./set//01", 3, "--markdown ./set//01 is set/01, a file of the test set"},
+      {"the_solution", "", "./sol", 3, "--markdown ./sol is the program sol run here"},
+      {"the_script", "", "tests.txt", 3, "--markdown tests.txt is tests.txt, an input of this run"},
+  };
+  for (const Row& row : rows) {
+    const fs::path dir = root / row.name;
+    fs::remove_all(dir);
+    fs::create_directories(dir / "set");
+    script(dir / "sol", "exec " + tk::shell_quote(harness::bin("peel_waves_bucket")));
+    std::ofstream(dir / "tests.txt") << "gen peeling --seed 1 --size 6\n";
+    if (*row.users_file) std::ofstream(dir / "set" / row.users_file) << "mine\n";
+    std::string command = "cd " + tk::shell_quote(dir.string()) + " && " + tools_test::tool_path("invocations") +
+                          " peeling tests.txt --dir set --solution ./sol";
+    if (!row.markdown.empty()) command += " --markdown " + row.markdown;
+    const harness::Result r = harness::run_shell(command, "", 600000);
+    EXPECT_EQ(r.status, row.status) << row.name << ": " << r.out << r.err;
+    EXPECT_NE(r.err.find(row.said), std::string::npos) << row.name << ": " << r.err;
+    EXPECT_FALSE(fs::exists(dir / "set" / "01")) << row.name;
+    if (*row.users_file) {
+      std::string kept;
+      ASSERT_TRUE(tk::read_file((dir / "set" / row.users_file).string(), kept));
+      EXPECT_EQ(kept, "mine\n") << row.name;
+    }
+  }
+  fs::remove_all(root);
+}
+
+// Where the verdict leaves the programs free (a power-array sum over a
+// reversed range), their columns say the difference is allowed.
+TEST(Invocations, FreeProgramsShowAnAllowedDifference) {
+  const tk::Task& task = *tk::find_task("power_array");
+  if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
+  const fs::path dir = fs::path(testing::TempDir()) / ("invocations_free_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "reversed") << "4\n2 3 5 7\n1\n3 4 1\n";
+  std::ofstream(dir / "tests.txt") << "file reversed  # outside: the range 4..1\n";
+  const harness::Result r =
+      tools_test::tool("invocations", {"power_array", (dir / "tests.txt").string(), "--dir", (dir / "set").string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  std::string md;
+  ASSERT_TRUE(tk::read_file((dir / "set" / "invocations.md").string(), md));
+  auto table = cells(md);
+  EXPECT_EQ(table["01"]["validator"], "outside") << md;
+  EXPECT_EQ(table["01"]["reference"], "power_array_direct") << md;
+  EXPECT_EQ(table["01"]["power_array_direct"].substr(0, 7), "agrees,") << md;
+  EXPECT_EQ(table["01"]["power_array_tracked"].substr(0, 19), "allowed difference,") << md;
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -133,6 +133,8 @@ TEST(Comparison, CheckerProtocol) {
       {"echo 'answer 2 is off' > \"$3/judgemessage.txt\"; exit 43", "wrong answer (checker): answer 2 is off",
        tk::Outcome::wrong},
       {"exit 0", "checker failed: exit 0 (42 accepts, 43 rejects)", tk::Outcome::checker_failed},
+      // A checker's own failure is never a wrong answer, so a solution tagged wa does not meet its tag by it.
+      {"exit 1", "checker failed: exit 1 (42 accepts, 43 rejects)", tk::Outcome::checker_failed},
   };
   for (const Row& row : rows) {
     tk::JudgeOptions o;
@@ -141,6 +143,7 @@ TEST(Comparison, CheckerProtocol) {
     const tk::Judgement j = tk::judge_input(l, two_cases, o);
     EXPECT_EQ(j.cells.back().text, row.text) << row.checker;
     EXPECT_EQ(j.cells.back().outcome, row.outcome) << row.checker;
+    EXPECT_EQ(tk::tag_met(tk::Tag::wa, {j.cells.back().outcome}), row.outcome == tk::Outcome::wrong) << row.checker;
   }
   fs::remove_all(dir);
 }
@@ -158,7 +161,7 @@ TEST(Reference, AFailedReferenceGivesWayToAProgramThatMustAgree) {
   const tk::Judgement j = tk::judge_input(l, two_cases, tk::JudgeOptions{});
   ASSERT_GE(j.reference, 0);
   EXPECT_EQ(l.entries[std::size_t(j.reference)].name, "peel_waves_set");
-  EXPECT_EQ(j.reference_note, "the reference peel_waves_multiset (" + dir + "/crash) signal SEGV, so peel_waves_set answers");
+  EXPECT_EQ(j.reference_note, "the reference peel_waves_multiset (" + dir + "/crash) was killed by signal SEGV, so peel_waves_set answers");
   EXPECT_EQ(j.cells.back().text, "ok");
   // With no program left that must agree, nothing is judged.
   r.only = "peel_waves_multiset";
@@ -166,7 +169,7 @@ TEST(Reference, AFailedReferenceGivesWayToAProgramThatMustAgree) {
   const tk::Judgement none = tk::judge_input(alone, two_cases, tk::JudgeOptions{});
   EXPECT_EQ(none.reference, -1);
   EXPECT_EQ(none.cells.back().outcome, tk::Outcome::not_judged);
-  EXPECT_EQ(none.cells.back().text, "not judged: the reference peel_waves_multiset (" + dir + "/crash) signal SEGV");
+  EXPECT_EQ(none.cells.back().text, "not judged: the reference peel_waves_multiset (" + dir + "/crash) was killed by signal SEGV");
   fs::remove_all(dir);
 }
 
@@ -349,7 +352,22 @@ TEST(Workflows, StressReportAndReproducer) {
   EXPECT_EQ(progress_lines, 0);
   EXPECT_EQ(rep.status, 1) << rep.out << rep.error;
   EXPECT_EQ(rep.failed_case, 0) << rep.out;
+  ASSERT_TRUE(rep.found && rep.shrunk) << rep.out;
+  EXPECT_EQ(rep.found->failure.kind, tk::FailureKind::solution);
+  EXPECT_EQ(rep.found->failure.outcome, tk::Outcome::time);
+  EXPECT_EQ(rep.found->failure.entries, std::vector<int>{5});
+  EXPECT_TRUE(rep.found->failure.timing());
+  // The time the shrunk case took is measured under the limit with its margin,
+  // which a solution that spins always passes.
+  EXPECT_EQ(rep.shrunk->limit_ms, 200);
+  EXPECT_GE(rep.shrunk->took_seconds, 0.2 * tk::timing_margin) << rep.out;
+  EXPECT_EQ(rep.shrunk->judgement.cells[5].outcome, tk::Outcome::time);
   const std::string out = tools_test::flat(rep.out);
+  // The shrunk block says what it found, as the first does.
+  EXPECT_NE(out.find("shrunk in"), std::string::npos) << rep.out;
+  const std::string shrunk_block = rep.out.substr(rep.out.find("shrunk in"));
+  ASSERT_NE(shrunk_block.find("found:"), std::string::npos) << rep.out;
+  EXPECT_EQ(shrunk_block.find("found:   spins (tag ok) gets time limit"), shrunk_block.find("found:")) << rep.out;
   EXPECT_NE(out.find("violates the verdict (a solution's time limit; the first case)"), std::string::npos) << rep.out;
   EXPECT_NE(out.find("a timing verdict, found under a CPU limit of 200 ms"), std::string::npos) << rep.out;
   EXPECT_NE(out.find("--time-limit 200"), std::string::npos) << rep.out;
@@ -377,6 +395,25 @@ TEST(Workflows, StressReportAndReproducer) {
   EXPECT_EQ(first.find("all held"), std::string::npos) << first;
   EXPECT_NE(first.find("2 cases held (2 inside, 0 outside;"), std::string::npos) << first;
   EXPECT_NE(first.find("but a solution's tag is NOT met"), std::string::npos) << first;
+  EXPECT_EQ(unmet.tags_met, std::vector<bool>{false});
+  EXPECT_EQ(unmet.ran, std::vector<long long>{2});
+  EXPECT_EQ(unmet.needed, std::vector<long long>{0});
+  // A solution that cannot be executed (no #! line) is the setter's line:
+  // nothing shrunk or saved.
+  const std::string no_shebang = dir + "/no_shebang";
+  std::ofstream(no_shebang) << "exec /bin/true\n";
+  chmod(no_shebang.c_str(), 0755);
+  tk::LineUpRequest setter;
+  setter.solutions = {no_shebang};
+  o.out_file = dir + "/never.txt";
+  const tk::StressReport refused = tk::stress(lineup("peeling", setter), o);
+  EXPECT_EQ(refused.status, 3) << refused.out << refused.error;
+  ASSERT_TRUE(refused.found);
+  EXPECT_EQ(refused.found->failure.kind, tk::FailureKind::cannot_execute);
+  EXPECT_FALSE(refused.shrunk);
+  EXPECT_EQ(refused.saved, "");
+  EXPECT_FALSE(fs::exists(o.out_file));
+  EXPECT_EQ(refused.error.rfind("no_shebang: cannot execute " + no_shebang + ": ", 0), 0u) << refused.error;
   fs::remove_all(dir);
 }
 
@@ -406,7 +443,8 @@ TEST(Workflows, InvocationsReport) {
   o.text = "gen peeling --seed 5 --size 6\n";
   const tk::InvocationsReport failed = tk::invocations(cl, o);
   EXPECT_EQ(failed.status, 2) << failed.out;
-  EXPECT_NE(failed.error.find("no answers for test 01: the reference peel_waves_scan"), std::string::npos) << failed.error;
+  EXPECT_EQ(failed.error.rfind("no answers for test 01: the reference peel_waves_scan (" + dir + "/crash) was killed by signal SEGV", 0), 0u)
+      << failed.error;
   EXPECT_TRUE(fs::exists(o.dir + "/02.a"));
   fs::remove_all(dir);
 }

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
 #include "tests/harness.hpp"
+#include "tests/tools/common.hpp"
+#include "tools/lib/package.hpp"
 #include "tools/lib/script.hpp"
 
 namespace {
@@ -102,6 +105,8 @@ TEST_F(ScriptTest, EachBadLineIsNamedByItsNumber) {
       {"run no-such-program-anywhere-xyz\n", ":1: cannot run no-such-program-anywhere-xyz: no such program on PATH"},
       {"gen peeling\nsample now\n", ":2: 'sample' takes nothing after it"},
       {"# only comments\n\nsample\n", "holds no test line"},
+      {"gen peeling --n @nope@\n", ":1: '@nope@' is not a bound of peeling"},
+      {"gen peeling --n @@\n", ":1: '@@@' is not a bound of peeling"},
   };
   for (const Case& c : cases) {
     const std::string path = put("bad.txt", c.script);
@@ -116,6 +121,29 @@ TEST_F(ScriptTest, EachBadLineIsNamedByItsNumber) {
   ASSERT_EQ(sc::parse(peeling(), "-", "file x\n", s), "");
   EXPECT_EQ(s.entries[0].path, "x");
   EXPECT_EQ(sc::parse(peeling(), "-", "nope\n", s).rfind("-:1: ", 0), 0u);
+}
+
+// Outside a comment @name@ is the task's bound, for every tool that reads
+// the script: each task's own package script reads as it is.
+TEST_F(ScriptTest, BoundsByName) {
+  const std::string path = put("b.txt", "gen peeling --cases 1 --n @sum_n_max@ --m 0  # not @here@\nrun ./g @t_min@\n");
+  put("g", "#!/bin/sh\n", true);
+  sc::Script s;
+  ASSERT_EQ(sc::read(peeling(), path, s), "");
+  ASSERT_EQ(s.entries.size(), 2u);
+  const auto n = std::find_if(s.entries[0].gen.extra.begin(), s.entries[0].gen.extra.end(),
+                              [](const auto& kv) { return kv.first == "n"; });
+  ASSERT_NE(n, s.entries[0].gen.extra.end());
+  const tk::Bound* sum_n = nullptr;
+  for (const tk::Bound& b : peeling().bounds)
+    if (b.name == "sum_n_max") sum_n = &b;
+  ASSERT_NE(sum_n, nullptr);
+  EXPECT_EQ(n->second, sum_n->value);
+  EXPECT_EQ(s.entries[1].args, std::vector<std::string>{"1"});
+  for (const tk::Task& task : tk::tasks()) {
+    const std::string own = tk::package_text_dir() + "/" + task.name + "/package/tests.txt";
+    EXPECT_EQ(sc::read(task, own, s), "") << own;
+  }
 }
 
 // A run line's program must write the same bytes twice and exit 0; a file
@@ -168,6 +196,22 @@ TEST_F(ScriptTest, HandMadeTestsAreValidated) {
   const std::string malformed = sc::validate(peeling(), s, s.entries[2], input, v);
   EXPECT_EQ(v.status, tk::malformed);
   EXPECT_EQ(malformed, path + ":3: " + v.first);
+}
+
+// A run line's program stopped by an interrupt is not worded as an exit
+// status: the tool says it was interrupted, and that alone.
+TEST_F(ScriptTest, AnInterruptedGeneratorIsNotAnExitStatus) {
+  put("sleeps", "#!/bin/sh\nexec sleep 30\n", true);
+  put("t.txt", "sample\nrun ./sleeps\n");
+  for (const std::string& tool : {std::string("package"), std::string("invocations")}) {
+    const std::string args = tool == "package" ? " peeling out --tests t.txt" : " peeling t.txt --dir out";
+    const harness::Result r = harness::run_shell("cd '" + dir + "' && " + tk::shell_quote(tools_test::tool_path(tool)) + args +
+                                                     " & p=$!; sleep 2; kill -INT $p; wait $p; echo status $?",
+                                                 "", 120000);
+    EXPECT_NE(r.out.find("status 130"), std::string::npos) << tool << ": " << r.out << r.err;
+    EXPECT_EQ(r.err.find("status -1"), std::string::npos) << tool << ": " << r.err;
+    EXPECT_NE(r.err.find(tk::tool_name(tool) + ": interrupted\n"), std::string::npos) << tool << ": " << r.err;
+  }
 }
 
 }  // namespace

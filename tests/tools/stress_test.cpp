@@ -138,12 +138,13 @@ TEST_P(PlantedFault, FoundShrunkAndReproducedByThePrintedCommands) {
     const std::string again_command = line_after(r.out, head);
     ASSERT_FALSE(again_command.empty()) << r.out;
     const harness::Result again = harness::run_shell(cd + again_command, "", 600000);
-    EXPECT_EQ(again.status, 1) << head << again_command << "\n" << again.out << again.err;
+    EXPECT_EQ(again.status, 1) << head << again_command << "\n" << tk::ending_text(again) << "\n" << again.out << again.err;
     EXPECT_NE(tools_test::flat(again.out).find(p.found), std::string::npos) << head << again_command << "\n" << again.out;
     EXPECT_NE(again.out.find(p.program), std::string::npos) << again.out;
   }
   // The real programs hold on the reproducer.
-  EXPECT_EQ(tools_test::tool("side_by_side", {p.task, dir + "/repro.txt"}).status, 0);
+  const harness::Result real = tools_test::tool("side_by_side", {p.task, dir + "/repro.txt"});
+  EXPECT_EQ(real.status, 0) << tk::ending_text(real) << "\n" << real.out << real.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, PlantedFault, testing::ValuesIn(planted),
@@ -193,13 +194,38 @@ TEST(Stress, FirstViolationInCaseOrderWhenLaterCasesFinishFirst) {
   }
 }
 
-// A reproducer that cannot be saved is said so, before any case runs.
+// A reproducer that cannot be saved is said so, before any case runs: a
+// missing folder, a folder, a link, a FIFO or a device at --out, or a program
+// the run runs; each message says "cannot write X:" at most once.
 TEST(Stress, RefusesAnOutputItCannotWrite) {
   if (!tools_test::built(*tk::find_task("peeling"))) GTEST_SKIP() << "peeling programs are not built yet";
-  const harness::Result r = tools_test::tool("stress", {"peeling", "--count", "5", "--out", "/nonexistent/dir/x.txt"});
-  EXPECT_EQ(r.status, 3);
-  EXPECT_NE(r.err.find("cannot write /nonexistent/dir/x.txt"), std::string::npos) << r.err;
-  EXPECT_EQ(r.out.find("saved"), std::string::npos) << r.out;
+  const std::string dir = temp_dir("out_refused");
+  fs::create_directories(dir + "/folder");
+  fs::create_symlink(dir + "/elsewhere.txt", dir + "/link");
+  mkfifo((dir + "/fifo").c_str(), 0600);
+  const std::string stand_in = dir + "/stand_in";
+  std::ofstream(stand_in) << "#!/bin/sh\nexec " << tk::shell_quote(harness::bin("peel_waves_set")) << "\n";
+  chmod(stand_in.c_str(), 0755);
+  struct Row {
+    std::string out, said;
+  };
+  const Row rows[] = {
+      {"/nonexistent/dir/x.txt", "cannot write /nonexistent/dir/x.txt"},
+      {dir + "/folder", "cannot write " + dir + "/folder: it is a folder"},
+      {dir + "/link", "cannot write " + dir + "/link: it is a symbolic link"},
+      {dir + "/fifo", "cannot write " + dir + "/fifo: it is a FIFO"},
+      {"/dev/null", "cannot write /dev/null: it is a device"},
+      {stand_in, "--out " + stand_in + " is the program peel_waves_set (" + stand_in + ") run here"},
+  };
+  for (const Row& row : rows) {
+    const harness::Result r = tools_test::tool(
+        "stress", {"peeling", "--count", "5", "--program", "peel_waves_set=" + stand_in, "--out", row.out});
+    EXPECT_EQ(r.status, 3) << row.out << ": " << r.err;
+    EXPECT_NE(r.err.find(row.said), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("cannot write", r.err.find("cannot write") + 1), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << row.out;
+  }
+  EXPECT_FALSE(fs::exists(dir + "/elsewhere.txt"));
 }
 
 // A program that must reject an input but runs on is a violation too.

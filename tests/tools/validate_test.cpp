@@ -193,7 +193,7 @@ const Case strict_cases[] = {
      "strict: byte 14 (line 5, column 1): a line feed after the last line" + layout},
     {"peeling", "an edge list on one line", "1\n3 2\n1 2 2 3\n", 1,
      "strict: byte 9 (line 3, column 4): a space where the layout has a line feed" + layout},
-    {"peeling", "t = 0", "0\n", 1, "strict: t = 0 at byte 0 (line 1, column 1) is outside the package's bounds 1..200000\n"},
+    {"peeling", "t = 0", "0\n", 1, "strict: t = 0 at byte 0 (line 1, column 1) is outside the package's bounds 1..10000\n"},
     {"peeling", "m = -1", "1\n3 -1\n", 1,
      "strict: m of test case 1 = -1 at byte 4 (line 2, column 3) is outside the package's bounds 0..400000\n"},
     {"peeling", "n past the bound", "2\n1 0\n200001 0\n", 1,

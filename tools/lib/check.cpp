@@ -1,5 +1,6 @@
 // Judging runs against a verdict: exit statuses and messages first, then the
 // exact lines the validator worked out, then every row's groups.
+#include <cassert>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -56,6 +57,7 @@ std::string row_name(const Task& task, long long i) {
 }  // namespace
 
 std::vector<Violation> check(const Task& task, const Verdict& v, const std::vector<RunResult>& runs) {
+  assert(runs.size() == task.programs.size() && v.exit.size() == task.programs.size() && !v.spans.empty());
   std::vector<Violation> out;
   const std::size_t np = task.programs.size();
   std::vector<bool> sound(np, false);
@@ -67,7 +69,7 @@ std::vector<Violation> check(const Task& task, const Verdict& v, const std::vect
     rows[p] = split_rows(task, r.out);
     // How a run ended is said in the runner's one text for every tool.
     if (r.ending != Ending::exited && r.ending != Ending::exit_status) {
-      out.push_back({"exit", me, -1, name + " ended: " + ending_text(r) +
+      out.push_back({ViolationKind::exit, me, -1, name + " ended: " + ending_text(r) +
                                          (r.ending == Ending::signal && !r.err.empty() ? ": " + first_line(r.err) : "")});
       continue;
     }
@@ -93,7 +95,7 @@ std::vector<Violation> check(const Task& task, const Verdict& v, const std::vect
             (r.err.empty() ? "" : ": " + first_line(r.err));
     }
     if (!bad.empty()) {
-      out.push_back({"exit", me, -1, bad});
+      out.push_back({ViolationKind::exit, me, -1, bad});
       continue;
     }
     sound[p] = true;
@@ -101,7 +103,7 @@ std::vector<Violation> check(const Task& task, const Verdict& v, const std::vect
       const std::vector<std::string> want_rows = split_rows(task, *v.expect[p]);
       std::size_t i = 0;
       while (i < rows[p].size() && i < want_rows.size() && rows[p][i] == want_rows[i]) ++i;
-      out.push_back({"expect", me, (long long)i,
+      out.push_back({ViolationKind::expect, me, (long long)i,
                      row_name(task, (long long)i) + ": " + name + " prints " +
                          show(i < rows[p].size() ? rows[p][i] : "") + ", but the case works out to " +
                          show(i < want_rows.size() ? want_rows[i] : "")});
@@ -123,7 +125,7 @@ std::vector<Violation> check(const Task& task, const Verdict& v, const std::vect
         if ((!hp && runs[p].status != 0) || (!ho && runs[o].status != 0)) continue;
         const std::string a = hp ? rows[p][i] : "", b = ho ? rows[o][i] : "";
         if (hp == ho && a == b) continue;
-        out.push_back({"differ", {int(p), int(o)}, (long long)i,
+        out.push_back({ViolationKind::differ, {int(p), int(o)}, (long long)i,
                        row_name(task, (long long)i) + ": " + task.programs[p] + " prints " + show(a) + " and " +
                            task.programs[o] + " " + show(b) + ", but these two must agree here"});
         return out;

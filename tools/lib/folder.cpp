@@ -3,6 +3,7 @@
 // regular file, new files made with O_EXCL and renamed into place.
 #include "tools/lib/folder.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -108,10 +110,332 @@ void split(const std::string& path, std::string& dir, std::string& name) {
 
 int open_dir(const std::string& dir) { return open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
+// The manifest of a set's folder: its "file" and "temp" lines; "" or what is
+// wrong with it (a missing manifest is an empty one).
+std::string read_set_manifest(int dfd, const std::string& dir, const std::string& manifest,
+                              std::vector<std::string>& files, std::vector<std::string>& temps) {
+  const int mfd = openat(dfd, manifest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (mfd < 0 && errno == ENOENT) return "";
+  if (mfd < 0) {
+    const int err = errno;
+    struct stat st;
+    return dir + "/" + manifest + ", this tool's record of its files, cannot be read: " +
+           (err == ELOOP && probe(dfd, manifest, st) == 0 ? kind_of(st.st_mode) : why(err));
+  }
+  struct stat st;
+  if (fstat(mfd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(mfd);
+    return dir + "/" + manifest + ", this tool's record of its files, is " + kind_of(st.st_mode);
+  }
+  std::string text;
+  char buf[1 << 14];
+  for (ssize_t n; (n = ::read(mfd, buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      close(mfd);
+      return "cannot read " + dir + "/" + manifest + ": " + why(err);
+    }
+    text.append(buf, std::size_t(n));
+  }
+  close(mfd);
+  std::size_t from = 0;
+  for (int line = 1; from < text.size(); ++line) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    const std::string l = text.substr(from, end - from);
+    from = end + 1;
+    if (l.empty() || l[0] == '#') continue;
+    const bool file = l.rfind("file ", 0) == 0, temp = l.rfind("temp ", 0) == 0;
+    const std::string n = l.substr(5);
+    if ((!file && !temp) || !plain_name(n) || n == manifest)
+      return dir + "/" + manifest + ":" + std::to_string(line) +
+             ": not a line this tool writes; remove the file if the folder's tests are no longer needed";
+    (file ? files : temps).push_back(n);
+  }
+  return "";
+}
+
 const char* const manifest_head =
     "# The files a tool of this project wrote in this folder: it removes or replaces only these.\n";
 
 }  // namespace
+
+// ---- A folder written whole
+
+namespace {
+
+// Removes `name` in `dfd` with everything in it; no link is followed.
+void remove_tree_at(int dfd, const std::string& name) {
+  const int fd = openat(dfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    if (DIR* d = fdopendir(fd)) {
+      std::vector<std::pair<std::string, bool>> entries;
+      while (const dirent* e = readdir(d)) {
+        const std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        struct stat st;
+        entries.push_back({n, fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)});
+      }
+      for (const auto& [n, folder] : entries) {
+        if (folder) remove_tree_at(fd, n);
+        else unlinkat(fd, n.c_str(), 0);
+      }
+      closedir(d);  // closes fd
+    } else {
+      close(fd);
+    }
+  }
+  if (unlinkat(dfd, name.c_str(), AT_REMOVEDIR) != 0) unlinkat(dfd, name.c_str(), 0);
+}
+
+// Every entry under the folder `fd`, as relative paths (folders end in '/').
+bool list_tree_at(int fd, const std::string& prefix, std::vector<std::string>& out) {
+  const int own = dup(fd);
+  DIR* d = own >= 0 ? fdopendir(own) : nullptr;
+  if (!d) {
+    if (own >= 0) close(own);
+    return false;
+  }
+  bool ok = true;
+  while (const dirent* e = readdir(d)) {
+    const std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    struct stat st;
+    if (fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISDIR(st.st_mode)) {
+      out.push_back(prefix + n);
+      continue;
+    }
+    out.push_back(prefix + n + "/");
+    const int sub = openat(fd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ok = sub >= 0 && list_tree_at(sub, prefix + n + "/", out) && ok;
+    if (sub >= 0) close(sub);
+  }
+  closedir(d);
+  return ok;
+}
+
+// The names a manifest lists: "file X" and "folder X/" lines (and the bare
+// paths of the first form), comments skipped.
+std::vector<std::string> manifest_names(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string l = text.substr(from, end - from);
+    from = end + 1;
+    if (l.empty() || l[0] == '#') continue;
+    if (l.rfind("file ", 0) == 0) l = l.substr(5);
+    else if (l.rfind("folder ", 0) == 0) l = l.substr(7);
+    names.push_back(l);
+  }
+  return names;
+}
+
+std::string read_at(int dfd, const std::string& name, std::string& text) {
+  const int fd = openat(dfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return why(errno);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return "not a regular file";
+  }
+  char buf[1 << 14];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      close(fd);
+      return why(err);
+    }
+    text.append(buf, std::size_t(n));
+  }
+  close(fd);
+  return "";
+}
+
+// Removes the work folders of killed runs in `parent` (names `prefix` and six
+// more characters, no longer locked), each named in `removed`; `live` when a
+// run still holds one. Returns "" or why the folder cannot be read.
+std::string remove_leftovers(int parent_fd, const std::string& parent, const std::string& prefix,
+                             std::vector<std::string>& removed, bool& live) {
+  live = false;
+  const int own = dup(parent_fd);
+  DIR* d = own >= 0 ? fdopendir(own) : nullptr;
+  if (!d) {
+    const int err = errno;
+    if (own >= 0) close(own);
+    return "cannot read the folder " + parent + ": " + why(err);
+  }
+  std::vector<std::string> found;
+  while (const dirent* e = readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.size() == prefix.size() + 6 && n.rfind(prefix, 0) == 0) found.push_back(n);
+  }
+  closedir(d);
+  for (const std::string& n : found) {
+    const int fd = openat(parent_fd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    live = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    if (live) return "";
+    remove_tree_at(parent_fd, n);
+    removed.push_back(parent == "." ? n : parent + "/" + n);
+  }
+  return "";
+}
+
+// Holds an exclusive lock on a folder for its scope.
+struct FolderLock {
+  int fd;
+  explicit FolderLock(int f) : fd(f) {
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderLock() { flock(fd, LOCK_UN); }
+};
+
+}  // namespace
+
+FolderWriter::~FolderWriter() { discard(); }
+
+void FolderWriter::discard() {
+  if (work_fd_ >= 0) close(work_fd_), work_fd_ = -1;
+  if (parent_fd_ >= 0) {
+    if (!work_name_.empty()) remove_tree_at(parent_fd_, work_name_);
+    close(parent_fd_), parent_fd_ = -1;
+  }
+  work_name_.clear();
+}
+
+std::string FolderWriter::begin(const std::string& dir, const std::string& tag, const std::string& manifest) {
+  assert(!tag.empty() && plain_name(manifest));
+  discard();
+  folders_.clear(), files_.clear(), leftovers_.clear();
+  exists_ = replacing_ = committed_ = false;
+  manifest_ = manifest;
+  dir_ = dir;
+  while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
+  std::string parent;
+  split(dir_, parent, name_);
+  if (!plain_name(name_)) return "cannot write the folder " + dir + ": name the folder itself";
+  parent_fd_ = open_dir(parent);
+  if (parent_fd_ < 0) return "no folder " + parent + " to make " + dir_ + " in";
+
+  // The parent's lock is held while runs look for each other and make their
+  // work folders, so that none takes another's new folder for a leftover.
+  FolderLock lock(parent_fd_);
+  const std::string prefix = "." + name_ + "." + tag + "-";
+  bool live = false;
+  if (std::string bad = remove_leftovers(parent_fd_, parent, prefix, leftovers_, live); !bad.empty()) return bad;
+  if (live) return dir_ + " is being written by another run";
+
+  struct stat st;
+  const int err = probe(parent_fd_, name_, st);
+  if (err != 0 && err != ENOENT) return "cannot look at " + dir_ + ": " + why(err);
+  if (err == 0) {
+    if (S_ISLNK(st.st_mode)) return dir_ + " is a symbolic link: name the folder itself, or a new one";
+    if (!S_ISDIR(st.st_mode)) return dir_ + " exists and is " + kind_of(st.st_mode) + ", not a folder";
+    exists_ = true;
+    const int fd = openat(parent_fd_, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    std::vector<std::string> entries;
+    const bool listed_all = fd >= 0 && list_tree_at(fd, "", entries);
+    std::string text;
+    const std::string unread = fd >= 0 && listed_all ? read_at(fd, manifest, text) : why(errno);
+    if (fd >= 0) close(fd);
+    if (!listed_all) return "cannot read the folder " + dir_ + ": " + why(errno);
+    if (!entries.empty()) {
+      if (!unread.empty())
+        return dir_ + " is not empty and is not a folder this tool wrote: name a new or empty folder";
+      const std::vector<std::string> known = manifest_names(text);
+      for (const std::string& e : entries)
+        if (e != manifest && !listed(known, e))
+          return dir_ + " holds " + e + ", which this tool did not write there: it replaces only a folder it wrote";
+      replacing_ = true;
+    }
+  }
+
+  for (int attempt = 0;; ++attempt) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string n = prefix;
+    const std::string r = random_suffix();
+    for (int i = 0; i < 6; ++i) n += letters[(unsigned char)r[std::size_t(i)] % 62];
+    if (mkdirat(parent_fd_, n.c_str(), 0755) == 0) {
+      work_name_ = n;
+      break;
+    }
+    if (errno != EEXIST || attempt >= 100) return "cannot make a folder beside " + dir_ + ": " + why(errno);
+  }
+  work_path_ = parent + "/" + work_name_;
+  work_fd_ = openat(parent_fd_, work_name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (work_fd_ < 0 || flock(work_fd_, LOCK_EX | LOCK_NB) != 0 || mkdirat(work_fd_, "tree", 0755) != 0 ||
+      mkdirat(work_fd_, "scratch", 0755) != 0)
+    return "cannot make a folder beside " + dir_ + ": " + why(errno);
+  return "";
+}
+
+std::string FolderWriter::add(const std::string& rel, const std::string& bytes, bool executable) {
+  assert(work_fd_ >= 0 && !committed_);
+  if (rel.empty() || rel[0] == '/' || rel == manifest_ || has(rel)) return "cannot write " + rel + " twice in " + dir_;
+  std::string path = "tree";
+  std::size_t from = 0;
+  for (std::size_t slash; (slash = rel.find('/', from)) != std::string::npos; from = slash + 1) {
+    const std::string part = rel.substr(from, slash - from);
+    if (!plain_name(part)) return "cannot write " + rel + " in " + dir_ + ": not a relative path";
+    path += "/" + part;
+    const std::string folder = rel.substr(0, slash + 1);
+    if (listed(folders_, folder)) continue;
+    if (mkdirat(work_fd_, path.c_str(), 0755) != 0) return "cannot make " + dir_ + "/" + folder + ": " + why(errno);
+    folders_.push_back(folder);
+  }
+  if (!plain_name(rel.substr(from))) return "cannot write " + rel + " in " + dir_ + ": not a relative path";
+  path += "/" + rel.substr(from);
+  const int fd = openat(work_fd_, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        executable ? 0755 : 0644);
+  if (fd < 0) return "cannot write " + dir_ + "/" + rel + ": " + why(errno);
+  if (!write_all(fd, bytes.data(), bytes.size())) {
+    const int e = errno;
+    close(fd);
+    return "cannot write " + dir_ + "/" + rel + ": " + why(e);
+  }
+  if (!finish_fd(fd, false)) return "cannot write " + dir_ + "/" + rel + ": " + why(errno);
+  files_.push_back(rel);
+  return "";
+}
+
+bool FolderWriter::has(const std::string& rel) const { return listed(files_, rel); }
+
+std::string FolderWriter::commit() {
+  assert(work_fd_ >= 0 && !committed_);
+  std::string text = manifest_head;
+  for (const std::string& f : folders_) text += "folder " + f + "\n";
+  for (const std::string& f : files_) text += "file " + f + "\n";
+  const int fd = openat(work_fd_, ("tree/" + manifest_).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot write " + dir_ + "/" + manifest_ + ": " + why(errno);
+  if (!write_all(fd, text.data(), text.size())) {
+    const int e = errno;
+    close(fd);
+    return "cannot write " + dir_ + "/" + manifest_ + ": " + why(e);
+  }
+  if (!finish_fd(fd, true)) return "cannot write " + dir_ + "/" + manifest_ + ": " + why(errno);
+  // An earlier folder of this tool goes into the work folder (removed with
+  // it), an empty one is removed: only now, once the new one is whole.
+  if (replacing_ && renameat(parent_fd_, name_.c_str(), work_fd_, "old") != 0)
+    return "cannot move the earlier " + dir_ + " aside: " + why(errno);
+  if (exists_ && !replacing_ && unlinkat(parent_fd_, name_.c_str(), AT_REMOVEDIR) != 0)
+    return "cannot replace the empty folder " + dir_ + ": " + why(errno);
+  if (renameat(work_fd_, "tree", parent_fd_, name_.c_str()) != 0) {
+    const int e = errno;
+    if (replacing_) renameat(work_fd_, "old", parent_fd_, name_.c_str());
+    else if (exists_) mkdirat(parent_fd_, name_.c_str(), 0755);
+    return e == EEXIST || e == ENOTEMPTY ? dir_ + " was made by another run meanwhile, and is left as it is"
+                                         : "cannot move the new folder into " + dir_ + ": " + why(e);
+  }
+  committed_ = true;
+  return "";
+}
 
 std::string temporary_name(const std::string& manifest, const std::string& name) { return manifest + ".new." + name; }
 
@@ -163,48 +487,7 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
   // The manifest: what an earlier run wrote here, and the temporaries of a
   // run that was stopped.
   std::vector<std::string> files, temps;
-  {
-    const int mfd = openat(dir_fd_, manifest.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (mfd < 0 && errno != ENOENT) {
-      const int err = errno;
-      struct stat st;
-      return dir_ + "/" + manifest + ", this tool's record of its files, cannot be read: " +
-             (err == ELOOP && probe(dir_fd_, manifest, st) == 0 ? kind_of(st.st_mode) : why(err));
-    }
-    if (mfd >= 0) {
-      struct stat st;
-      if (fstat(mfd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(mfd);
-        return dir_ + "/" + manifest + ", this tool's record of its files, is " + kind_of(st.st_mode);
-      }
-      std::string text;
-      char buf[1 << 14];
-      for (ssize_t n; (n = ::read(mfd, buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          const int err = errno;
-          close(mfd);
-          return "cannot read " + dir_ + "/" + manifest + ": " + why(err);
-        }
-        text.append(buf, std::size_t(n));
-      }
-      close(mfd);
-      std::size_t from = 0;
-      for (int line = 1; from < text.size(); ++line) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string::npos) end = text.size();
-        const std::string l = text.substr(from, end - from);
-        from = end + 1;
-        if (l.empty() || l[0] == '#') continue;
-        const bool file = l.rfind("file ", 0) == 0, temp = l.rfind("temp ", 0) == 0;
-        const std::string n = l.substr(5);
-        if ((!file && !temp) || !plain_name(n) || n == manifest)
-          return dir_ + "/" + manifest + ":" + std::to_string(line) +
-                 ": not a line this tool writes; remove the file if the folder's tests are no longer needed";
-        (file ? files : temps).push_back(n);
-      }
-    }
-  }
+  if (std::string bad = read_set_manifest(dir_fd_, dir_, manifest, files, temps); !bad.empty()) return bad;
 
   // Every check before anything is written or removed.
   struct stat st;

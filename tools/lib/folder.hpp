@@ -87,6 +87,53 @@ class SetWriter {
   bool begun_ = false, committed_ = false, created_ = false;
 };
 
+// A folder written whole, as a package is: built in a work folder beside its
+// place (".NAME.TAG-XXXXXX", locked while the run lives) and renamed into
+// place by commit(), so that a run that fails or is killed never leaves half a
+// folder. The folder's manifest (a file inside it) lists everything written;
+// only a folder that is empty, or holds nothing its manifest does not list, is
+// replaced. A work folder of the same name left by a killed run is removed by
+// the next run (leftovers() names them); one whose run still lives makes
+// begin() refuse: "DIR is being written by another run".
+class FolderWriter {
+ public:
+  FolderWriter() = default;
+  FolderWriter(const FolderWriter&) = delete;
+  FolderWriter& operator=(const FolderWriter&) = delete;
+  // Without commit(): the work folder and everything in it are removed, and
+  // `dir` stays as it was.
+  ~FolderWriter();
+
+  // Checks `dir` and makes the work folder. Refused with one line: a
+  // symbolic link, a file or anything else that is not a folder at `dir`, a
+  // folder holding something its manifest does not list, no parent folder,
+  // another run writing it.
+  std::string begin(const std::string& dir, const std::string& tag, const std::string& manifest);
+  // A folder inside the work folder that is never part of the result (the
+  // run's own binaries and files); removed with the work folder.
+  std::string scratch() const { return work_path_ + "/scratch"; }
+  // One file of the folder, at a relative path whose folders are made as
+  // needed; executable when asked.
+  std::string add(const std::string& rel, const std::string& bytes, bool executable = false);
+  // Whether a file of that relative path was added.
+  bool has(const std::string& rel) const;
+  // Writes the manifest and puts the folder in place (an earlier one this
+  // tool wrote, or an empty one, makes way only now).
+  std::string commit();
+
+  bool replacing() const { return replacing_; }
+  std::size_t files() const { return files_.size(); }
+  // The work folders of killed runs removed by begin(), by name.
+  const std::vector<std::string>& leftovers() const { return leftovers_; }
+
+ private:
+  void discard();
+  std::string dir_, name_, manifest_, work_name_, work_path_;
+  int parent_fd_ = -1, work_fd_ = -1;
+  bool exists_ = false, replacing_ = false, committed_ = false;
+  std::vector<std::string> folders_, files_, leftovers_;
+};
+
 // The temporary name a file of a set is written under until commit.
 std::string temporary_name(const std::string& manifest, const std::string& name);
 

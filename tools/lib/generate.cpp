@@ -641,10 +641,4 @@ const Generator& hexagon_generator() {
   return g;
 }
 
-std::string generate(const GenOptions& o) { return find_task(o.task)->gen.generate(o, nullptr); }
-
-std::string generate(const GenOptions& o, std::vector<std::string>& lowered) {
-  return find_task(o.task)->gen.generate(o, &lowered);
-}
-
 }  // namespace tk

@@ -1,267 +1,189 @@
-// A test set from a test script and its invocation table: every test made
-// and validated first, then written beside the earlier set, answered by the
-// reference and judged with the whole line-up, one run at a time.
+// A test set from a test script and its invocation table, in steps: every
+// test made and validated first, the targets checked, then each test written
+// beside the earlier set, answered by the reference and judged with the whole
+// line-up, one run at a time; the table (render.cpp) goes into the set before
+// it is renamed into place.
 #include <algorithm>
-#include <cstdio>
+#include <cassert>
 
-#include "tools/lib/cli.hpp"
 #include "tools/lib/folder.hpp"
+#include "tools/lib/render.hpp"
 #include "tools/lib/script.hpp"
+#include "tools/lib/target.hpp"
 #include "tools/lib/workflows.hpp"
 
 namespace tk {
 
 namespace {
 
-std::string seconds(double s) {
-  char b[32];
-  if (s < 1) std::snprintf(b, sizeof b, "%.1f ms", s * 1000);
-  else std::snprintf(b, sizeof b, "%.2f s", s);
-  return b;
+InvocationsReport& refuse(InvocationsReport& rep, int status, const std::string& why) {
+  rep.error = why;
+  rep.status = status;
+  return rep;
 }
 
-std::string mib(long kb) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.1f MiB", double(kb) / 1024);
-  return b;
-}
-
-bool over_time(const RunResult& r) { return r.ending == Ending::time_limit || r.ending == Ending::timeout; }
-
-}  // namespace
-
-InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
-  InvocationsReport rep;
-  const Task& task = *l.full;
-  script::Script sc;
-  if (std::string err = script::parse(task, o.script, o.text, sc); !err.empty()) {
-    rep.error = err;
-    rep.status = 3;
-    return rep;
-  }
-  // Every test made and validated before anything is written; only the
-  // verdicts are kept, so that a large set is never all in memory.
+// Every test made and validated before anything is written; only the
+// verdicts are kept, so that a large set is never all in memory. Returns ""
+// or the error, with the refusals before the last in `out`. A hand-made test
+// that cannot be read is an unreadable input (status 3, as a missing `run`
+// program is); a generator that fails, or a test refused, refuses the set.
+std::string make_and_validate(const Task& task, const script::Script& sc, std::vector<Verdict>& verdicts,
+                              std::string& out, int& status) {
   std::vector<std::string> refused;
-  std::vector<Verdict> verdicts;
+  status = exit_not_done;
   for (const script::Entry& e : sc.entries) {
     std::string input;
     if (std::string err = script::make_input(sc, e, input); !err.empty()) {
-      rep.error = err;
-      rep.status = 2;
-      return rep;
+      if (e.kind == script::Kind::file) status = exit_usage;
+      return err;
     }
     Verdict v;
     if (std::string why = script::validate(task, sc, e, input, v); !why.empty()) refused.push_back(why);
     verdicts.push_back(std::move(v));
   }
-  if (!refused.empty()) {
-    for (std::size_t i = 0; i + 1 < refused.size(); ++i) rep.out += "refused " + refused[i] + "\n";
-    rep.error = "refused " + refused.back();
-    if (refused.size() > 1) rep.error += " (and " + std::to_string(refused.size() - 1) + " more above)";
-    rep.status = 2;
-    return rep;
-  }
-  const std::size_t nt = sc.entries.size();
+  if (refused.empty()) return "";
+  for (std::size_t i = 0; i + 1 < refused.size(); ++i) out += "refused " + refused[i] + "\n";
+  return "refused " + refused.back() +
+         (refused.size() > 1 ? " (and " + std::to_string(refused.size() - 1) + " more above)" : "");
+}
+
+std::vector<std::string> test_names(std::size_t nt) {
   const int digits = std::max<int>(2, int(std::to_string(nt).size()));
   std::vector<std::string> names;
   for (std::size_t k = 0; k < nt; ++k) {
     std::string n = std::to_string(k + 1);
     n.insert(0, std::size_t(digits) - n.size(), '0');
-    rep.tests.push_back(n);
     names.push_back(n);
-    names.push_back(n + ".a");
   }
-  const std::string markdown = o.markdown.empty() ? o.dir + "/invocations.md" : o.markdown;
-  {
-    std::vector<std::string> inputs = {o.script};
-    for (const script::Entry& e : sc.entries)
-      if (e.kind == script::Kind::file) inputs.push_back(e.path);
-    if (std::string why = folder::check_report_path(markdown, inputs, o.dir, names); !why.empty()) {
-      rep.error = "--markdown: " + why;
-      rep.status = 3;
-      return rep;
-    }
-  }
-  folder::SetWriter writer;
-  auto removed = [&]() {
-    for (const folder::Removal& r : writer.removed())
-      if (!r.temporary) rep.removed.push_back(r.name);
-  };
-  auto failed = [&](const std::string& why) {
-    removed();
-    if (!rep.removed.empty()) rep.out += "removed from " + o.dir + ": " + join_names(rep.removed) + "\n";
-    const std::string kept = writer.earlier().empty() ? "" : "the earlier set in " + o.dir + " is kept as it was";
-    if (interrupted()) {
-      // The tool's main says it was interrupted, in its one line.
-      if (!kept.empty()) rep.out += kept + "\n";
-      rep.status = interrupt_status();
-      return rep;
-    }
-    rep.error = why + (kept.empty() ? "" : "; " + kept);
-    rep.status = 2;
-    return rep;
-  };
-  if (std::string why = writer.begin(o.dir, names); !why.empty()) return failed(why);
+  return names;
+}
 
-  // The invocations: one run at a time, so that the timings do not compete.
-  const std::size_t ne = l.entries.size(), np = l.programs;
-  std::vector<std::vector<Cell>> cells(nt);
-  std::vector<std::string> reference_of(nt), notes;
-  bool any_bad = false;
-  for (std::size_t k = 0; k < nt; ++k) {
-    if (interrupted()) return failed("interrupted");
-    const script::Entry& e = sc.entries[k];
+// Every file the run reads or runs, for a --markdown that must be none of them.
+std::vector<UsedFile> used_files(const LineUp& l, const InvocationsOptions& o, const script::Script& sc) {
+  std::vector<UsedFile> used = {{o.script, "the test script"}};
+  for (const Entry& e : l.entries) used.push_back({e.path, "the program " + e.name + " run here"});
+  if (o.judge.compare == Compare::checker) used.push_back({o.judge.checker, "the checker"});
+  for (const script::Entry& e : sc.entries)
+    if (e.kind == script::Kind::file) used.push_back({e.path, "a test of the script (line " + std::to_string(e.line) + ")"});
+    else if (e.kind == script::Kind::run) used.push_back({e.path, "a generator the script runs (line " + std::to_string(e.line) + ")"});
+  return used;
+}
+
+// A --markdown elsewhere than the set's own table: a file it may write, none
+// of the run's inputs, programs or the set's files.
+std::string check_markdown(const LineUp& l, const InvocationsOptions& o, const script::Script& sc,
+                           const std::vector<std::string>& names) {
+  if (std::string why = target_problem(o.markdown); !why.empty()) return "--markdown: " + why;
+  std::vector<std::string> inputs = {o.script};
+  for (const script::Entry& e : sc.entries)
+    if (e.kind == script::Kind::file) inputs.push_back(e.path);
+  if (std::string why = folder::check_report_path(o.markdown, inputs, o.dir, names); !why.empty()) return why;
+  return clash_with("--markdown", o.markdown, used_files(l, o, sc));
+}
+
+// After the writer began: what was removed is said, and the earlier set is kept.
+InvocationsReport& fail_set(InvocationsReport& rep, const InvocationsOptions& o, const folder::SetWriter& writer,
+                            const std::string& why) {
+  for (const folder::Removal& r : writer.removed())
+    if (!r.temporary) rep.removed.push_back(r.name);
+  if (!rep.removed.empty()) rep.out += "removed from " + o.dir + ": " + join_names(rep.removed) + "\n";
+  const std::string kept = writer.earlier().empty() ? "" : "the earlier set in " + o.dir + " is kept as it was";
+  if (interrupted()) {
+    // The tool's main says it was interrupted, in its one line.
+    if (!kept.empty()) rep.out += kept + "\n";
+    rep.status = interrupt_status();
+    return rep;
+  }
+  return refuse(rep, exit_not_done, why + (kept.empty() ? "" : "; " + kept));
+}
+
+// Each test made again, written with the reference's answers and judged:
+// one run at a time, so that the timings do not compete.
+std::string judge_tests(const LineUp& l, const InvocationsOptions& o, const script::Script& sc,
+                        const std::vector<Verdict>& verdicts, folder::SetWriter& writer, InvocationsReport& rep) {
+  for (std::size_t k = 0; k < sc.entries.size(); ++k) {
+    if (interrupted()) return "interrupted";
     std::string input;
-    if (std::string err = script::make_input(sc, e, input); !err.empty()) return failed(err);
-    if (std::string why = writer.add(rep.tests[k], input); !why.empty()) return failed(why);
+    if (std::string err = script::make_input(sc, sc.entries[k], input); !err.empty()) return err;
+    if (std::string why = writer.add(rep.tests[k], input); !why.empty()) return why;
     Judgement j = judge_input(l, input, verdicts[k], o.judge);
     input.clear();
     input.shrink_to_fit();
-    if (j.reference < 0)
-      return failed("no answers for test " + rep.tests[k] + ": " + j.reference_note +
-                    (l.answers >= 0 ? "; name another reference with --answers" : ""));
+    if (j.reference == no_entry)
+      return "no answers for test " + rep.tests[k] + ": " + j.reference_note +
+             (l.answers != no_entry ? "; name another reference with --answers" : "");
     if (std::string why = writer.add(rep.tests[k] + ".a", j.cells[std::size_t(j.reference)].run.out); !why.empty())
-      return failed(why);
-    reference_of[k] = l.entries[std::size_t(j.reference)].name;
-    if (!j.reference_note.empty()) notes.push_back("test " + rep.tests[k] + ": " + j.reference_note);
+      return why;
+    rep.references.push_back(l.entries[std::size_t(j.reference)].name);
+    if (!j.reference_note.empty()) rep.notes.push_back("test " + rep.tests[k] + ": " + j.reference_note);
     trim(j, 256);
-    for (std::size_t c = 0; c < np; ++c) any_bad = any_bad || j.cells[c].bad;
-    cells[k] = std::move(j.cells);
-  }
-  if (std::string why = writer.commit(); !why.empty()) return failed(why);
-  removed();
-
-  // The summary lines.
-  std::vector<std::string> summary;
-  for (std::size_t c = 0; c < np; ++c) {
-    std::vector<std::string> failed_tests;
-    for (std::size_t k = 0; k < nt; ++k)
-      if (cells[k][c].bad) failed_tests.push_back(rep.tests[k] + " " + cells[k][c].text);
-    summary.push_back(l.entries[c].name + ": the verdict's rules, " +
-                      (failed_tests.empty() ? std::string("kept on every test")
-                                            : "NOT kept (test " + join_names(failed_tests) + ")"));
-  }
-  for (std::size_t s = np; s < ne; ++s) {
-    std::vector<Outcome> got;
-    std::vector<std::string> not_ok;
-    long long judged = 0;
-    for (std::size_t k = 0; k < nt; ++k) {
-      const Cell& c = cells[k][s];
-      if (!c.ran) continue;
-      got.push_back(c.outcome);
-      judged += c.outcome != Outcome::not_judged;
-      if (c.outcome != Outcome::ok) not_ok.push_back(rep.tests[k] + " " + outcome_name(c.outcome));
-    }
-    const bool met = tag_met(l.entries[s].tag, got);
-    rep.tags_met.push_back(met);
-    any_bad = any_bad || !met;
-    const std::string judged_text = judged == 1 ? "the one test judged" : "the " + std::to_string(judged) + " tests judged";
-    summary.push_back(l.entries[s].name + " (" + l.entries[s].path + "): tag " + tag_text(l.entries[s].tag) + ", " +
-                      (met ? "met" : "NOT met") + " (" +
-                      (not_ok.empty() ? (judged == 0 ? std::string("no test judged") : "ok on " + judged_text)
-                                      : "test " + join_names(not_ok)) +
-                      ")");
-  }
-
-  // The table: a run stopped at a limit shows the limit as its time.
-  auto time_text = [&](const Cell& c, bool solution) {
-    if (over_time(c.run))
-      return "> " + (solution && c.run.ending == Ending::time_limit ? seconds(double(o.judge.time_limit_ms) / 1000)
-                                                                   : seconds(c.run.seconds));
-    return seconds(c.run.cpu_seconds) + " / " + seconds(c.run.seconds);
-  };
-  auto cell_text = [&](const Cell& c, bool solution) {
-    return c.ran ? c.text + ", " + time_text(c, solution) + ", " + mib(c.run.peak_kb) : c.text;
-  };
-  std::vector<std::string> head = {"test", "validator", "reference"};
-  for (const Entry& e : l.entries) head.push_back(e.name);
-  std::vector<std::vector<std::string>> table;
-  for (std::size_t k = 0; k < nt; ++k) {
-    std::vector<std::string> row = {rep.tests[k], verdicts[k].status == inside ? "inside" : "outside", reference_of[k]};
     std::vector<std::string> texts;
-    for (std::size_t c = 0; c < ne; ++c) {
-      row.push_back(cell_text(cells[k][c], c >= np));
-      texts.push_back(cells[k][c].text);
-    }
+    for (const Cell& c : j.cells) texts.push_back(c.text);
     rep.cells.push_back(texts);
-    table.push_back(row);
+    rep.statuses.push_back(verdicts[k].status);
+    rep.judged.push_back(std::move(j.cells));
   }
-  rep.references = reference_of;
-  std::vector<std::string> slowest = {"slowest", "", ""}, total = {"total", "", ""};
-  for (std::size_t c = 0; c < ne; ++c) {
-    std::size_t worst = 0;
-    double sum = 0;
-    bool any_over = false, any_ran = false;
-    for (std::size_t k = 0; k < nt; ++k) {
-      const Cell& x = cells[k][c];
-      if (!x.ran) continue;
-      any_ran = true;
-      sum += x.run.cpu_seconds;
-      any_over = any_over || over_time(x.run);
-      const Cell& y = cells[worst][c];
-      if (!y.ran || over_time(x.run) > over_time(y.run) || x.run.cpu_seconds > y.run.cpu_seconds) worst = k;
-    }
-    slowest.push_back(any_ran ? "test " + rep.tests[worst] + ", " + time_text(cells[worst][c], c >= np) : "");
-    total.push_back(any_ran ? (any_over ? "> " : "") + seconds(sum) : "");
-  }
-  table.push_back(slowest);
-  table.push_back(total);
+  return "";
+}
 
-  std::vector<std::size_t> width(head.size());
-  for (std::size_t i = 0; i < head.size(); ++i) {
-    width[i] = head[i].size();
-    for (const auto& row : table) width[i] = std::max(width[i], row[i].size());
-  }
-  std::string& out = rep.out;
-  auto print_row = [&](const std::vector<std::string>& row) {
-    std::string line;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      std::string c = row[i];
-      if (i + 1 < row.size()) c.resize(width[i], ' ');
-      line += (i ? "  " : "") + c;
+// Whether each program kept the verdict's rules on every test, and each
+// solution met its tag over the tests judged.
+void tally(const LineUp& l, InvocationsReport& rep) {
+  for (std::size_t c = 0; c < l.entries.size(); ++c) {
+    if (c < l.programs) {
+      bool kept = true;
+      for (const auto& row : rep.judged) kept = kept && !row[c].bad;
+      rep.programs_kept.push_back(kept);
+      continue;
     }
-    line.erase(line.find_last_not_of(' ') + 1);
-    out += line + "\n";
-  };
-  if (!rep.removed.empty())
-    out += "removed from " + o.dir + ", files of the earlier set not in this one: " + join_names(rep.removed) + "\n";
-  const bool with_solutions = ne > np;
-  const std::string who = l.answers >= 0 ? "the reference is " + l.entries[std::size_t(l.answers)].name + " (--answers)"
-                                         : std::string("the reference of each test is a program that must accept it (its column says which)");
-  const std::string header = count_of((long long)nt, "test") + " in " + o.dir + ", " + who + "; " +
-                             limits_text(o.judge, with_solutions) + "; times are CPU / wall";
-  out += tool_name("invocations") + " " + task.name + ": " + header + "\n";
-  print_row(head);
-  for (const auto& row : table) print_row(row);
-  for (const std::string& n : notes) out += cli::wrap("", n, o.width, 4);
-  for (const std::string& line : summary) out += cli::wrap("", line, o.width, 4);
-
-  std::string md = "# Invocations: " + task.name + "\n\n" + header + ".\n\n";
-  md += "| Test | Test line | Validator |\n|---|---|---|\n";
-  for (std::size_t k = 0; k < nt; ++k)
-    md += "| " + rep.tests[k] + " | `" + sc.entries[k].text + "` | " + (verdicts[k].status == inside ? "inside" : "outside") +
-          " |\n";
-  md += "\n|";
-  for (const std::string& h : head) md += " " + h + " |";
-  md += "\n|";
-  for (std::size_t i = 0; i < head.size(); ++i) md += "---|";
-  md += "\n";
-  for (const auto& row : table) {
-    md += "|";
-    for (const std::string& c : row) md += " " + c + " |";
-    md += "\n";
+    std::vector<Outcome> got;
+    for (const auto& row : rep.judged)
+      if (row[c].ran) got.push_back(row[c].outcome);
+    rep.tags_met.push_back(tag_met(l.entries[c].tag, got));
   }
-  md += "\n";
-  for (const std::string& n : notes) md += "- " + n + "\n";
-  for (const std::string& line : summary) md += "- " + line + "\n";
+}
+
+}  // namespace
+
+InvocationsReport invocations(const LineUp& l, const InvocationsOptions& o) {
+  assert(l.full && !o.dir.empty() && !o.script.empty());
+  InvocationsReport rep;
+  const Task& task = *l.full;
+  script::Script sc;
+  if (std::string err = script::parse(task, o.script, o.text, sc); !err.empty()) return refuse(rep, exit_usage, err);
+  std::vector<Verdict> verdicts;
+  int status = exit_not_done;
+  if (std::string err = make_and_validate(task, sc, verdicts, rep.out, status); !err.empty())
+    return refuse(rep, status, err);
+  rep.tests = test_names(sc.entries.size());
+  std::vector<std::string> names;
+  for (const std::string& t : rep.tests) names.push_back(t), names.push_back(t + ".a");
+  const std::string own_md = o.dir + "/" + invocations_md;
+  const bool own = o.markdown.empty() || folder::same_file(o.markdown, own_md);
+  rep.markdown = own ? (o.markdown.empty() ? own_md : o.markdown) : o.markdown;
+  if (std::string why = own ? clash_with("--markdown", rep.markdown, used_files(l, o, sc)) : check_markdown(l, o, sc, names);
+      !why.empty())
+    return refuse(rep, exit_usage, why);
+  if (own) names.push_back(invocations_md);
+  folder::SetWriter writer;
+  if (std::string why = writer.begin(o.dir, names); !why.empty()) return fail_set(rep, o, writer, why);
+  if (std::string why = judge_tests(l, o, sc, verdicts, writer, rep); !why.empty())
+    return fail_set(rep, o, writer, why);
+  tally(l, rep);
+  std::vector<std::string> lines;
+  for (const script::Entry& e : sc.entries) lines.push_back(e.text);
+  const std::string md = render::invocations_markdown(l, o, lines, rep);
   bool replaced = false;
-  if (std::string why = folder::write_file_replacing(markdown, md, replaced); !why.empty()) {
-    rep.error = "cannot write " + markdown + ": " + why;
-    rep.status = 2;
-    return rep;
-  }
-  out += "written: " + markdown + "\n";
-  rep.status = any_bad ? 1 : 0;
+  if (std::string why = own ? writer.add(invocations_md, md) : folder::write_file_replacing(o.markdown, md, replaced);
+      !why.empty())
+    return fail_set(rep, o, writer, why);
+  if (std::string why = writer.commit(); !why.empty()) return fail_set(rep, o, writer, why);
+  for (const folder::Removal& r : writer.removed())
+    if (!r.temporary) rep.removed.push_back(r.name);
+  rep.out += render::invocations_text(l, o, rep);
+  const bool all_kept = std::find(rep.programs_kept.begin(), rep.programs_kept.end(), false) == rep.programs_kept.end();
+  const bool all_met = std::find(rep.tags_met.begin(), rep.tags_met.end(), false) == rep.tags_met.end();
+  rep.status = all_kept && all_met ? exit_held : exit_failed;
   return rep;
 }
 

@@ -1,12 +1,22 @@
+// What the validators share: a task's verdict of an input (and its strict
+// form for the package), the builder that collects a verdict's points, the
+// package's layout and bound checks, and small words (names joined, shell
+// quoting, ordinal ranges).
 #include "tools/lib/judge.hpp"
-
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace tk {
 
 Verdict classify(const Task& task, const std::string& input) { return task.classify(task, input); }
+
+int program_slot(const Task& task, const std::string& program) {
+  for (std::size_t i = 0; i < task.programs.size(); ++i)
+    if (task.programs[i] == program) return int(i);
+  throw std::logic_error("the task " + task.name + " has no program " + program);
+}
 
 Verdict classify_strict(const Task& task, const std::string& input) {
   Builder b = make_builder(task);

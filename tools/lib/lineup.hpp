@@ -1,6 +1,8 @@
 // The line-up and its judge: which executables run on an input (the task's
 // programs, stand-ins in their place, the setter's own solutions), under which
-// limits, and one judging of their runs on that input. Every tool that runs
+// limits (lineup.cpp), and one judging of their runs on that input
+// (judgement.cpp); the tags are in tags.hpp, the comparison in compare.hpp,
+// the checker protocol in checker.hpp. Every tool that runs
 // programs (pp-side_by_side, pp-stress, pp-invocations, pp-package) makes its
 // line-up with make_lineup and judges each input with judge_input, so that a
 // flag, a tag, an ending and a verdict mean the same in all of them.
@@ -9,43 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/compare.hpp"
+#include "tools/lib/tags.hpp"
 #include "tools/lib/toolkit.hpp"
 
 namespace tk {
 
-// ---- Tags: the verdict a solution is meant to get, as packages file them
+// ---- The line-up (lineup.cpp)
 
-enum class Tag { ok, wa, tl, ml, re, tl_or_ok, fail };
-
-std::string tag_text(Tag t);  // "ok", "wa", "tl", "ml", "re", "tl-or-ok", "fail"
-bool parse_tag(const std::string& word, Tag& t);
-std::string tag_names();  // "ok, wa, tl, ml, re, tl-or-ok, fail"
-
-// ---- What a solution gets on one input
-
-enum class Outcome {
-  ok,
-  wrong,           // wrong answer
-  time,            // time limit (CPU) or time-out (wall)
-  memory,          // memory limit
-  crash,           // runtime error: a signal or an exit status other than 0
-  output,          // output limit
-  not_judged,      // no answers to hold it to (the reference failed, or is free and none must agree)
-  cannot_execute,  // the solution could not be started: the setter's problem, never a runtime error
-  checker_failed,  // the --checker neither accepted nor rejected
-};
-std::string outcome_name(Outcome o);  // "ok", "wrong answer", "time limit", ...
-
-// Whether a tag lets a solution have outcome `o` on one input (not_judged is
-// let through by every tag and counts for none), and whether the outcomes over
-// all inputs judged meet it.
-bool tag_allows(Tag t, Outcome o);
-bool tag_met(Tag t, const std::vector<Outcome>& outcomes);
-// Whether outcome `o` is the one the tag waits for (a wrong answer for wa,
-// any failure for fail; never for ok and tl-or-ok).
-bool tag_needs(Tag t, Outcome o);
-
-// ---- The line-up
+// An entry's index where there is none: no program role for a solution, no
+// --answers, no reference that finished.
+constexpr int no_entry = -1;
 
 // What the tools' flags ask for, as given.
 struct LineUpRequest {
@@ -61,7 +37,7 @@ struct Entry {
   Kind kind = program;
   std::string name;  // a program's name; "NAME (PATH)" for a stand-in; a solution's file name (its path on a clash)
   std::string path;
-  int role = -1;  // the program it is or stands in for, an index into LineUp::task.programs; -1 for a solution
+  int role = no_entry;  // the program it is or stands in for, an index into LineUp::task.programs; no_entry for a solution
   Tag tag = Tag::ok;
 };
 
@@ -73,7 +49,7 @@ struct LineUp {
   // program's place), then one per solution.
   std::vector<Entry> entries;
   std::size_t programs = 0;  // the entries that are programs or stand-ins: the first ones
-  int answers = -1;          // the entry --answers names; -1: the default reference of each input
+  int answers = no_entry;    // the entry --answers names; no_entry: the default reference of each input
   LineUpRequest request;     // as given, for the printed commands
 };
 
@@ -85,7 +61,7 @@ std::string make_lineup(const Task& task, const LineUpRequest& request, LineUp& 
 // (each when given) for the commands the tools print.
 std::string lineup_args(const LineUp& lineup);
 
-// ---- Limits and comparison
+// ---- Limits (lineup.cpp)
 
 // The defaults, said once for every tool, its --help and docs/tools.md.
 constexpr long default_time_limit_ms = 10000;  // CPU
@@ -93,8 +69,6 @@ constexpr long default_memory_limit_mb = 1024;
 constexpr long default_timeout_ms = 60000;  // wall, for the task's programs and stand-ins
 // A solution's wall bound: this many times its CPU limit, plus a second.
 constexpr long wall_factor = 2;
-
-enum class Compare { tokens, exact, checker };
 
 struct JudgeOptions {
   long time_limit_ms = default_time_limit_ms;     // a solution's CPU time
@@ -114,7 +88,18 @@ Limits program_limits(const JudgeOptions& o);
 // "time limit 1000 ms of CPU, memory limit 256 MiB, stack 256 MiB for solutions; programs: wall 60000 ms"
 std::string limits_text(const JudgeOptions& o, bool with_solutions);
 
-// ---- Judging one input
+// ---- Judging one input (judgement.cpp)
+
+// How a program's run was judged by the verdict.
+enum class Mark {
+  none,                // a solution's cell: see its outcome
+  agrees,              // the reference's answers, byte for byte
+  allowed_difference,  // differs from the reference only where the verdict lets it
+  wrong,               // differs where it must agree
+  wrong_bad_input,     // rejected the input where it must not, or wrote wrong rows before rejecting
+  bad_input,           // rejected the input (exit 1) as the verdict lets it
+  ended,               // another ending: a signal, a time-out, a limit
+};
 
 struct Cell {
   bool ran = false;
@@ -125,6 +110,7 @@ struct Cell {
   // "not judged: the reference tree_tour_rebuild timeout (wall 60.0 s)", ...
   std::string text;
   bool bad = false;               // a program or stand-in that broke the verdict
+  Mark mark = Mark::none;         // a program's or stand-in's
   Outcome outcome = Outcome::ok;  // a solution's
   long long row = -1;             // a solution's first wrong answer row (0-based)
 };
@@ -135,7 +121,7 @@ struct Judgement {
   bool solutions_run = false;        // every program of the task accepts the input
   std::vector<Cell> cells;           // one per entry of the line-up
   std::vector<Violation> violations;  // the programs' and stand-ins' breaks of the verdict (Violation::programs: entry indices)
-  int reference = -1;                // the entry whose answers are the input's answers; -1: none finished
+  int reference = no_entry;          // the entry whose answers are the input's answers; no_entry: none finished
   // How the reference was chosen, for the table: "" for the one asked,
   // "tree_tour_rebuild timeout (wall 60.0 s), so tree_tour_incremental" ...
   std::string reference_note;
@@ -154,7 +140,7 @@ void trim(Judgement& j, std::size_t keep = 4096);
 
 // The entry that answers `input` by default: a program the verdict holds to
 // run on it (the companion where one of the task's own programs must reject
-// it for its bound and the companion runs), or -1.
+// it for its bound and the companion runs), or no_entry.
 int default_reference(const LineUp& lineup, const Verdict& restricted);
 
 }  // namespace tk

@@ -1,33 +1,37 @@
+// pp-package's workflow: a task exported as a problem package, in named
+// steps. It reads what the package is made of (the statement, the test
+// script, the build's validator, generator and accepted programs, the
+// setter's solutions), opens the package folder through folder::FolderWriter,
+// compiles everything as a judge does, checks every test with the validator,
+// lets the accepted programs answer every test through the line-up as every
+// tool judges them, derives the limits, judges the setter's solutions under
+// them, and writes the package, renamed into place only when whole. The
+// report is data; render() words it.
 #include "tools/lib/package.hpp"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <sstream>
 
-#include "tools/lib/cli.hpp"
+#include "tools/lib/folder.hpp"
+#include "tools/lib/language.hpp"
 #include "tools/lib/lineup.hpp"
 #include "tools/lib/run.hpp"
 #include "tools/lib/script.hpp"
+#include "tools/lib/toolkit.hpp"
 #include "tools/model/reader.hpp"
 
 #ifndef PACKAGE_TEXT_DIR
 #define PACKAGE_TEXT_DIR "."
 #endif
-
-
-#include <sys/stat.h>
-
-#include "tools/lib/toolkit.hpp"
 
 namespace tk {
 
@@ -118,180 +122,122 @@ std::string invalid_inputs(const std::string& task, std::vector<NamedInput>& row
   return "";
 }
 
-
-
 namespace {
 
-// Every folder of a package this tool makes holds this file, listing what it
-// wrote; only such a folder is ever replaced.
+// Every package folder holds this file, listing what it wrote; only such a
+// folder is ever replaced.
 constexpr const char* manifest_name = "pp-package.txt";
+// The work folder beside the package: ".<name>.pp-package-XXXXXX".
+constexpr const char* work_tag = "pp-package";
 
-// The judges' rules for a limit, as the two formats' checkers apply them: the
-// slowest accepted run times a multiplier, rounded up to whole seconds.
-constexpr double legacy_multiplier = 5.0;    // problemtools' default time_multiplier
-constexpr double ac_to_time_limit = 2.0;     // the 2025-09 default
-constexpr double time_limit_to_tle = 1.5;    // the 2025-09 default, a too-slow run's margin
-constexpr long stack_mib = 256;              // every program body runs on a 256 MiB stack
-
-std::string latex_number(long long v) {
-  std::string digits = std::to_string(v < 0 ? -v : v), s;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) s += "\\,";
-    s += digits[i];
-  }
-  return v < 0 ? "-" + s : s;
-}
+// The judges' rules for a time limit: the slowest accepted run times a
+// multiplier, rounded up to whole seconds; a too-slow run must go over the
+// limit times a margin.
+constexpr double legacy_multiplier = 5.0;  // problemtools' default time_multiplier
+constexpr double legacy_margin = 2.0;      // problemtools' default time_safety_margin
+constexpr double ac_to_time_limit = 2.0;   // the 2025-09 default
+constexpr double time_limit_to_tle = 1.5;  // the 2025-09 default
+// The memory limit covers the peak, the stack every program body runs on,
+// and room for the code and the buffers, in steps of 256 MiB.
+constexpr long stack_mib = 256;
+constexpr long room_mib = 64;
+constexpr long memory_step_mib = 256;
+// The wall bound of a run of the tool's own (the validator, a compiler, a timing).
+constexpr long tool_run_ms = 60000;
+constexpr long compile_ms = 300000;
 
 std::string base_name(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string parent_of(const std::string& path) {
-  std::string p = path;
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  const std::size_t slash = p.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : p.substr(0, slash);
-}
-
-std::string seconds_text(double s) { return model::fmt("%.2f s", s); }
-
 std::string errno_text() { return std::strerror(errno); }
 
-// A new file in a folder this tool made; never follows a link.
-bool write_new(const std::string& path, const std::string& text, std::string& why) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return why = "cannot create " + path + ": " + errno_text(), false;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      why = "cannot write " + path + ": " + errno_text();
-      close(fd);
-      return false;
-    }
-    done += std::size_t(n);
-  }
-  if (close(fd) != 0) return why = "cannot write " + path + ": " + errno_text(), false;
-  return true;
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
 }
 
-// Removes a folder this tool made, with everything in it (no link followed).
-void remove_tree(const std::string& path) {
-  if (DIR* d = opendir(path.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string n = e->d_name;
-      if (n == "." || n == "..") continue;
-      const std::string p = path + "/" + n;
-      struct stat st;
-      if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) remove_tree(p);
-      else unlink(p.c_str());
-    }
-    closedir(d);
-  }
-  rmdir(path.c_str());
-}
+// The folder a tag files a solution in, and for 2025-09 the
+// submissions.yaml entry of a folder the format does not know.
+struct Filing {
+  const char* folder;
+  const char* yaml;
+  bool legacy;  // the legacy format has the folder
+};
 
-// Every entry under `path`, as relative paths (folders end in '/').
-bool list_tree(const std::string& path, const std::string& prefix, std::vector<std::string>& out) {
-  DIR* d = opendir(path.c_str());
-  if (!d) return false;
-  bool ok = true;
-  while (dirent* e = readdir(d)) {
-    const std::string n = e->d_name;
-    if (n == "." || n == "..") continue;
-    struct stat st;
-    const std::string p = path + "/" + n;
-    if (lstat(p.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      out.push_back(prefix + n + "/");
-      ok = list_tree(p, prefix + n + "/", out) && ok;
-    } else {
-      out.push_back(prefix + n);
-    }
+Filing filing_of(Tag t) {
+  switch (t) {
+    case Tag::ok: return {"accepted", "", true};
+    case Tag::wa: return {"wrong_answer", "", true};
+    case Tag::tl: return {"time_limit_exceeded", "", true};
+    case Tag::re: return {"run_time_error", "", true};
+    // A run over the memory limit is a run-time error to a judge.
+    case Tag::ml: return {"memory_limit_exceeded", "  permitted: [AC, RTE]\n  required: [RTE]\n", false};
+    case Tag::tl_or_ok: return {"time_limit_or_accepted", "  permitted: [AC, TLE]\n", false};
+    case Tag::fail: return {"rejected", "", false};  // the format's own folder: any verdict but accepted on some test
   }
-  closedir(d);
-  return ok;
+  return {"rejected", "", false};
 }
 
 struct Test {
-  std::string group;  // "sample" or "secret"
-  std::string line;   // the script's line, as the .desc holds it
-  std::string where;  // script:line
+  script::Group group = script::Group::secret;
+  std::string where;    // SCRIPT:LINE
+  std::string desc;     // a command, relative to the package, that prints the test
+  // Its generators.yaml entry: "generate" and the command, or "copy" and a
+  // file of generators/ without its ".in" (a test kept as data).
+  std::string yaml_key, yaml_value;
+  std::string program, program_path;  // a run line's program: its name in generators/, and where it is
   std::string input, answer;
   Verdict verdict;
+  std::string reference;  // the accepted program whose answer it is
 };
 
-// The tests of a test script (tools/lib/script.hpp), where "@name@" outside a
-// comment stands for the task's bound `name`. Each test must be inside the
-// common ground: a package holds no other.
-std::string read_tests(const Task& task, const std::string& path, std::vector<Test>& tests) {
-  std::string text, why, filled;
-  if (!read_file(path, text, &why)) return "cannot read " + path + ": " + why;
-  std::istringstream lines(text);
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    const std::size_t hash = line.find('#');
-    std::string code = line.substr(0, hash);
-    if (const std::string bad = fill_bounds(task, code, false); !bad.empty())
-      return path + ":" + std::to_string(number) + ": '@" + bad + "@' is not a bound of " + task.name;
-    filled += code + (hash == std::string::npos ? "" : line.substr(hash)) + "\n";
-  }
-  script::Script sc;
-  if (const std::string bad = script::parse(task, path, filled, sc); !bad.empty()) return bad;
-  for (const script::Entry& e : sc.entries) {
-    Test t;
-    t.group = script::group_name(e.group);
-    t.where = sc.name + ":" + std::to_string(e.line);
-    // The .desc says how the test was made, as a command to paste.
-    t.line = e.kind == script::Kind::gen ? tool_name("gen") + " " + gen_args(e.gen) : script::command(sc, e);
-    try {
-      if (const std::string bad = script::make_input(sc, e, t.input); !bad.empty()) return bad;
-      t.verdict = classify(task, t.input);
-    } catch (const std::bad_alloc&) {
-      return t.where + ": out of memory making the test";
-    }
-    if (t.verdict.status != inside || !solutions_may_run(t.verdict))
-      return t.where + ": a package holds only tests inside the common ground: " + t.verdict.first;
-    tests.push_back(std::move(t));
-  }
-  return "";
-}
-
-bool ends_with(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool is_cpp(const std::string& path) {
-  return ends_with(path, ".cpp") || ends_with(path, ".cc") || ends_with(path, ".cxx");
-}
-
-// The folder a tag files a solution in, and for 2025-09 the submissions.yaml
-// entry of a folder the format does not know.
-struct Filing {
-  std::string folder, yaml;
-};
-
-Filing filing_of(const std::string& tag) {
-  if (tag == "ok") return {"accepted", ""};
-  if (tag == "wa") return {"wrong_answer", ""};
-  if (tag == "tl") return {"time_limit_exceeded", ""};
-  if (tag == "re") return {"run_time_error", ""};
-  // A run over the memory limit is a run-time error to a judge.
-  if (tag == "ml") return {"memory_limit_exceeded", "  permitted: [AC, RTE]\n  required: [RTE]\n"};
-  if (tag == "tl-or-ok") return {"time_limit_or_accepted", "  permitted: [AC, TLE]\n"};
-  return {"rejected", ""};  // fail: the format's own folder, any verdict but accepted on some test
-}
-
-struct Built {
-  std::string name, source, binary;
-  std::vector<RunResult> runs;
-  double slowest = 0;
+// A program of the package: an accepted one or one of the setter's solutions.
+struct Program {
+  std::string name;     // an accepted program's name; a solution's file name
+  std::string source;   // as the user named it
+  std::string binary;   // what runs (a compiled binary, or a wrapper that runs the source)
+  const LanguageInfo* language = nullptr;
+  double slowest = 0;   // CPU seconds over the tests
   long peak_kb = 0;
 };
+
+// One run of the workflow: what the steps read and make.
+struct Build {
+  const PackageOptions& o;
+  const Task& task;
+  PackageReport& rep;
+  bool modern = false;
+  std::string dir, short_name, text_dir, sources, script, statement, title, validator, generator;
+  std::vector<Program> accepted, own;
+  // The setter's solutions, then the task's programs it files as too slow
+  // (tagged tl), each judged as a solution; `own` is what runs for each.
+  std::vector<PackageSolution> solutions;
+  std::size_t setters = 0;  // the first ones are the setter's
+  std::vector<Test> tests;
+  std::vector<NamedInput> invalid;
+  folder::FolderWriter out;
+  std::string bin, checker_bin;
+  LineUp lineup;  // the accepted programs
+  long peak_kb = 0;
+
+  Build(const PackageOptions& opts, const Task& t, PackageReport& r) : o(opts), task(t), rep(r) {}
+  bool fail(int status, const std::string& problem) {
+    rep.status = status;
+    rep.problem = problem;
+    // The user's names, never the work folder's.
+    for (const Program& p : own) replace_all(rep.problem, p.binary, p.source);
+    return false;
+  }
+};
+
+// A run of the tool's own, with a wall bound only.
+RunResult run_tool(const std::vector<std::string>& argv, const std::string& input, long wall_ms = tool_run_ms) {
+  Limits l;
+  l.wall_ms = wall_ms;
+  return run(argv, input, l);
+}
 
 // A command named without a folder, looked up in PATH as a shell does.
 std::string in_path(const std::string& command) {
@@ -303,64 +249,39 @@ std::string in_path(const std::string& command) {
   return command;
 }
 
-std::string compile(const PackageOptions& o, const std::string& source, const std::string& binary) {
-  const RunResult r = run(judge_compile_command(in_path(o.compiler), source, binary), "", Limits{0, 300000, 0, 0, 0});
-  if (r.status == 0) return "";
+std::string compile(const Build& b, const std::string& source, const std::string& binary) {
+  const RunResult r = run_tool(judge_compile_command(in_path(b.o.compiler), source, binary), "", compile_ms);
+  if (r.ending == Ending::exited) return "";
   std::string first = r.err.substr(0, r.err.find('\n'));
-  if (first.empty()) first = r.timed_out ? "the compiler timed out" : "the compiler could not run";
+  if (first.empty()) first = r.ending == Ending::timeout ? "the compiler timed out" : "the compiler " + ending_text(r);
   return "cannot compile " + source + ": " + first;
 }
 
-std::string problem_yaml(const PackageOptions& o, const std::string& short_name, const std::string& title,
-                         const std::string& uuid, long memory_mb, long peak_mib, double time_limit, bool custom,
-                         const std::string& slowest_name, double slowest) {
-  std::string y;
-  if (o.format == PackageFormat::v2025_09) y += "problem_format_version: 2025-09\ntype: pass-fail\n";
-  y += "name: " + title + "\n";
-  y += "uuid: " + uuid + "\n";
-  if (o.format == PackageFormat::v2025_09) y += "credits:\n  authors: the peelpack authors\n";
-  else y += "author: the peelpack authors\n";
-  y += "source: peelpack (the " + short_name + " task)\n";
-  // The project is under the MIT licence (LICENSE), which the format's list of
-  // licences does not name: "permission" is the one that says its owner allows the use.
-  y += "# The project's licence is MIT (its LICENSE file); the format names no MIT licence,\n"
-       "# so the package says the rights owner permits its use.\n";
-  y += "license: permission\n";
-  y += "rights_owner: the peelpack authors\n";
-  if (custom && o.format == PackageFormat::legacy) y += "validation: custom\n";
-  y += "limits:\n";
-  y += model::fmt(
-      "  # %ld MiB: the accepted programs peak at %ld MiB resident on these tests, and each runs its\n"
-      "  # body on a thread with a %ld MiB stack, which a judge that limits the address space counts\n"
-      "  # in full; the limit covers both with room for the code and the buffers.\n",
-      memory_mb, peak_mib, stack_mib);
-  y += model::fmt("  memory: %ld\n", memory_mb);
-  if (o.format == PackageFormat::v2025_09) {
-    y += model::fmt("  # The slowest accepted run (%s, %.3f s of CPU time) times %.0f, rounded up to whole seconds.\n",
-                    slowest_name.c_str(), slowest, ac_to_time_limit);
-    y += model::fmt("  time_limit: %.1f\n", time_limit);
+// A source of the setter's made runnable as `binary`: compiled alone, as a
+// judge compiles it (a copy in a folder of its own, so that no file beside
+// the source is found), or a script that runs it under its language's
+// interpreter.
+std::string make_runnable(const Build& b, const Program& p) {
+  if (p.language->compiled) {
+    const std::string alone = p.binary + ".source", copy = alone + "/" + p.name;
+    std::string text, why, written;
+    if (!read_file(p.source, text, &why)) return "cannot read " + p.source + ": " + why;
+    if (mkdir(alone.c_str(), 0755) != 0) return "cannot compile " + p.source + ": " + errno_text();
+    if (std::string bad = folder::write_new_file(copy, text, written); !bad.empty()) return bad;
+    std::string bad = compile(b, copy, p.binary);
+    replace_all(bad, copy, p.source);
+    return bad;
   }
-  return y;
-}
-
-// A uuid that stays the same for a task: its name's hash, in the version 8
-// (custom) layout.
-std::string task_uuid(const std::string& task) {
-  std::uint64_t h1 = 1469598103934665603ULL, h2 = 0x9e3779b97f4a7c15ULL;
-  for (unsigned char c : "peelpack package " + task) {
-    h1 = (h1 ^ c) * 1099511628211ULL;
-    h2 = (h2 ^ c) * 0x100000001b3ULL + (h2 >> 29);
-  }
-  unsigned char b[16];
-  for (int i = 0; i < 8; ++i) b[i] = (unsigned char)(h1 >> (8 * i)), b[8 + i] = (unsigned char)(h2 >> (8 * i));
-  b[6] = (unsigned char)((b[6] & 0x0f) | 0x80);
-  b[8] = (unsigned char)((b[8] & 0x3f) | 0x80);
-  std::string s;
-  for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
-    s += model::fmt("%02x", b[i]);
-  }
-  return s;
+  char* full = realpath(p.source.c_str(), nullptr);
+  if (!full) return "cannot read " + p.source + ": " + errno_text();
+  std::string script = "#!/bin/sh\nexec";
+  for (const std::string& w : run_command(*p.language, full)) script += " " + shell_quote(w);
+  std::free(full);
+  script += "\n";
+  bool replaced = false;
+  if (std::string bad = folder::write_file_replacing(p.binary, script, replaced); !bad.empty()) return bad;
+  if (chmod(p.binary.c_str(), 0755) != 0) return "cannot make " + p.source + " runnable: " + errno_text();
+  return "";
 }
 
 // The statement's title: its \problemname.
@@ -372,35 +293,579 @@ std::string statement_title(const std::string& tex) {
   return end == std::string::npos ? "" : tex.substr(at + key.size(), end - at - key.size());
 }
 
-// The folder's state: "" when a package may be written there (it does not
-// exist, is empty, or is a package this tool wrote and nothing else).
-std::string check_target(const std::string& dir, bool& exists, bool& replace) {
-  exists = replace = false;
-  struct stat st;
-  if (lstat(dir.c_str(), &st) != 0) {
-    if (errno != ENOENT) return "cannot look at " + dir + ": " + errno_text();
-    struct stat pst;
-    const std::string parent = parent_of(dir);
-    if (stat(parent.c_str(), &pst) != 0 || !S_ISDIR(pst.st_mode)) return "no folder " + parent + " to make " + dir + " in";
-    return "";
+// The statement without its worked explanation of a sample: the section
+// whose title starts "Explanation", up to the next section or the end.
+bool drop_explanation(std::string& tex) {
+  const std::size_t at = tex.find("\\section*{Explanation");
+  if (at == std::string::npos) return false;
+  std::size_t end = tex.find("\\section", at + 1);
+  if (end == std::string::npos) end = tex.find("\\end{document}", at);
+  if (end == std::string::npos) end = tex.size();
+  tex.erase(at, end - at);
+  return true;
+}
+
+// A uuid that stays the same for a task: its name's hash, in the version 8
+// (custom) layout.
+std::string task_uuid(const std::string& task) {
+  std::uint64_t h1 = 1469598103934665603ULL, h2 = 0x9e3779b97f4a7c15ULL;
+  for (unsigned char c : "peelpack package " + task) {
+    h1 = (h1 ^ c) * 1099511628211ULL;
+    h2 = (h2 ^ c) * 0x100000001b3ULL + (h2 >> 29);
   }
-  if (!S_ISDIR(st.st_mode)) return dir + " exists and is not a folder";
-  exists = true;
-  std::vector<std::string> entries;
-  if (!list_tree(dir, "", entries)) return "cannot read the folder " + dir + ": " + errno_text();
-  if (entries.empty()) return "";
-  std::string listed;
-  if (!read_file(dir + "/" + manifest_name, listed))
-    return dir + " is not empty and is not a package this tool wrote: name a new or empty folder";
-  std::vector<std::string> known;
-  std::istringstream in(listed);
-  for (std::string l; std::getline(in, l);)
-    if (!l.empty()) known.push_back(l);
-  for (const std::string& e : entries)
-    if (e != manifest_name && std::find(known.begin(), known.end(), e) == known.end())
-      return dir + " holds " + e + ", which this tool did not write there: it replaces only a package it wrote";
-  replace = true;
+  unsigned char bytes[16];
+  for (int i = 0; i < 8; ++i) bytes[i] = (unsigned char)(h1 >> (8 * i)), bytes[8 + i] = (unsigned char)(h2 >> (8 * i));
+  bytes[6] = (unsigned char)((bytes[6] & 0x0f) | 0x80);
+  bytes[8] = (unsigned char)((bytes[8] & 0x3f) | 0x80);
+  std::string s;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
+    s += model::fmt("%02x", bytes[i]);
+  }
+  return s;
+}
+
+// ---- Step 1: the request itself, before anything is read
+
+bool check_request(Build& b) {
+  for (const PackageSolution& s : b.o.solutions) {
+    const Filing f = filing_of(s.tag);
+    if (!b.modern && !f.legacy)
+      return b.fail(package_usage, "--solution " + s.path + ":" + tag_text(s.tag) + ": the legacy format has no folder for '" +
+                                       tag_text(s.tag) + "' (ok, wa, tl, re); --format 2025-09 files it through submissions.yaml");
+    if (!language_of(s.path))
+      return b.fail(package_usage, "--solution " + s.path + ": not a source the judges take (" + language_names() + ")");
+  }
+  const LanguageInfo* checker = b.o.checker.empty() ? nullptr : language_of(b.o.checker);
+  if (!b.o.checker.empty() && (!checker || checker->language != Language::cpp))
+    return b.fail(package_usage, "--checker " + b.o.checker + ": expected a C++ source (.cpp, .cc, .cxx)");
+  b.dir = b.o.dir;
+  while (b.dir.size() > 1 && b.dir.back() == '/') b.dir.pop_back();
+  b.short_name = base_name(b.dir);
+  if (b.short_name.empty() || b.short_name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
+    return b.fail(package_usage, "the package folder '" + b.o.dir + "' must end in the problem's short name, of a-z and 0-9 only");
+  return true;
+}
+
+// ---- Step 2: what the package is made of, all read before anything is run
+
+bool read_statement(Build& b) {
+  const std::string path = b.o.statement.empty() ? b.text_dir + "/problem.en.tex" : b.o.statement;
+  std::string why;
+  if (!read_file(path, b.statement, &why)) return b.fail(package_failed, "cannot read the statement " + path + ": " + why);
+  if (const std::string bad = script::fill_bounds(b.task, b.statement, true); !bad.empty())
+    return b.fail(package_failed, "the statement " + path + " names '@" + bad + "@', which is not a bound of " + b.task.name);
+  b.title = statement_title(b.statement);
+  if (b.title.empty()) return b.fail(package_failed, "the statement " + path + " has no \\problemname");
+  return true;
+}
+
+bool read_accepted(Build& b) {
+  std::vector<std::string> names;
+  DIR* d = opendir((b.sources + "/accepted").c_str());
+  if (!d) return b.fail(package_failed, "no accepted programs in " + b.sources + "/accepted (build the target package_files)");
+  while (dirent* e = readdir(d)) {
+    const LanguageInfo* l = language_of(e->d_name);
+    if (l && l->language == Language::cpp) names.push_back(e->d_name);
+  }
+  closedir(d);
+  if (names.empty()) return b.fail(package_failed, "no accepted programs in " + b.sources + "/accepted");
+  for (const std::string& n : names) {
+    Program p;
+    p.name = n.substr(0, n.rfind('.'));
+    p.source = b.sources + "/accepted/" + n;
+    p.language = language_of(n);
+    if (program_index(b.task, p.name) < 0) return b.fail(package_failed, p.source + " is not a program of " + b.task.name);
+    const bool slow = std::find(b.task.too_slow.begin(), b.task.too_slow.end(), p.name) != b.task.too_slow.end();
+    if (slow) b.solutions.push_back({p.source, Tag::tl});
+    else b.accepted.push_back(p);
+  }
+  if (b.accepted.empty()) return b.fail(package_failed, "no accepted programs in " + b.sources + "/accepted, only too slow ones");
+  // In the registry's order, the line-up's.
+  std::sort(b.accepted.begin(), b.accepted.end(), [&](const Program& x, const Program& y) {
+    return program_index(b.task, x.name) < program_index(b.task, y.name);
+  });
+  std::sort(b.solutions.begin() + std::ptrdiff_t(b.setters), b.solutions.end(), [&](const PackageSolution& x, const PackageSolution& y) {
+    return program_index(b.task, base_name(x.path).substr(0, base_name(x.path).rfind('.'))) <
+           program_index(b.task, base_name(y.path).substr(0, base_name(y.path).rfind('.')));
+  });
+  b.validator = b.sources + "/validator.cpp";
+  if (access(b.validator.c_str(), R_OK) != 0)
+    return b.fail(package_failed, "no validator at " + b.validator + " (build the target package_files)");
+  b.generator = b.sources + "/generator.cpp";
+  return true;
+}
+
+// One test of the script made, checked to be inside the common ground, and
+// said as the package will remake it.
+bool make_test(Build& b, const script::Script& sc, const script::Entry& e, Test& t) {
+  t.group = e.group;
+  t.where = sc.name + ":" + std::to_string(e.line);
+  try {
+    if (const std::string bad = script::make_input(sc, e, t.input); !bad.empty()) return b.fail(package_refused, bad);
+    t.verdict = classify(b.task, t.input);
+  } catch (const std::bad_alloc&) {
+    return b.fail(package_failed, t.where + ": out of memory making the test");
+  }
+  if (t.verdict.status != inside || !solutions_may_run(t.verdict))
+    return b.fail(package_refused, t.where + ": a package holds only tests inside the common ground: " + t.verdict.first);
+  const std::string gen = tool_name("gen");
+  if (e.kind == script::Kind::gen) {
+    if (access(b.generator.c_str(), R_OK) != 0)
+      return b.fail(package_failed, "no generator at " + b.generator + " (build the target package_files)");
+    t.desc = "generators/" + gen + " " + gen_args(e.gen);
+    t.yaml_key = "generate", t.yaml_value = gen + ".cpp " + gen_args(e.gen);
+    return true;
+  }
+  // A run line's program given by its path is copied in; one found on PATH,
+  // and a hand-made test, are kept as data.
+  std::istringstream line(e.text);
+  std::string head, program;
+  line >> head >> program;
+  if (e.kind == script::Kind::run && program.find('/') != std::string::npos) {
+    t.program = base_name(e.path), t.program_path = e.path;
+    if (t.program == gen + ".cpp" || t.program == "generators.yaml" || t.program == "remake.sh" || t.program == "data")
+      return b.fail(package_usage, t.where + ": the package's generators/ has a file of its own named " + t.program);
+    for (const Test& other : b.tests)
+      if (other.program == t.program && other.program_path != t.program_path)
+        return b.fail(package_usage, t.where + ": a second generator named " + t.program + " (" + other.where +
+                                         " runs " + other.program_path + "): the package's generators/ holds one");
+    std::string args;
+    for (const std::string& a : e.args) args += " " + a;
+    t.desc = "generators/" + t.program + args;
+    t.yaml_key = "generate", t.yaml_value = t.program + args;
+    return true;
+  }
+  return true;  // named by write_generators, which numbers the data files
+}
+
+bool read_tests(Build& b) {
+  script::Script sc;
+  if (const std::string bad = script::read(b.task, b.script, sc); !bad.empty()) return b.fail(package_refused, bad);
+  for (const script::Entry& e : sc.entries) {
+    Test t;
+    if (!make_test(b, sc, e, t)) return false;
+    b.tests.push_back(std::move(t));
+  }
+  std::stable_partition(b.tests.begin(), b.tests.end(), [](const Test& t) { return t.group == script::Group::sample; });
+  for (const Test& t : b.tests) (t.group == script::Group::sample ? b.rep.samples : b.rep.secret) += 1;
+  b.rep.script = b.script;
+  if (b.rep.samples == 0)
+    return b.fail(package_refused, b.script + " has no sample (a line 'sample' before the sample tests)");
+  return true;
+}
+
+// The task's statement explains the first sample of the task's own script:
+// with another first sample, the explanation goes.
+bool fit_explanation(Build& b) {
+  if (!b.o.statement.empty() || b.o.tests.empty()) return true;
+  script::Script own;
+  std::string first;
+  bool same = false;
+  if (script::read(b.task, b.text_dir + "/tests.txt", own).empty())
+    for (const script::Entry& e : own.entries)
+      if (e.group == script::Group::sample) {
+        same = script::make_input(own, e, first).empty() && first == b.tests[0].input;
+        break;
+      }
+  if (!same) b.rep.explanation_dropped = drop_explanation(b.statement);
+  return true;
+}
+
+// ---- Step 3: the folder, and everything built as a judge builds it
+
+bool open_folder(Build& b) {
+  if (const std::string bad = b.out.begin(b.dir, work_tag, manifest_name); !bad.empty()) {
+    b.rep.leftovers = b.out.leftovers();
+    return b.fail(package_failed, bad);
+  }
+  b.rep.leftovers = b.out.leftovers();
+  b.bin = b.out.scratch();
+  return true;
+}
+
+bool check_validator(Build& b) {
+  const std::string v = b.bin + "/validator";
+  if (const std::string bad = compile(b, b.validator, v); !bad.empty()) return b.fail(package_failed, bad);
+  for (const Test& t : b.tests) {
+    const RunResult r = run_tool({v}, t.input);
+    if (r.ending != Ending::exit_status || r.status != 42)
+      return b.fail(package_refused, t.where + ": the package's validator rejects the test (" + ending_text(r) +
+                                         (r.err.empty() ? "" : ": " + r.err.substr(0, r.err.find('\n'))) + ")");
+  }
+  // 2025-09 carries the validator's own table of inputs it must reject, and the checker tries them.
+  if (!b.modern) return true;
+  const std::string table = b.sources + "/invalid_inputs.txt";
+  std::string text, why;
+  if (!read_file(table, text, &why)) return b.fail(package_failed, "cannot read " + table + ": " + why);
+  if (const std::string bad = parse_invalid_inputs(text, b.invalid); !bad.empty()) return b.fail(package_failed, table + ": " + bad);
+  for (const NamedInput& r : b.invalid) {
+    const RunResult x = run_tool({v}, r.input);
+    if (x.ending != Ending::exit_status || x.status != 43)
+      return b.fail(package_refused, table + ": the validator does not reject " + r.name + " (" + ending_text(x) + ")");
+  }
+  return true;
+}
+
+bool build_programs(Build& b) {
+  if (!b.o.checker.empty()) {
+    b.checker_bin = b.bin + "/checker";
+    if (const std::string bad = compile(b, b.o.checker, b.checker_bin); !bad.empty()) return b.fail(package_failed, bad);
+  }
+  std::string only;
+  for (Program& a : b.accepted) {
+    a.binary = b.bin + "/" + a.name;
+    if (const std::string bad = compile(b, a.source, a.binary); !bad.empty()) return b.fail(package_failed, bad);
+    only += (only.empty() ? "" : ",") + a.name;
+  }
+  // The line-up looks for every program of the task in its folder, and runs only those named:
+  // a program the package does not accept is never run, and its name points at an accepted one.
+  for (const std::string& name : b.task.programs)
+    if (access((b.bin + "/" + name).c_str(), F_OK) != 0 && symlink(b.accepted[0].name.c_str(), (b.bin + "/" + name).c_str()) != 0)
+      return b.fail(package_failed, "cannot make a stand-in for " + name + ": " + errno_text());
+  LineUpRequest request;
+  request.bin = b.bin;
+  request.only = only;
+  if (const std::string bad = make_lineup(b.task, request, b.lineup); !bad.empty()) return b.fail(package_failed, bad);
+  for (std::size_t s = 0; s < b.solutions.size(); ++s) {
+    Program p;
+    p.source = b.solutions[s].path;
+    p.name = base_name(p.source);
+    p.language = language_of(p.source);
+    p.binary = b.bin + "/solution" + std::to_string(s + 1);
+    b.own.push_back(p);
+    if (const std::string bad = make_runnable(b, b.own.back()); !bad.empty()) return b.fail(package_failed, bad);
+  }
+  return true;
+}
+
+// ---- Step 4: the accepted programs answer every test
+
+// The line-up of the accepted programs with `extra` as solutions.
+LineUp with_solutions(const Build& b, const std::vector<Entry>& extra) {
+  LineUp l = b.lineup;
+  l.entries.insert(l.entries.end(), extra.begin(), extra.end());
+  return l;
+}
+
+Entry solution_entry(const Program& p, Tag tag) {
+  Entry e;
+  e.kind = Entry::solution;
+  e.name = p.name;
+  e.path = p.binary;
+  e.tag = tag;
+  return e;
+}
+
+// Judged by the line-up as every tool judges them: each must keep to the
+// verdict, so they agree; the reference's output is the answer. With a
+// checker, the first accepted program is judged by it too: the checker must
+// accept the accepted programs' answers.
+bool answer_tests(Build& b) {
+  JudgeOptions jo;
+  jo.timeout_ms = default_timeout_ms;
+  if (!b.checker_bin.empty()) jo.compare = Compare::checker, jo.checker = b.checker_bin;
+  const LineUp l = b.checker_bin.empty() ? b.lineup : with_solutions(b, {solution_entry(b.accepted[0], Tag::ok)});
+  for (Test& t : b.tests) {
+    const Judgement j = judge_input(l, t.input, t.verdict, jo);
+    for (std::size_t e = 0; e < l.programs; ++e) {
+      const Cell& c = j.cells[e];
+      if (c.run.ending != Ending::exited)
+        return b.fail(package_refused, t.where + ": the accepted program " + l.entries[e].name + " ends " + ending_text(c.run));
+      Program& a = b.accepted[e];  // the line-up keeps the registry's order
+      a.slowest = std::max(a.slowest, c.run.cpu_seconds);
+      a.peak_kb = std::max(a.peak_kb, c.run.peak_kb);
+      b.peak_kb = std::max(b.peak_kb, c.run.peak_kb);
+    }
+    if (!j.violations.empty()) return b.fail(package_refused, t.where + ": the accepted programs disagree: " + j.violations[0].text);
+    if (j.reference < 0) return b.fail(package_refused, t.where + ": no accepted program answers the test");
+    t.answer = j.cells[std::size_t(j.reference)].run.out;
+    t.reference = b.accepted[std::size_t(j.reference)].name;
+    if (t.answer.find_first_not_of(" \t\r\n") == std::string::npos)
+      return b.fail(package_refused, t.where + ": the answer is empty (the format's checkers take it for a mistake): "
+                                               "give the test something to answer");
+    if (l.entries.size() > l.programs && j.cells.back().outcome != Outcome::ok)
+      return b.fail(package_refused, t.where + ": the checker does not accept the accepted programs' answer (" +
+                                         j.cells.back().text + ")");
+  }
+  for (const Program& a : b.accepted) b.rep.accepted.push_back({a.name, a.slowest});
+  return true;
+}
+
+// ---- Step 5: the limits
+
+// The setter's solutions tagged ok count towards the time limit, as the
+// format's checkers count them.
+void time_own_accepted(Build& b) {
+  for (std::size_t s = 0; s < b.own.size(); ++s) {
+    if (b.solutions[s].tag != Tag::ok) continue;
+    for (const Test& t : b.tests) b.own[s].slowest = std::max(b.own[s].slowest, run_tool({b.own[s].binary}, t.input).cpu_seconds);
+  }
+}
+
+void derive_limits(Build& b) {
+  time_own_accepted(b);
+  PackageReport& r = b.rep;
+  for (const Program& a : b.accepted)
+    if (r.slowest_name.empty() || a.slowest > r.slowest) r.slowest_name = a.name, r.slowest = a.slowest;
+  for (std::size_t s = 0; s < b.own.size(); ++s)
+    if (b.solutions[s].tag == Tag::ok && b.own[s].slowest > r.slowest) r.slowest_name = b.own[s].source, r.slowest = b.own[s].slowest;
+  const double rule = b.modern ? ac_to_time_limit : legacy_multiplier;
+  r.time_limit = std::max(1.0, std::ceil(r.slowest * rule));
+  r.rule = r.multiplier = rule;
+  r.margin = b.modern ? time_limit_to_tle : legacy_margin;
+  if (!b.modern) {
+    // problemtools times the accepted runs again and sets max(1, ceil(slowest
+    // x multiplier)) itself: the multiplier written puts this run's time in
+    // the middle of its rounding step, so that the judge's own timing, a
+    // little off ours, sets the same limit. Under a second the default stays
+    // while it leaves more room.
+    const double s = std::max(r.slowest, 1e-6);
+    const double centred = r.time_limit == 1 ? std::min(legacy_multiplier, 0.5 / s) : (r.time_limit - 0.5) / s;
+    r.multiplier = std::floor(centred * 100) / 100;
+  }
+  r.peak_mib = (b.peak_kb + 1023) / 1024;
+  r.memory_mb = (r.peak_mib + stack_mib + room_mib + memory_step_mib - 1) / memory_step_mib * memory_step_mib;
+}
+
+// ---- Step 6: the setter's solutions, judged as the judge will
+
+// The samples first, then the secret tests, each solution up to its first
+// test that is not accepted, under the package's limits. They run with the
+// limit times the margin, so that a too-slow run shows whether it goes over
+// the margin too; the verdict at the limit is the run's CPU and wall time
+// against it.
+bool judge_solutions(Build& b) {
+  PackageReport& r = b.rep;
+  JudgeOptions at_margin;
+  at_margin.time_limit_ms = long(std::lround(r.time_limit * r.margin * 1000));
+  at_margin.memory_limit_mb = r.memory_mb;
+  if (!b.checker_bin.empty()) at_margin.compare = Compare::checker, at_margin.checker = b.checker_bin;
+  const double wall_at_limit = (wall_factor * r.time_limit * 1000 + 1000) / 1000;
+  const std::size_t n = b.own.size();
+  std::vector<std::vector<Outcome>> outcomes(n);
+  std::vector<bool> done(n, false), over_margin(n, false);
+  r.solutions.assign(n, {});
+  for (std::size_t s = 0; s < n; ++s) r.solutions[s].solution = b.solutions[s];
+  for (const Test& t : b.tests) {
+    std::vector<Entry> extra;
+    std::vector<std::size_t> which;
+    for (std::size_t s = 0; s < n; ++s)
+      if (!done[s]) extra.push_back(solution_entry(b.own[s], b.solutions[s].tag)), which.push_back(s);
+    if (which.empty()) break;
+    const LineUp l = with_solutions(b, extra);
+    const Judgement j = judge_input(l, t.input, t.verdict, at_margin);
+    for (std::size_t i = 0; i < which.size(); ++i) {
+      const std::size_t s = which[i];
+      const Cell& c = j.cells[l.programs + i];
+      SolutionResult& sr = r.solutions[s];
+      sr.slowest = std::max(sr.slowest, c.run.cpu_seconds);
+      const bool too_slow = c.run.cpu_seconds > r.time_limit || c.run.seconds > wall_at_limit;
+      const Outcome at_limit = c.outcome != Outcome::not_judged && c.outcome != Outcome::cannot_execute && too_slow
+                                   ? Outcome::time : c.outcome;
+      if (c.outcome == Outcome::time) over_margin[s] = true;
+      outcomes[s].push_back(at_limit);
+      // A judge stops at the first test that is not accepted: its verdict is the run's.
+      if (at_limit == Outcome::ok) continue;
+      done[s] = true;
+      sr.first = at_limit;
+      sr.where = t.where;
+      sr.seen = at_limit == c.outcome ? c.text : model::fmt("time limit (CPU %.2f s)", c.run.cpu_seconds);
+      replace_all(sr.seen, b.own[s].binary, b.own[s].source);
+    }
+  }
+  for (std::size_t s = 0; s < n; ++s) {
+    const PackageSolution& sol = b.solutions[s];
+    SolutionResult& sr = r.solutions[s];
+    sr.task_program = s >= b.setters;
+    // A program of the task that these tests never show too slow is left
+    // out: its place is time_limit_exceeded only where the tests reach the
+    // sizes it cannot answer in time.
+    if (sr.task_program && sr.seen.empty()) {
+      sr.left_out = true;
+      continue;
+    }
+    if (!tag_met(sol.tag, outcomes[s]) && sr.task_program)
+      return b.fail(package_refused, "the task's program " + base_name(sol.path) + ", filed as too slow, gets " + sr.seen +
+                                         " on " + sr.where);
+    if (!tag_met(sol.tag, outcomes[s])) {
+      const std::string got = !sr.seen.empty() ? sr.seen + " on " + sr.where
+                              : sol.tag == Tag::fail ? "accepted on every test"
+                                                     : "accepted on every test, never what its tag waits for";
+      return b.fail(package_refused, "--solution " + sol.path + ":" + tag_text(sol.tag) + " does not meet its tag: " + got);
+    }
+    // The format's two rules: an accepted run within the limit over its
+    // multiplier; a too-slow one over the limit times the margin.
+    if (sol.tag == Tag::ok && sr.slowest * r.multiplier > r.time_limit)
+      r.rule_breaks.push_back({sol.path, sr.slowest, true});
+    if (sol.tag == Tag::tl && !over_margin[s]) r.rule_breaks.push_back({sol.path, sr.slowest, false});
+  }
+  return true;
+}
+
+// ---- Step 7: the package's files
+
+std::string problem_yaml(const Build& b) {
+  const PackageReport& r = b.rep;
+  std::string y;
+  if (b.modern) y += "problem_format_version: 2025-09\ntype: pass-fail\n";
+  y += "name: " + b.title + "\n";
+  y += "uuid: " + task_uuid(b.task.name) + "\n";
+  y += b.modern ? "credits:\n  authors: the peelpack authors\n" : "author: the peelpack authors\n";
+  y += "source: peelpack (the " + b.short_name + " task)\n";
+  // The project is under the MIT licence (LICENSE), which the format's list of
+  // licences does not name: "permission" is the one that says its owner allows the use.
+  y += "# The project's licence is MIT (its LICENSE file); the format names no MIT licence,\n"
+       "# so the package says the rights owner permits its use.\n";
+  y += "license: permission\n";
+  y += "rights_owner: the peelpack authors\n";
+  if (!b.checker_bin.empty() && !b.modern) y += "validation: custom\n";
+  y += "limits:\n";
+  y += model::fmt(
+      "  # %ld MiB: the accepted programs peak at %ld MiB resident on these tests, and each runs its\n"
+      "  # body on a thread with a %ld MiB stack, which a judge that limits the address space counts\n"
+      "  # in full; the limit covers both with room for the code and the buffers.\n",
+      r.memory_mb, r.peak_mib, stack_mib);
+  y += model::fmt("  memory: %ld\n", r.memory_mb);
+  if (b.modern) {
+    y += model::fmt("  # The slowest accepted run (%s, %.3f s of CPU time) times %.0f, rounded up to whole seconds.\n",
+                    base_name(r.slowest_name).c_str(), r.slowest, ac_to_time_limit);
+    y += model::fmt("  time_limit: %.1f\n", r.time_limit);
+  } else {
+    y += model::fmt(
+        "  # The judge sets the time limit to its slowest accepted run times this, rounded up\n"
+        "  # to whole seconds: %.0f s from %s's %.3f s of CPU time here. The multiplier\n"
+        "  # puts that time in the middle of its rounding step, so the judge's own timing\n"
+        "  # gives the same limit.\n",
+        r.time_limit, base_name(r.slowest_name).c_str(), r.slowest);
+    y += model::fmt("  time_multiplier: %.2f\n", r.multiplier);
+  }
+  return y;
+}
+
+// A file the setter named, copied in.
+std::string copy_in(Build& b, const std::string& from, const std::string& rel, bool executable = false) {
+  std::string text, why;
+  if (!read_file(from, text, &why)) return "cannot read " + from + ": " + why;
+  return b.out.add(rel, text, executable);
+}
+
+std::string yaml_quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("''") : std::string(1, c);
+  return q + "'";
+}
+
+// The generators that make the tests again: the task's generator as one
+// source, the setter's run programs, the other tests as data; for 2025-09
+// generators/generators.yaml (bt generate), for legacy generators/remake.sh,
+// which does the same with a compiler and a shell.
+std::string write_generators(Build& b, const std::vector<std::string>& names) {
+  const std::string gen = tool_name("gen");
+  std::string reference = b.tests[0].reference, yaml, remake;
+  for (const Test& t : b.tests) reference = t.reference == reference ? reference : "";
+  yaml += "# The tests of data/, made by bt generate from the programs of this folder, their answers\n"
+          "# by the accepted program that gave them.\n";
+  if (!reference.empty()) yaml += "solution: /submissions/accepted/" + reference + ".cpp\n";
+  yaml += "data:\n";
+  bool uses_gen = false;
+  for (const script::Group g : {script::Group::sample, script::Group::secret}) {
+    yaml += "  " + script::group_name(g) + ":\n    data:\n";
+    for (std::size_t k = 0; k < b.tests.size(); ++k) {
+      Test& t = b.tests[k];
+      if (t.group != g) continue;
+      const std::string stem = script::group_name(g) + "/" + names[k];
+      if (t.yaml_value.empty()) {  // kept as data
+        t.yaml_key = "copy", t.yaml_value = "data/" + script::group_name(g) + "-" + names[k];
+        t.desc = "cat generators/" + t.yaml_value + ".in";
+        if (std::string bad = b.out.add("generators/" + t.yaml_value + ".in", t.input); !bad.empty()) return bad;
+      }
+      uses_gen = uses_gen || t.yaml_value.rfind(gen + ".cpp ", 0) == 0;
+      if (!t.program.empty() && !b.out.has("generators/" + t.program))
+        if (std::string bad = copy_in(b, t.program_path, "generators/" + t.program, true); !bad.empty()) return bad;
+      yaml += "      '" + names[k] + "':\n        " + t.yaml_key + ": " + yaml_quote(t.yaml_value) + "\n";
+      yaml += "        yaml:\n          description: " + yaml_quote(t.desc) + "\n";
+      if (reference.empty()) yaml += "        solution: /submissions/accepted/" + t.reference + ".cpp\n";
+      remake += "make data/" + stem + " " + t.reference + "\n";
+    }
+  }
+  if (uses_gen)
+    if (std::string bad = copy_in(b, b.generator, "generators/" + gen + ".cpp"); !bad.empty()) return bad;
+  if (b.modern) {
+    if (!b.invalid.empty()) yaml += "  invalid_input:\n    data:\n";
+    for (const NamedInput& r : b.invalid) {
+      yaml += "      " + yaml_quote(r.name) + ":\n        copy: " + yaml_quote("invalid/" + r.name) + "\n";
+      if (std::string bad = b.out.add("generators/invalid/" + r.name + ".in", r.input); !bad.empty()) return bad;
+    }
+    return b.out.add("generators/generators.yaml", yaml);
+  }
+  std::string sh =
+      "#!/bin/sh\n"
+      "# Makes the package's tests again, each from the command in its .desc, and their answers\n"
+      "# from the accepted program that gave them. Run in the package's folder: sh generators/remake.sh\n"
+      "set -eu\n"
+      "cd \"$(dirname \"$0\")/..\"\n"
+      "bin=$(mktemp -d)\n"
+      "trap 'rm -rf \"$bin\"' EXIT\n"
+      "build() { [ -x \"$bin/$1\" ] || g++ -O2 -std=gnu++23 -o \"$bin/$1\" \"$2\"; }\n";
+  if (uses_gen) sh += "g++ -O2 -std=gnu++23 -o generators/" + gen + " generators/" + gen + ".cpp\n";
+  sh += "make() {\n"
+        "  build \"$2\" \"submissions/accepted/$2.cpp\"\n"
+        "  sh -c \"$(cat \"$1.desc\")\" > \"$1.in\"\n"
+        "  \"$bin/$2\" < \"$1.in\" > \"$1.ans\"\n"
+        "}\n";
+  return b.out.add("generators/remake.sh", sh + remake, true);
+}
+
+std::string write_submissions(Build& b) {
+  for (const Program& a : b.accepted)
+    if (std::string bad = copy_in(b, a.source, "submissions/accepted/" + base_name(a.source)); !bad.empty()) return bad;
+  std::string yaml;
+  for (std::size_t s = 0; s < b.solutions.size(); ++s) {
+    if (b.rep.solutions[s].left_out) continue;
+    const Filing f = filing_of(b.solutions[s].tag);
+    const std::string rel = std::string("submissions/") + f.folder + "/" + b.own[s].name;
+    if (b.out.has(rel)) return "--solution " + b.own[s].source + ": a second source named " + rel;
+    if (std::string bad = copy_in(b, b.own[s].source, rel); !bad.empty()) return bad;
+    if (*f.yaml && yaml.find(std::string(f.folder) + ":\n") == std::string::npos) yaml += std::string(f.folder) + ":\n" + f.yaml;
+  }
+  if (b.modern && !yaml.empty()) return b.out.add("submissions/submissions.yaml", yaml);
   return "";
+}
+
+bool write_package(Build& b) {
+  auto failed = [&](const std::string& why) { return b.fail(package_failed, why); };
+  if (std::string bad = b.out.add("problem.yaml", problem_yaml(b)); !bad.empty()) return failed(bad);
+  if (std::string bad = b.out.add(std::string(b.modern ? "statement/" : "problem_statement/") + "problem.en.tex", b.statement);
+      !bad.empty())
+    return failed(bad);
+  if (std::string bad = copy_in(b, b.validator, "input_validators/validator.cpp"); !bad.empty()) return failed(bad);
+  if (!b.o.checker.empty())
+    if (std::string bad = copy_in(b, b.o.checker, (b.modern ? "output_validator/" : "output_validators/checker/") + base_name(b.o.checker));
+        !bad.empty())
+      return failed(bad);
+  std::vector<std::string> names(b.tests.size());
+  long counts[2] = {0, 0};
+  for (std::size_t k = 0; k < b.tests.size(); ++k)
+    names[k] = model::fmt("%02ld", ++counts[b.tests[k].group == script::Group::sample ? 0 : 1]);
+  if (std::string bad = write_generators(b, names); !bad.empty()) return failed(bad);
+  for (std::size_t k = 0; k < b.tests.size(); ++k) {
+    const Test& t = b.tests[k];
+    const std::string stem = "data/" + script::group_name(t.group) + "/" + names[k];
+    for (const auto& [ext, text] : {std::pair{".in", &t.input}, {".ans", &t.answer}})
+      if (std::string bad = b.out.add(stem + ext, *text); !bad.empty()) return failed(bad);
+    // 2025-09 keeps a test's description in its .yaml, legacy in its .desc.
+    const std::string desc = b.modern ? "description: " + yaml_quote(t.desc) + "\n" : t.desc + "\n";
+    if (std::string bad = b.out.add(stem + (b.modern ? ".yaml" : ".desc"), desc); !bad.empty()) return failed(bad);
+  }
+  for (const NamedInput& r : b.invalid)
+    if (std::string bad = b.out.add("data/invalid_input/" + r.name + ".in", r.input); !bad.empty()) return failed(bad);
+  if (std::string bad = write_submissions(b); !bad.empty())
+    return b.fail(bad.rfind("--solution", 0) == 0 ? package_usage : package_failed, bad);
+  b.rep.replaced = b.out.replacing();
+  b.rep.files = b.out.files();
+  if (std::string bad = b.out.commit(); !bad.empty()) return failed(bad);
+  return true;
 }
 
 }  // namespace
@@ -408,348 +873,53 @@ std::string check_target(const std::string& dir, bool& exists, bool& replace) {
 std::string format_name(PackageFormat f) { return f == PackageFormat::legacy ? "legacy" : "2025-09"; }
 
 std::string parse_package_solution(const std::string& arg, PackageSolution& s) {
-  s = PackageSolution{};
-  s.path = arg;
-  const std::size_t colon = arg.rfind(':');
-  if (colon != std::string::npos && arg.find('/', colon) == std::string::npos) {
-    const std::string tag = arg.substr(colon + 1);
-    Tag parsed;
-    if (!parse_tag(tag, parsed)) return "--solution " + arg + ": unknown tag '" + tag + "' (" + tag_names() + ")";
-    s.path = arg.substr(0, colon);
-    s.tag = tag;
-  }
-  struct stat st;
-  if (stat(s.path.c_str(), &st) != 0) return "--solution " + arg + ": " + s.path + ": " + errno_text();
-  if (!S_ISREG(st.st_mode)) return "--solution " + arg + ": " + s.path + ": not a regular file";
-  return "";
+  return parse_solution_arg(arg, s, [](const std::string& path) -> std::string {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return errno_text();
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (!language_of(path)) return "not a source the judges take (" + language_names() + ")";
+    return "";
+  });
 }
 
 std::string package_text_dir() { return PACKAGE_TEXT_DIR; }
 
 std::vector<std::string> judge_compile_command(const std::string& compiler, const std::string& source,
                                                const std::string& binary) {
+  assert(!source.empty() && !binary.empty());
   return {compiler, "-g", "-O2", "-std=gnu++23", "-Wall", "-Wfatal-errors", "-o", binary, source};
-}
-
-std::string fill_bounds(const Task& task, std::string& text, bool latex) {
-  const std::vector<Bound>& bounds = task.bounds;
-  std::string out;
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t open = text.find('@', at);
-    if (open == std::string::npos) break;
-    const std::size_t close = text.find('@', open + 1);
-    if (close == std::string::npos) break;
-    const std::string name = text.substr(open + 1, close - open - 1);
-    const Bound* b = nullptr;
-    for (const Bound& x : bounds)
-      if (x.name == name) b = &x;
-    if (!b) return name.empty() ? "@" : name;
-    out += text.substr(at, open - at);
-    out += latex ? latex_number(b->value) : std::to_string(b->value);
-    at = close + 1;
-  }
-  text = out + text.substr(at);
-  return "";
 }
 
 PackageReport make_package(const PackageOptions& o) {
   PackageReport rep;
-  auto fail = [&](int status, const std::string& problem) {
-    rep.status = status;
-    rep.problem = problem;
-    return rep;
-  };
+  rep.format = o.format;
   const Task* task = find_task(o.task);
-  if (!task) return fail(package_usage, "unknown task '" + o.task + "' (" + task_names() + ")");
-  const bool modern = o.format == PackageFormat::v2025_09;
-  for (const PackageSolution& s : o.solutions)
-    if (!modern && filing_of(s.tag).yaml.size() + (s.tag == "fail") > 0)
-      return fail(package_usage, "--solution " + s.path + ":" + s.tag + ": the legacy format has no folder for '" +
-                                     s.tag + "' (ok, wa, tl, re); --format 2025-09 files it through submissions.yaml");
-  for (const PackageSolution& s : o.solutions)
-    if (!is_cpp(s.path))
-      return fail(package_usage, "--solution " + s.path + ": only C++ sources (.cpp, .cc, .cxx) can be judged here");
-  if (!o.checker.empty() && !is_cpp(o.checker))
-    return fail(package_usage, "--checker " + o.checker + ": expected a C++ source (.cpp, .cc, .cxx)");
-
-  std::string dir = o.dir;
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  const std::string short_name = base_name(dir);
-  if (short_name.empty() || short_name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
-    return fail(package_usage, "the package folder '" + o.dir + "' must end in the problem's short name, of a-z and 0-9 only");
-  bool exists = false, replace = false;
-  if (const std::string bad = check_target(dir, exists, replace); !bad.empty()) return fail(package_failed, bad);
-
-  // What the package is made of, all read before anything is run.
-  const std::string text_dir = package_text_dir() + "/" + task->name + "/package";
-  const std::string sources = o.sources.empty() ? package_dir(task->name) : o.sources;
-  if (sources.empty()) return fail(package_failed, "no package files for " + task->name + " beside this tool (build the target package_files)");
-  const std::string script = o.tests.empty() ? text_dir + "/tests.txt" : o.tests;
-  std::string statement, why, validator = sources + "/validator.cpp";
-  if (!read_file(text_dir + "/problem.en.tex", statement, &why))
-    return fail(package_failed, "cannot read the statement " + text_dir + "/problem.en.tex: " + why);
-  if (const std::string bad = fill_bounds(*task, statement, true); !bad.empty())
-    return fail(package_failed, "the statement names '@" + bad + "@', which is not a bound of " + task->name);
-  const std::string title = statement_title(statement);
-  if (title.empty()) return fail(package_failed, "the statement " + text_dir + "/problem.en.tex has no \\problemname");
-  std::vector<Built> accepted;
-  {
-    std::vector<std::string> names;
-    DIR* d = opendir((sources + "/accepted").c_str());
-    if (!d) return fail(package_failed, "no accepted programs in " + sources + "/accepted (build the target package)");
-    while (dirent* e = readdir(d))
-      if (is_cpp(e->d_name)) names.push_back(e->d_name);
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    for (const std::string& n : names) accepted.push_back({n.substr(0, n.rfind('.')), sources + "/accepted/" + n, "", {}, 0, 0});
-    if (accepted.empty()) return fail(package_failed, "no accepted programs in " + sources + "/accepted");
-    if (access(validator.c_str(), R_OK) != 0)
-      return fail(package_failed, "no validator at " + validator + " (build the target package_files)");
-    for (const Built& a : accepted)
-      if (program_index(*task, a.name) < 0) return fail(package_failed, a.source + " is not a program of " + task->name);
-    // In the registry's order, the line-up's.
-    std::sort(accepted.begin(), accepted.end(), [&](const Built& x, const Built& y) {
-      return program_index(*task, x.name) < program_index(*task, y.name);
-    });
+  if (!task) {
+    rep.status = package_usage;
+    rep.problem = "unknown task '" + o.task + "' (" + task_names() + ")";
+    return rep;
   }
-
-  std::vector<Test> tests;
-  if (const std::string bad = read_tests(*task, script, tests); !bad.empty()) return fail(package_refused, bad);
-  std::stable_partition(tests.begin(), tests.end(), [](const Test& t) { return t.group == "sample"; });
-  long samples = 0;
-  for (Test& t : tests) {
-    samples += t.group == "sample";
+  Build b(o, *task, rep);
+  b.modern = o.format == PackageFormat::v2025_09;
+  b.text_dir = package_text_dir() + "/" + task->name + "/package";
+  b.sources = o.sources.empty() ? package_dir(task->name) : o.sources;
+  if (char* full = b.sources.empty() || !o.sources.empty() ? nullptr : realpath(b.sources.c_str(), nullptr)) {
+    b.sources = full;  // the build's folder, without the "bin/.." it is found by
+    std::free(full);
   }
-  if (samples == 0) return fail(package_refused, script + " has no sample (a line 'sample' before the sample tests)");
-  rep.lines.push_back(model::fmt("%zu tests from %s (%ld sample, %zu secret), each inside the common ground",
-                                 tests.size(), script.c_str(), samples, tests.size() - std::size_t(samples)));
-
-  // Everything is built in a sibling of the package folder and renamed into place at the end.
-  std::string work = parent_of(dir) + "/." + short_name + ".pp-package-XXXXXX";
-  if (!mkdtemp(work.data())) return fail(package_failed, "cannot make a folder beside " + dir + ": " + errno_text());
-  struct Cleanup {
-    std::string path;
-    ~Cleanup() {
-      if (!path.empty()) remove_tree(path);
-    }
-  } cleanup{work};
-  const std::string pkg = work + "/package", bin = work + "/bin";
-  mkdir(bin.c_str(), 0755);
-
-  // The validator must accept every test, as a judge builds it.
-  if (const std::string bad = compile(o, validator, bin + "/validator"); !bad.empty()) return fail(package_failed, bad);
-  for (const Test& t : tests) {
-    const RunResult r = run({bin + "/validator"}, t.input, Limits{0, 60000, 0, 0, 0});
-    if (r.status != 42)
-      return fail(package_refused, t.where + ": the package's validator rejects the test (exit " + std::to_string(r.status) +
-                                       (r.err.empty() ? "" : ": " + r.err.substr(0, r.err.find('\n'))) + ")");
+  b.script = o.tests.empty() ? b.text_dir + "/tests.txt" : o.tests;
+  if (!check_request(b)) return rep;
+  b.solutions = o.solutions;
+  b.setters = o.solutions.size();
+  if (b.sources.empty()) {
+    b.fail(package_failed, "no package files for " + task->name + " beside this tool (build the target package_files)");
+    return rep;
   }
-  // 2025-09 carries the validator's own table of inputs it must reject, and the checker tries them.
-  std::vector<NamedInput> invalid;
-  if (modern) {
-    const std::string table = sources + "/invalid_inputs.txt";
-    std::string text;
-    if (!read_file(table, text, &why)) return fail(package_failed, "cannot read " + table + ": " + why);
-    if (const std::string bad = parse_invalid_inputs(text, invalid); !bad.empty()) return fail(package_failed, table + ": " + bad);
-    for (const NamedInput& r : invalid) {
-      const RunResult v = run({bin + "/validator"}, r.input, Limits{0, 60000, 0, 0, 0});
-      if (v.status != 43)
-        return fail(package_refused, table + ": the validator does not reject " + r.name + " (" + ending_text(v) + ")");
-    }
-  }
-  std::string checker_bin;
-  if (!o.checker.empty()) {
-    checker_bin = bin + "/checker";
-    if (const std::string bad = compile(o, o.checker, checker_bin); !bad.empty()) return fail(package_failed, bad);
-  }
-
-  // The accepted programs answer every test, judged by the line-up as every tool judges them:
-  // each must keep to the verdict, so they agree; their CPU times set the time limit.
-  std::string only;
-  for (Built& a : accepted) {
-    a.binary = bin + "/" + a.name;
-    if (const std::string bad = compile(o, a.source, a.binary); !bad.empty()) return fail(package_failed, bad);
-    only += (only.empty() ? "" : ",") + a.name;
-  }
-  // The line-up looks for every program of the task in its folder, and runs only those named:
-  // a program the package does not accept is never run, and its name points at an accepted one.
-  for (const std::string& name : task->programs)
-    if (access((bin + "/" + name).c_str(), F_OK) != 0 && symlink(accepted[0].binary.c_str(), (bin + "/" + name).c_str()) != 0)
-      return fail(package_failed, "cannot make " + bin + "/" + name + ": " + errno_text());
-  JudgeOptions programs_only;
-  programs_only.timeout_ms = default_timeout_ms;
-  LineUpRequest request;
-  request.bin = bin;
-  request.only = only;
-  LineUp lineup;
-  if (const std::string bad = make_lineup(*task, request, lineup); !bad.empty()) return fail(package_failed, bad);
-  long peak_kb = 0;
-  for (Test& t : tests) {
-    const Judgement j = judge_input(lineup, t.input, t.verdict, programs_only);
-    for (std::size_t e = 0; e < lineup.programs; ++e) {
-      const Cell& c = j.cells[e];
-      if (c.run.ending != Ending::exited)
-        return fail(package_refused, t.where + ": the accepted program " + lineup.entries[e].name + " ends " + ending_text(c.run));
-      Built& a = accepted[e];  // the line-up keeps the registry's order
-      a.slowest = std::max(a.slowest, c.run.cpu_seconds);
-      a.peak_kb = std::max(a.peak_kb, c.run.peak_kb);
-      peak_kb = std::max(peak_kb, c.run.peak_kb);
-    }
-    if (!j.violations.empty())
-      return fail(package_refused, t.where + ": the accepted programs disagree: " + j.violations[0].text);
-    if (j.reference < 0) return fail(package_refused, t.where + ": no accepted program answers the test");
-    t.answer = j.cells[std::size_t(j.reference)].run.out;
-    if (t.answer.find_first_not_of(" \t\r\n") == std::string::npos)
-      return fail(package_refused, t.where + ": the answer is empty (the format's checkers take it for a mistake): "
-                                             "give the test something to answer");
-    if (!checker_bin.empty()) {
-      const std::string in = bin + "/test.in", ans = bin + "/test.ans", feedback = bin + "/feedback";
-      remove_tree(feedback);
-      mkdir(feedback.c_str(), 0755);
-      unlink(in.c_str()), unlink(ans.c_str());
-      if (!write_new(in, t.input, why) || !write_new(ans, t.answer, why)) return fail(package_failed, why);
-      const RunResult r = run({checker_bin, in, ans, feedback + "/"}, t.answer, Limits{0, 60000, 0, 0, 0});
-      if (r.status != 42)
-        return fail(package_refused, t.where + ": the checker does not accept the accepted programs' answer (" +
-                                         ending_text(r) + ")");
-    }
-  }
-  Built* slowest = nullptr;
-  {
-    std::string s;
-    for (Built& a : accepted) {
-      s += (s.empty() ? "" : ", ") + a.name + " " + seconds_text(a.slowest);
-      if (!slowest || a.slowest > slowest->slowest) slowest = &a;
-    }
-    rep.lines.push_back("accepted programs, slowest CPU time over the tests: " + s);
-  }
-  // The setter's solutions, built once; those tagged ok count towards the time limit, as the
-  // format's checkers count them.
-  std::vector<Built> own(o.solutions.size());
-  for (std::size_t s = 0; s < o.solutions.size(); ++s) {
-    own[s] = {base_name(o.solutions[s].path), o.solutions[s].path, bin + "/solution" + std::to_string(s), {}, 0, 0};
-    if (const std::string bad = compile(o, own[s].source, own[s].binary); !bad.empty()) return fail(package_failed, bad);
-    if (o.solutions[s].tag != "ok") continue;
-    for (const Test& t : tests)
-      own[s].slowest = std::max(own[s].slowest, run({own[s].binary}, t.input, Limits{0, 60000, 0, 0, 0}).cpu_seconds);
-    if (own[s].slowest > slowest->slowest) slowest = &own[s];
-  }
-  const double multiplier = modern ? ac_to_time_limit : legacy_multiplier;
-  rep.time_limit = std::max(1.0, std::ceil(slowest->slowest * multiplier));
-  const long peak_mib = (peak_kb + 1023) / 1024;
-  rep.memory_mb = ((peak_mib + stack_mib + 64 + 255) / 256) * 256;
-  rep.lines.push_back(model::fmt("time limit %.0f s (%s: the slowest accepted, %s, %.3f s × %.0f, rounded up%s), memory limit %ld MiB",
-                                 rep.time_limit, format_name(o.format).c_str(), slowest->name.c_str(), slowest->slowest, multiplier,
-                                 modern ? "; written in problem.yaml" : "; the judge works it out again", rep.memory_mb));
-
-  // The setter's solutions, judged as the judge will: the samples first, then the secret tests,
-  // each solution up to its first test that is not accepted, under the package's limits.
-  JudgeOptions limits;
-  limits.time_limit_ms = long(rep.time_limit * 1000);
-  limits.memory_limit_mb = rep.memory_mb;
-  std::vector<std::vector<Outcome>> outcomes(o.solutions.size());
-  std::vector<std::string> seen(o.solutions.size());
-  std::vector<bool> done(o.solutions.size(), false);
-  for (std::size_t k = 0; k < tests.size(); ++k) {
-    LineUpRequest with = request;
-    std::vector<std::size_t> which;
-    for (std::size_t s = 0; s < o.solutions.size(); ++s)
-      if (!done[s]) with.solutions.push_back(own[s].binary + ":" + o.solutions[s].tag), which.push_back(s);
-    if (which.empty()) break;
-    LineUp full;
-    if (const std::string bad = make_lineup(*task, with, full); !bad.empty()) return fail(package_failed, bad);
-    const Judgement j = judge_input(full, tests[k].input, tests[k].verdict, limits);
-    for (std::size_t i = 0; i < which.size(); ++i) {
-      const std::size_t s = which[i];
-      const Cell& c = j.cells[full.programs + i];
-      outcomes[s].push_back(c.outcome);
-      // A judge stops at the first test that is not accepted: its verdict is the run's.
-      if (c.outcome != Outcome::ok) done[s] = true, seen[s] = c.text + " on " + tests[k].where;
-    }
-  }
-  for (std::size_t s = 0; s < o.solutions.size(); ++s) {
-    const PackageSolution& sol = o.solutions[s];
-    Tag tag = Tag::ok;
-    parse_tag(sol.tag, tag);
-    if (!tag_met(tag, outcomes[s])) {
-      std::string got = seen[s];
-      if (got.empty()) got = tag == Tag::fail ? "accepted on every test" : "accepted on every test, never what its tag waits for";
-      return fail(package_refused, "--solution " + sol.path + ":" + sol.tag + " does not meet its tag: " + got);
-    }
-    rep.lines.push_back(sol.path + " (" + sol.tag + "): " + (seen[s].empty() ? "accepted on every test" : seen[s]) + ", as tagged");
-  }
-
-  // The package itself.
-  std::vector<std::string> written;
-  auto put = [&](const std::string& rel, const std::string& text) {
-    std::string path = pkg;
-    std::size_t from = 0;
-    while (true) {
-      const std::size_t slash = rel.find('/', from);
-      if (slash == std::string::npos) break;
-      path = pkg + "/" + rel.substr(0, slash);
-      if (mkdir(path.c_str(), 0755) == 0) written.push_back(rel.substr(0, slash + 1));
-      from = slash + 1;
-    }
-    written.push_back(rel);
-    return write_new(pkg + "/" + rel, text, why);
-  };
-  if (mkdir(pkg.c_str(), 0755) != 0) return fail(package_failed, "cannot make " + pkg + ": " + errno_text());
-  bool ok = put("problem.yaml", problem_yaml(o, short_name, title, task_uuid(task->name), rep.memory_mb, peak_mib,
-                                             rep.time_limit, !o.checker.empty(), slowest->name, slowest->slowest));
-  ok = ok && put((modern ? "statement/" : "problem_statement/") + std::string("problem.en.tex"), statement);
-  std::string text;
-  ok = ok && read_file(validator, text, &why);
-  ok = ok && put(std::string("input_validators/") + std::string("validator.cpp"), text);
-  if (!o.checker.empty()) {
-    ok = ok && read_file(o.checker, text, &why);
-    ok = ok && put((modern ? "output_validator/" : "output_validators/checker/") + base_name(o.checker), text);
-  }
-  long counts[2] = {0, 0};
-  for (const Test& t : tests) {
-    const bool sample = t.group == "sample";
-    const std::string name = model::fmt("%02ld", ++counts[sample ? 0 : 1]);
-    const std::string stem = "data/" + t.group + "/" + name;
-    ok = ok && put(stem + ".in", t.input) && put(stem + ".ans", t.answer) && put(stem + ".desc", t.line + "\n");
-  }
-  for (const NamedInput& r : invalid) ok = ok && put("data/invalid_input/" + r.name + ".in", r.input);
-  for (const Built& a : accepted) {
-    ok = ok && read_file(a.source, text, &why);
-    ok = ok && put("submissions/accepted/" + base_name(a.source), text);
-  }
-  std::string yaml;
-  for (const PackageSolution& s : o.solutions) {
-    const Filing f = filing_of(s.tag);
-    const std::string rel = f.folder + "/" + base_name(s.path);
-    if (std::find(written.begin(), written.end(), "submissions/" + rel) != written.end())
-      return fail(package_usage, "--solution " + s.path + ": a second source named " + rel);
-    ok = ok && read_file(s.path, text, &why);
-    ok = ok && put("submissions/" + rel, text);
-    if (!f.yaml.empty() && yaml.find(f.folder + ":\n") == std::string::npos) yaml += f.folder + ":\n" + f.yaml;
-  }
-  if (modern && !yaml.empty()) ok = ok && put("submissions/submissions.yaml", yaml);
-  if (!ok) return fail(package_failed, why);
-  std::string manifest;
-  for (const std::string& w : written) manifest += w + "\n";
-  if (!write_new(pkg + "/" + manifest_name, manifest, why)) return fail(package_failed, why);
-
-  // Into place: an empty folder or an earlier package of this tool makes way only now.
-  std::string old;
-  if (replace) {
-    old = work + "/old";
-    if (rename(dir.c_str(), old.c_str()) != 0) return fail(package_failed, "cannot move the earlier " + dir + " aside: " + errno_text());
-  } else if (exists && rmdir(dir.c_str()) != 0) {
-    return fail(package_failed, "cannot replace the empty folder " + dir + ": " + errno_text());
-  }
-  if (rename(pkg.c_str(), dir.c_str()) != 0) {
-    const std::string problem = "cannot move the package into " + dir + ": " + errno_text();
-    if (replace) rename(old.c_str(), dir.c_str());
-    else if (exists) mkdir(dir.c_str(), 0755);
-    return fail(package_failed, problem);
-  }
-  rep.lines.push_back("wrote " + dir + " (" + format_name(o.format) + ", " + std::to_string(written.size()) + " files" +
-                      (replace ? ", replacing the package this tool wrote there before" : "") + ")");
+  const bool made = read_statement(b) && read_accepted(b) && read_tests(b) && fit_explanation(b) && open_folder(b) &&
+                    check_validator(b) && build_programs(b) && answer_tests(b);
+  if (!made) return rep;
+  derive_limits(b);
+  if (judge_solutions(b) && write_package(b)) rep.dir = b.dir;
   return rep;
 }
 

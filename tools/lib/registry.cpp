@@ -24,7 +24,7 @@ struct ToolParts {
   const Generator& gen;
 };
 
-std::vector<Task> build() {
+std::vector<Task> with_tool_parts() {
   const ToolParts parts[] = {
       {"peeling", shrink_peeling, peeling_generator()},
       {"tree_tour", shrink_tree_tour, tree_tour_generator()},
@@ -45,7 +45,7 @@ std::vector<Task> build() {
 }  // namespace
 
 const std::vector<Task>& tasks() {
-  static const std::vector<Task> all = build();
+  static const std::vector<Task> all = with_tool_parts();
   return all;
 }
 
@@ -103,6 +103,14 @@ std::string limits_listing() {
   std::string s;
   for (const Entry& b : bounds) s += std::string(b.name) + "\t" + std::to_string(b.value) + "\n";
   return s;
+}
+
+// The generator of the task named: the registry calls the generators, never
+// the reverse.
+std::string generate(const GenOptions& o) { return find_task(o.task)->gen.generate(o, nullptr); }
+
+std::string generate(const GenOptions& o, std::vector<std::string>& lowered) {
+  return find_task(o.task)->gen.generate(o, &lowered);
 }
 
 }  // namespace tk

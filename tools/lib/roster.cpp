@@ -83,7 +83,7 @@ std::vector<Task> build() {
       // The hexagon programs read every case before they write the one line
       // of answers, and flush it.
       task("hexagon",
-           {row("hexagon_box_scan", flushes | too_slow), row("hexagon_window_scan", flushes),
+           {row("hexagon_box_scan", flushes), row("hexagon_window_scan", flushes),
             row("hexagon_box_sweep", flushes | companion)},
            true,
            well_formed<model::hexagon::Input, model::hexagon::parse>, classify_hexagon,
@@ -108,13 +108,6 @@ int program_index(const Task& task, const std::string& program) {
   for (std::size_t i = 0; i < task.programs.size(); ++i)
     if (task.programs[i] == program) return int(i);
   return -1;
-}
-
-int program_slot(const std::string& task, const std::string& program) {
-  const Task* t = find_task_rules(task);
-  const int p = t ? program_index(*t, program) : -1;
-  if (p < 0) throw std::logic_error("the registry has no program " + program + " of task " + task);
-  return p;
 }
 
 }  // namespace tk

@@ -59,14 +59,24 @@ std::string first_line(const std::string& text) {
   return line;
 }
 
-// Why a run of a run line's program gave no test, or "".
+// Why a run of a run line's program gave no test, or "": worded from how it
+// ended, so a run the tool stopped (an interrupt) is never an exit status.
 std::string run_problem(const std::string& prog, const RunResult& r, int timeout_ms) {
   std::string why;
-  if (r.timed_out) why = "did not finish within " + std::to_string(timeout_ms) + " ms";
-  else if (r.output_capped) why = "wrote more than " + std::to_string(max_output_bytes >> 20) + " MiB";
-  else if (r.signal) why = std::string("was killed by signal ") + (sigabbrev_np(r.signal) ? sigabbrev_np(r.signal) : "?");
-  else if (r.status != 0) why = "exited with status " + std::to_string(r.status);
-  else return "";
+  switch (r.ending) {
+    case Ending::exited: return "";
+    case Ending::timeout: why = "did not finish within " + std::to_string(timeout_ms) + " ms"; break;
+    case Ending::output_limit: why = "wrote more than " + std::to_string(max_output_bytes >> 20) + " MiB"; break;
+    case Ending::signal:
+      why = std::string("was killed by signal ") + (sigabbrev_np(r.signal) ? sigabbrev_np(r.signal) : "?");
+      break;
+    case Ending::exit_status: why = "exited with status " + std::to_string(r.status); break;
+    case Ending::cannot_execute: why = "cannot be run: " + r.problem; break;
+    case Ending::not_run:
+      why = r.problem == "interrupted" ? std::string("was stopped (interrupted)") : "was not run: " + r.problem;
+      break;
+    default: why = "ended: " + ending_text(r); break;
+  }
   const std::string said = first_line(r.err);
   return prog + " " + why + (said.empty() ? "" : " (" + said + ")");
 }
@@ -78,6 +88,40 @@ std::string at(const Script& s, const Entry& e, const std::string& what) {
 }
 
 std::string group_name(Group g) { return g == Group::sample ? "sample" : "secret"; }
+
+namespace {
+
+std::string latex_number(long long v) {
+  std::string digits = std::to_string(v < 0 ? -v : v), s;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) s += "\\,";
+    s += digits[i];
+  }
+  return v < 0 ? "-" + s : s;
+}
+
+}  // namespace
+
+std::string fill_bounds(const Task& task, std::string& text, bool latex) {
+  std::string out;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t open = text.find('@', at);
+    if (open == std::string::npos) break;
+    const std::size_t close = text.find('@', open + 1);
+    if (close == std::string::npos) break;
+    const std::string name = text.substr(open + 1, close - open - 1);
+    const Bound* b = nullptr;
+    for (const Bound& x : task.bounds)
+      if (x.name == name) b = &x;
+    if (!b) return name.empty() ? "@" : name;
+    out += text.substr(at, open - at);
+    out += latex ? latex_number(b->value) : std::to_string(b->value);
+    at = close + 1;
+  }
+  text = out + text.substr(at);
+  return "";
+}
 
 std::string parse(const Task& task, const std::string& path, const std::string& text, Script& out) {
   out = {};
@@ -93,6 +137,8 @@ std::string parse(const Task& task, const std::string& path, const std::string& 
     std::string code = line, comment;
     if (const std::size_t hash = line.find('#'); hash != std::string::npos)
       code = line.substr(0, hash), comment = line.substr(hash + 1);
+    if (const std::string bad = fill_bounds(task, code, false); !bad.empty())
+      return fail("'@" + bad + "@' is not a bound of " + task.name);
     std::vector<std::string> w = words(code);
     if (w.empty()) continue;
     const std::vector<std::string> said = words(comment);

@@ -9,6 +9,9 @@
 // Blank lines and lines starting with # are skipped; a # later in a line
 // starts a comment, and a comment starting with "outside" marks a test meant
 // to leave the common ground. Words are separated by blanks (no quoting).
+// Outside a comment, @name@ stands for the task's bound `name` (its package
+// bound, as the limits header says it), so a script says "--n @sum_n_max@"
+// once for every tool that reads it.
 //
 // Reading the script checks every line and makes no test: a test set can be
 // hundreds of MB, so the tests are made one at a time by make_input.
@@ -41,13 +44,19 @@ struct Script {
   std::vector<Entry> entries;
 };
 
+// "@name@" in `text` replaced by the task's bound `name` (in LaTeX, with thin
+// spaces between groups of three digits, when `latex`: the statement's form);
+// returns "" or the first name that is not a bound.
+std::string fill_bounds(const Task& task, std::string& text, bool latex);
+
 // "SCRIPT:LINE: what", the form of every message about a line.
 std::string at(const Script& s, const Entry& e, const std::string& what);
 
 // Reads the script's text (`path` names it in messages and gives the folder;
 // "-" is standard input) for `task`. Returns "" or one message
 // "SCRIPT:LINE: problem": an unknown line, gen options the generator refuses,
-// a gen line of another task, a run line without a program. A script without
+// a gen line of another task, a run line without a program, an @name@ that
+// is no bound of the task. A script without
 // a test is an error too.
 std::string parse(const Task& task, const std::string& path, const std::string& text, Script& out);
 // The same, reading the file first ("cannot read SCRIPT: why" when it cannot).

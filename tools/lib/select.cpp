@@ -1,6 +1,8 @@
 // Seeing a task through some of its programs: the verdict's per-program
 // entries and every span's groups keep only the programs chosen, so that
 // judging runs of those programs alone works as for the whole task.
+#include <cassert>
+
 #include "tools/lib/judge.hpp"
 
 namespace tk {
@@ -26,6 +28,7 @@ std::string select_programs(const Task& task, const std::string& list, std::vect
 }
 
 Task restrict_task(const Task& task, const std::vector<int>& which) {
+  for ([[maybe_unused]] int p : which) assert(p >= 0 && std::size_t(p) < task.programs.size());
   Task t = task;
   t.roster.clear();
   t.programs.clear();
@@ -34,6 +37,7 @@ Task restrict_task(const Task& task, const std::vector<int>& which) {
 }
 
 Verdict restrict_verdict(const Verdict& v, const std::vector<int>& which) {
+  for ([[maybe_unused]] int p : which) assert(p >= 0 && std::size_t(p) < v.exit.size());
   Verdict r = v;
   auto pick = [&](const auto& all) {
     std::decay_t<decltype(all)> some;

@@ -6,6 +6,7 @@
 // first one taken.
 #include "tools/lib/shrink.hpp"
 
+#include <cassert>
 #include <algorithm>
 #include <chrono>
 
@@ -244,11 +245,13 @@ double steady_seconds() {
 }  // namespace
 
 std::optional<std::string> shrink_step(const Task& task, const std::string& input, const Offer& try_smaller) {
+  assert(task.shrink && try_smaller);
   return step(task, input, try_smaller, nullptr);
 }
 
 ShrinkReport shrink(const Task& task, const std::string& input, const Offer& still_fails, const ShrinkBudget& budget,
                     const ShrinkOptions& options) {
+  assert(task.shrink && still_fails && budget.runs >= 0 && budget.seconds >= 0);
   const std::function<double()> now = options.clock ? options.clock : steady_seconds;
   const double start = now();
   double last_progress = start;

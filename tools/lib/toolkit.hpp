@@ -2,7 +2,7 @@
 // (classify), inputs to try (generate), judging what the programs print
 // against that verdict (check), and smaller inputs for a failing one
 // (shrink_step). The line-up and its judge are in lineup.hpp, the runner in
-// run.hpp, the tools' workflows in workflows.hpp: the five command-line tools
+// run.hpp, the tools' workflows in workflows.hpp: the six command-line tools
 // are thin drivers over this library.
 #pragma once
 
@@ -122,9 +122,10 @@ const std::vector<Task>& tasks();
 const Task* find_task(const std::string& name);
 std::string task_names();  // "peeling, tree_tour, power_array, hexagon"
 int program_index(const Task& task, const std::string& program);  // -1 if none
-// The index of a program of the named task, for a validator that gives it its
-// rules; throws std::logic_error when the registry has no such program.
-int program_slot(const std::string& task, const std::string& program);
+// The index of a program of `task`, for a validator that gives it its rules
+// (taken from the task it is given, never from the registry that lists the
+// validators); throws std::logic_error when the task has no such program.
+int program_slot(const Task& task, const std::string& program);
 // What `pp-gen --list` prints for the scripts: one line per program of every
 // task, in registry order, "<task>\t<program>\t<program|companion>\t<flush|buffer>".
 std::string program_listing();
@@ -222,8 +223,13 @@ Verdict restrict_verdict(const Verdict& v, const std::vector<int>& which);
 // one as it stands), or, for char_rows, one character.
 std::vector<std::string> split_rows(const Task& task, const std::string& out);
 
+// How runs break a verdict: a program's exit (or its message, its ending),
+// two programs that differ where they must agree, or an answer other than
+// the exact one the validator works out.
+enum class ViolationKind { exit, differ, expect };
+
 struct Violation {
-  std::string kind;            // "exit", "differ", "expect"
+  ViolationKind kind = ViolationKind::exit;
   std::vector<int> programs;   // the programs blamed
   long long row = -1;          // the answer row, when one is concerned
   std::string text;            // one line for the user

@@ -18,8 +18,6 @@ namespace tk {
 
 namespace {
 
-const int box = program_slot("hexagon", "hexagon_box_scan"), window = program_slot("hexagon", "hexagon_window_scan"),
-          sweep = program_slot("hexagon", "hexagon_box_sweep");
 constexpr std::int64_t sentinel = hexagon::min_start;
 // Both programs refuse a coordinate beyond this magnitude as they read it;
 // up to it every square and ratio product fits in signed 64 bits.
@@ -166,6 +164,8 @@ bool hexagon_case_agrees(const model::hexagon::Case& c) {
 }
 
 Verdict classify_hexagon(const Task& task, const std::string& input) {
+  const int box = program_slot(task, "hexagon_box_scan"), window = program_slot(task, "hexagon_window_scan"),
+            sweep = program_slot(task, "hexagon_box_sweep");
   Builder b = make_builder(task);
   model::hexagon::Input in;
   if (const std::string error = model::hexagon::parse(input, in); !error.empty()) return malformed_verdict(b, error);

@@ -16,8 +16,6 @@ namespace tk {
 
 namespace {
 
-const int set = program_slot("peeling", "peel_waves_set"), multiset = program_slot("peeling", "peel_waves_multiset"),
-          scan = program_slot("peeling", "peel_waves_scan"), bucket = program_slot("peeling", "peel_waves_bucket");
 constexpr std::int64_t scan_table = peeling::scan_max_vertices, ordered_most = peeling::ordered_max_vertices;
 // Above this many vertices a program without a fixed bound may run out of
 // memory (over 100 bytes per vertex).
@@ -31,6 +29,8 @@ std::string after_cases(long long k) {
 
 // "; peel_waves_set and peel_waves_multiset still agree", for those left.
 std::string still(const Builder& b) {
+  const int set = program_slot(*b.task, "peel_waves_set"), multiset = program_slot(*b.task, "peel_waves_multiset"),
+      scan = program_slot(*b.task, "peel_waves_scan"), bucket = program_slot(*b.task, "peel_waves_bucket");
   std::vector<std::string> left = alive_names(b, {set, multiset, scan, bucket});
   if (left.size() >= 2) return "; " + join_names(left) + " still agree";
   return "";
@@ -39,6 +39,8 @@ std::string still(const Builder& b) {
 }  // namespace
 
 Verdict classify_peeling(const Task& task, const std::string& input) {
+  const int set = program_slot(task, "peel_waves_set"), multiset = program_slot(task, "peel_waves_multiset"),
+      scan = program_slot(task, "peel_waves_scan"), bucket = program_slot(task, "peel_waves_bucket");
   Builder b = make_builder(task);
   model::peeling::Input in;
   if (const std::string error = model::peeling::parse(input, in); !error.empty()) return malformed_verdict(b, error);

@@ -12,7 +12,6 @@ namespace tk {
 
 namespace {
 
-const int direct = program_slot("power_array", "power_array_direct"), tracked = program_slot("power_array", "power_array_tracked");
 constexpr std::int64_t direct_tables = power_array::direct_max_elements, top = power_array::value_limit;
 
 std::string rows_before(long long rows) {
@@ -22,9 +21,9 @@ std::string rows_before(long long rows) {
 // Follows one program's reading from the query whose unknown type code `code`
 // has just been read, over the tokens after it. Returns "" when the program
 // reads all its queries, else why it rejects.
-std::string follow(int p, std::int64_t code, const std::vector<std::int64_t>& tail, std::int64_t queries_left,
+std::string follow(bool direct, std::int64_t code, const std::vector<std::int64_t>& tail, std::int64_t queries_left,
                    std::int64_t n, bool all_ones) {
-  const char* name = p == direct ? "power_array_direct" : "power_array_tracked";
+  const char* name = direct ? "power_array_direct" : "power_array_tracked";
   std::size_t pos = 0;
   auto take = [&](std::int64_t& v) {
     if (pos >= tail.size()) return false;
@@ -35,8 +34,8 @@ std::string follow(int p, std::int64_t code, const std::vector<std::int64_t>& ta
     // The direct program reads a range only for code 3 and one number for
     // codes 1 and 2; the tracked one reads a range for every code but 1 and 2
     // (with every element 1: for every code above 2) and one number otherwise.
-    const bool as_sum = p == direct ? model::power_array::arguments(t) == 2 : all_ones ? t > 2 : t != 1 && t != 2;
-    const bool one = p == direct ? model::power_array::arguments(t) == 1 : !as_sum;
+    const bool as_sum = direct ? model::power_array::arguments(t) == 2 : all_ones ? t > 2 : t != 1 && t != 2;
+    const bool one = direct ? model::power_array::arguments(t) == 1 : !as_sum;
     std::int64_t l, r, x;
     if (as_sum) {
       if (!take(l) || !take(r)) return fmt("%s, reading on, runs out of input in a sum query", name);
@@ -54,6 +53,7 @@ std::string follow(int p, std::int64_t code, const std::vector<std::int64_t>& ta
 }  // namespace
 
 Verdict classify_power_array(const Task& task, const std::string& input) {
+  const int direct = program_slot(task, "power_array_direct"), tracked = program_slot(task, "power_array_tracked");
   Builder b = make_builder(task);
   model::power_array::Input in;
   if (const std::string error = model::power_array::parse(input, in); !error.empty()) return malformed_verdict(b, error);
@@ -131,7 +131,7 @@ Verdict classify_power_array(const Task& task, const std::string& input) {
     }
     for (int p : {direct, tracked}) {
       if (!b.reading[std::size_t(p)]) continue;
-      const std::string why = follow(p, t, tail, q - J, n, all_ones);
+      const std::string why = follow(p == direct, t, tail, q - J, n, all_ones);
       if (!why.empty()) {
         reject(b, p, -1);
         event(b, why + " and rejects the input with the bad-input error");

@@ -17,8 +17,6 @@ namespace tk {
 
 namespace {
 
-const int rebuild = program_slot("tree_tour", "tree_tour_rebuild"), incremental = program_slot("tree_tour", "tree_tour_incremental"),
-          offline = program_slot("tree_tour", "tree_tour_offline"), timeline = program_slot("tree_tour", "tree_tour_timeline");
 constexpr std::int64_t offline_tables = tree_tour::offline_max_vertices;
 
 std::int64_t find(std::vector<std::int64_t>& up, std::int64_t x) {
@@ -29,6 +27,8 @@ std::int64_t find(std::vector<std::int64_t>& up, std::int64_t x) {
 // " (tree_tour_rebuild and tree_tour_incremental after the answers of queries
 // 1 to j)": those still reading that answer while they read.
 std::string queries_before(const Builder& b, long long j) {
+  const int rebuild = program_slot(*b.task, "tree_tour_rebuild"), incremental = program_slot(*b.task, "tree_tour_incremental"),
+      timeline = program_slot(*b.task, "tree_tour_timeline");
   const std::vector<std::string> names = alive_names(b, {rebuild, incremental, timeline});
   return j == 0 || names.empty() ? ""
                                  : fmt(" (%s after the answer%s of quer%s %s)", join_names(names).c_str(), j == 1 ? "" : "s",
@@ -38,6 +38,8 @@ std::string queries_before(const Builder& b, long long j) {
 }  // namespace
 
 Verdict classify_tree_tour(const Task& task, const std::string& input) {
+  const int rebuild = program_slot(task, "tree_tour_rebuild"), incremental = program_slot(task, "tree_tour_incremental"),
+      offline = program_slot(task, "tree_tour_offline"), timeline = program_slot(task, "tree_tour_timeline");
   Builder b = make_builder(task);
   model::tree_tour::Input in;
   if (const std::string error = model::tree_tour::parse(input, in); !error.empty()) return malformed_verdict(b, error);

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/lib/lineup.hpp"
+#include "tools/lib/shrink.hpp"
+#include "tools/lib/status.hpp"
 #include "tools/lib/toolkit.hpp"
 
 namespace tk {
@@ -57,16 +60,79 @@ struct StressOptions {
   double progress_every = 10;
 };
 
+// What went wrong on a case and for whom. A time-out, a crash and a wrong
+// exit status are kept apart, so that a shrunk time-out is still a time-out.
+enum class FailureKind {
+  differ,          // two programs differ where they must agree
+  expect,          // an answer other than the one the validator works out
+  exit,            // a program's exit status or message
+  timeout,         // a program's time-out
+  output,          // a program's output limit
+  crash,           // a program killed by a signal
+  memory,          // a program's memory limit
+  cannot_execute,  // an entry that could not be started: the setter's problem, never shrunk
+  solution,        // a solution's outcome that its tag does not allow
+};
+
+struct StressFailure {
+  FailureKind kind = FailureKind::differ;
+  Outcome outcome = Outcome::ok;  // for FailureKind::solution
+  std::vector<int> entries;       // the entries blamed, sorted
+  bool operator==(const StressFailure& o) const = default;
+  // A failure of time: judged again only with a margin over the limit.
+  bool timing() const { return kind == FailureKind::timeout || (kind == FailureKind::solution && outcome == Outcome::time); }
+};
+
+// The first failing case in case order.
+struct StressFound {
+  long long index = -1;
+  GenOptions gen;
+  std::string input;
+  Judgement judgement;  // trimmed
+  StressFailure failure;
+};
+
+// How the failing case shrank.
+struct StressShrunk {
+  ShrinkReport shrink;        // its input is the smallest that still fails
+  bool smaller_size = false;  // a smaller generated size fails too: `smallest_gen`
+  GenOptions smallest_gen;
+  Judgement judgement;        // the smallest input judged again under the limits asked
+  // A timing failure: the time the blamed entry took on the smallest input
+  // (CPU for a solution, wall for a program), measured under a limit of
+  // margin x the one asked, and that limit in ms.
+  double took_seconds = 0;
+  long limit_ms = 0;
+};
+
+// A failure is kept while shrinking only when it goes over this many times
+// the limit, on two runs.
+constexpr double timing_margin = 1.5;
+
 struct StressReport : Report {
   long long held = 0, inside = 0, outside = 0;
   long long failed_case = -1;  // the first case that broke the verdict or a tag
-  std::string saved;           // the reproducer's file, when saved
+  double seconds = 0;          // the cases' time
+  std::vector<long long> ran, needed;  // per solution: the cases it was judged on, those where it got what its tag waits for
   std::vector<bool> tags_met;  // per solution
+  std::optional<StressFound> found;
+  std::optional<StressShrunk> shrunk;
+  std::string saved;           // the reproducer's file, when saved
+  bool replaced = false;       // it replaced a file of that name
+  std::string save_problem;    // why it could not be saved
+  bool interrupted = false;    // stopped by a signal after `held` cases held in order
 };
 
 // Status: 0 every case held and every tag met, 1 a violation (reproducer
-// saved) or a tag not met, 2 a violation whose reproducer could not be saved.
+// saved) or a tag not met, 2 a violation whose reproducer could not be saved,
+// 3 an entry that cannot be executed (nothing shrunk or saved), a thread that
+// cannot start or the tool out of memory.
 StressReport stress(const LineUp& lineup, const StressOptions& o);
+// "" when the reproducer can go to --out: nothing there or a regular file,
+// and none of the programs, solutions or checker the run runs. Checked
+// before any case runs (the default name is never a clash: a free name is
+// taken).
+std::string stress_target_problem(const LineUp& lineup, const StressOptions& o);
 
 // ---- A test set and its invocation table
 
@@ -81,21 +147,30 @@ struct InvocationsOptions {
 
 struct InvocationsReport : Report {
   std::vector<std::string> tests;                   // "01", "02", ...
+  std::vector<int> statuses;                        // per test: the validator's (inside, outside)
+  std::vector<std::vector<Cell>> judged;            // per test, per entry: the judged run (its output cut short)
   std::vector<std::vector<std::string>> cells;      // per test, per entry: the verdict text
   std::vector<std::string> references;              // per test: the entry that answered it
+  std::vector<std::string> notes;                   // "test 02: the reference ... so ... answers"
+  std::vector<bool> programs_kept;                  // per program: the verdict's rules kept on every test
   std::vector<bool> tags_met;                       // per solution
   std::vector<std::string> removed;                 // files of an earlier set removed from DIR
+  std::string markdown;                             // where the markdown table was written
 };
+
+// The name of the markdown table in DIR, one of the set's files.
+inline const std::string invocations_md = "invocations.md";
 
 // Status: 0 every program as the verdict asks and every solution's tag met,
 // 1 not, 2 the test set refused, no reference answers for a test, or a file
-// not written (the earlier set then stays whole), 3 the script unreadable or
-// a line that is not a test line.
+// not written (the earlier set then stays whole), 3 the script or a
+// hand-made test unreadable, a line that is not a test line, or a --markdown that cannot be written or
+// names a file the run reads or runs (checked before anything is written).
 InvocationsReport invocations(const LineUp& lineup, const InvocationsOptions& o);
 
-// ---- Shared wording
+// ---- Shared wording (render.cpp)
 
-// "1 test", "3 tests"; "one", "two", ... up to ten for `words`.
+// "1 test", "3 tests".
 std::string count_of(long long n, const std::string& noun);
 // A cell's bytes as shown: "\r", "\t" and other control characters visible,
 // "(no newline)" after a last line without one.

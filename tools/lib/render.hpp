@@ -1,0 +1,70 @@
+// The words of the tools' reports: every table (one writer, as text and as
+// markdown), the counts, times and sizes, and the stress report's lines, made
+// from the workflows' typed results. Nothing decides anything by reading what
+// is made here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/lib/package.hpp"
+#include "tools/lib/workflows.hpp"
+
+namespace tk::render {
+
+// ---- Tables
+
+// Columns padded to their widths and set two spaces apart. `width` starts at
+// `min_width` per column (0 where not given) and grows with fit().
+struct TextTable {
+  std::vector<std::size_t> width;
+  explicit TextTable(std::size_t columns, const std::vector<std::size_t>& min_width = {});
+  void fit(const std::vector<std::string>& row);
+  // The row with every column padded; `trim` drops the spaces at its end.
+  std::string line(const std::vector<std::string>& row, bool trim = true) const;
+};
+// Fits every row, then writes each as a line.
+std::string text_table(const std::vector<std::string>& head, const std::vector<std::vector<std::string>>& rows);
+// "| a | b |", "|---|---|", then one line per row.
+std::string markdown_table(const std::vector<std::string>& head, const std::vector<std::vector<std::string>>& rows);
+
+// ---- Figures
+
+std::string seconds(double s);  // "12.5 ms", "1.25 s"
+std::string mib(long kb);       // "3.2 MiB"
+
+// ---- Stress
+
+// The stress report's text: the summary when every case held, else the
+// failure, its shrinking and where it was saved.
+std::string stress_text(const LineUp& lineup, const StressOptions& o, const StressReport& report);
+// "a time-out", "a solution's wrong answer", ...
+std::string failure_words(const StressFailure& f);
+// The lines of every failure on one judgement: the violations, then each
+// solution whose outcome breaks its tag.
+std::vector<std::string> failure_lines(const LineUp& lineup, const Judgement& j);
+
+// ---- One input side by side
+
+// The answers next to each other (one row per answer, a column per entry),
+// how each run ended, the verdict, the reference, each solution's outcome
+// and the result. Made from the whole runs, before they are trimmed.
+std::string side_by_side_text(const LineUp& lineup, const SideBySideOptions& o, const Judgement& j);
+
+// ---- The invocation table
+
+// The table as the terminal shows it, with the header, the notes, the
+// summary lines and where the markdown went (and, first, what was removed).
+std::string invocations_text(const LineUp& lineup, const InvocationsOptions& o, const InvocationsReport& report);
+// The same as markdown, with the script's test lines.
+std::string invocations_markdown(const LineUp& lineup, const InvocationsOptions& o,
+                                 const std::vector<std::string>& test_lines, const InvocationsReport& report);
+
+// ---- The package
+
+// pp-package's lines for standard output, in order: the work folders of
+// killed runs removed, the tests, the accepted programs' times, the limits,
+// each solution's verdict, the time rules a solution breaks, what was written.
+std::vector<std::string> package_lines(const PackageReport& r);
+
+}  // namespace tk::render
