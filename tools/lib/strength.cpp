@@ -201,24 +201,6 @@ std::string parallel(int jobs, std::size_t count, const std::function<void(std::
   return problem;
 }
 
-// The script as pp-package reads it: "@name@" outside a comment is the
-// task's bound `name`.
-std::string read_script(const Task& task, const std::string& path, script::Script& out) {
-  std::string text, why, filled;
-  if (!read_file(path, text, &why)) return "cannot read " + (path == "-" ? std::string("standard input") : path) + ": " + why;
-  std::istringstream lines(text);
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    const std::size_t hash = line.find('#');
-    std::string code = line.substr(0, hash);
-    if (const std::string bad = fill_bounds(task, code, false); !bad.empty())
-      return path + ":" + std::to_string(number) + ": '@" + bad + "@' is not a bound of " + task.name;
-    filled += code + (hash == std::string::npos ? "" : line.substr(hash)) + "\n";
-  }
-  return script::parse(task, path, filled, out);
-}
-
 std::string base_name(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -279,7 +261,7 @@ Result measure(const Options& o) {
     return fail(failed, "no package files for " + task->name + " beside this tool (build the target package_files)");
   res.script = o.script.empty() ? package_text_dir() + "/" + task->name + "/package/tests.txt" : o.script;
   script::Script sc;
-  if (const std::string bad = read_script(*task, res.script, sc); !bad.empty()) return fail(usage, bad);
+  if (const std::string bad = script::read(*task, res.script, sc); !bad.empty()) return fail(usage, bad);
 
   // The source to mutate, when it is named.
   std::string source, why;
