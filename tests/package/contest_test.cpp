@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tests/package/package.hpp"
+#include "tools/lib/render.hpp"
 
 namespace {
 
@@ -40,26 +41,24 @@ class Contest : public testing::TestWithParam<std::string> {};
 TEST_P(Contest, TooSlowProgramsAndSlipsMeetTheirTags) {
   const std::string task = GetParam();
   const tk::Task& t = *tk::find_task(task);
-  // A sources folder with the accepted programs only; the too-slow ones are
-  // judged as solutions tagged tl.
-  const std::string root = work + "/contest_" + task, sources = root + "/sources";
+  // The build's package sources: pp-package files the registry's too-slow
+  // programs in time_limit_exceeded itself and proves each too slow.
+  const std::string root = work + "/contest_" + task;
   std::filesystem::remove_all(root);
-  std::filesystem::create_directories(sources + "/accepted");
-  for (const char* f : {"validator.cpp", "invalid_inputs.txt"})
-    std::filesystem::copy_file(package_file(task, f), sources + "/" + f);
-  for (const std::string& p : t.accepted)
-    std::filesystem::copy_file(package_file(task, "accepted/" + p + ".cpp"), sources + "/accepted/" + p + ".cpp");
+  std::filesystem::create_directories(root);
   tk::PackageOptions o;
   o.task = task;
   o.dir = root + "/" + std::string(task).erase(task.find('_') == std::string::npos ? task.size() : task.find('_'), 1);
-  o.sources = sources;
   o.format = tk::PackageFormat::v2025_09;
-  for (const std::string& p : t.too_slow) o.solutions.push_back({package_file(task, "accepted/" + p + ".cpp"), "tl"});
   for (const Solution& s : solutions)
-    if (s.task == task) o.solutions.push_back({std::string(PACKAGE_FIXTURES) + "/" + task + "/" + s.file, s.tag});
+    if (s.task == task) {
+      tk::PackageSolution a;
+      ASSERT_EQ(tk::parse_package_solution(std::string(PACKAGE_FIXTURES) + "/" + task + "/" + s.file + ":" + s.tag, a), "");
+      o.solutions.push_back(a);
+    }
   const tk::PackageReport r = tk::make_package(o);
   std::string lines;
-  for (const std::string& l : r.lines) lines += l + "\n";
+  for (const std::string& l : tk::render::package_lines(r)) lines += l + "\n";
   EXPECT_EQ(r.status, tk::package_written) << r.problem << "\n" << lines;
 }
 

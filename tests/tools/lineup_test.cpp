@@ -302,6 +302,13 @@ TEST(Workflows, SideBySideReport) {
   tk::SideBySideOptions o;
   const tk::SideBySideReport rep = tk::side_by_side(l, two_cases, o);
   EXPECT_EQ(rep.status, 1) << rep.out;
+  ASSERT_EQ(rep.judgement.cells.size(), 6u);
+  for (std::size_t e = 0; e < 4; ++e) EXPECT_EQ(rep.judgement.cells[e].mark, tk::Mark::agrees) << e;
+  EXPECT_EQ(rep.judgement.cells[4].outcome, tk::Outcome::ok);
+  EXPECT_EQ(rep.judgement.cells[5].outcome, tk::Outcome::ok);
+  EXPECT_EQ(rep.judgement.reference, 0);
+  EXPECT_TRUE(rep.judgement.violations.empty());
+  EXPECT_EQ(rep.tags_met, (std::vector<bool>{true, false}));
   EXPECT_NE(rep.out.find("solution ok: ok (tag ok: met)"), std::string::npos) << rep.out;
   EXPECT_NE(rep.out.find("solution fails: ok (tag fail: NOT met)"), std::string::npos) << rep.out;
   EXPECT_NE(rep.out.find("reference: peel_waves_set (the first program that must accept this input)"), std::string::npos)
@@ -434,6 +441,11 @@ TEST(Workflows, InvocationsReport) {
   EXPECT_EQ(rep.cells[0], (std::vector<std::string>{"agrees", "agrees", "agrees", "agrees", "ok"}));
   EXPECT_EQ(rep.references, (std::vector<std::string>{"peel_waves_set", "peel_waves_set"}));
   EXPECT_EQ(rep.tags_met, std::vector<bool>{true});
+  EXPECT_EQ(rep.programs_kept, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(rep.statuses, (std::vector<int>{tk::inside, tk::inside}));
+  ASSERT_EQ(rep.judged.size(), 2u);
+  EXPECT_EQ(rep.judged[1][4].outcome, tk::Outcome::ok);
+  EXPECT_EQ(rep.markdown, o.dir + "/invocations.md");
   EXPECT_NE(tools_test::flat(rep.out).find("mine (" + dir + "/mine): tag ok, met (ok on the 2 tests judged)"), std::string::npos) << rep.out;
   // A set the reference cannot answer is not written, and the earlier set stays.
   tk::LineUpRequest crash = r;

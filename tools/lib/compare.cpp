@@ -44,12 +44,11 @@ std::vector<std::string> solution_rows(const Task& task, const std::string& out,
   return tokens_of(out);
 }
 
-std::string invisible_difference(const std::string& mine, const std::string& want) {
-  std::vector<std::string> what;
-  if (mine.find('\r') != std::string::npos && want.find('\r') == std::string::npos) what.push_back("\\r in its line ends");
-  if (!want.empty() && want.back() == '\n' && (mine.empty() || mine.back() != '\n')) what.push_back("no final newline");
-  if (what.empty()) what.push_back("other spacing");
-  return "not byte-identical: " + join_names(what);
+Spacing spacing_difference(const std::string& mine, const std::string& want) {
+  Spacing d;
+  d.cr = mine.find('\r') != std::string::npos && want.find('\r') == std::string::npos;
+  d.no_newline = !want.empty() && want.back() == '\n' && (mine.empty() || mine.back() != '\n');
+  return d;
 }
 
 }  // namespace tk

@@ -20,7 +20,12 @@ std::vector<std::string> tokens_of(const std::string& s);
 std::vector<std::string> rows_of(const Task& task, const std::string& out, Compare c);
 // A solution's rows: in token comparison its tokens, each the next row.
 std::vector<std::string> solution_rows(const Task& task, const std::string& out, Compare c);
-// "not byte-identical: no final newline" and the like, for outputs equal token by token.
-std::string invisible_difference(const std::string& mine, const std::string& want);
+// How two outputs equal token by token differ in their bytes: \r in the line
+// ends of `mine` only, no final newline where `want` has one (neither: other
+// spacing).
+struct Spacing {
+  bool cr = false, no_newline = false;
+};
+Spacing spacing_difference(const std::string& mine, const std::string& want);
 
 }  // namespace tk

@@ -7,12 +7,11 @@
 
 #include "tools/lib/checker.hpp"
 #include "tools/lib/lineup.hpp"
+#include "tools/lib/render.hpp"
 
 namespace tk {
 
 namespace {
-
-std::string row_word(const Task& task) { return task.char_rows ? "case" : "answer"; }
 
 // Whether a run ended as the verdict asks of a program that must run.
 bool finished(const RunResult& r) { return r.ending == Ending::exited; }
@@ -28,23 +27,13 @@ bool agrees_with(const Verdict& v, int ref, int other) {
 
 // The setter's output validator, with the package format's protocol.
 void judge_by_checker(const std::string& checker, const std::string& input, const std::string& answer, Cell& c) {
-  const CheckerResult r = run_checker(checker, input, answer, c.run.out, default_timeout_ms);
-  switch (r.status) {
-    case CheckerStatus::accepted: c.outcome = Outcome::ok, c.text = "ok"; break;
-    case CheckerStatus::rejected:
-      c.outcome = Outcome::wrong, c.text = "wrong answer (checker)";
-      if (!r.message.empty()) c.text += ": " + r.message;
-      break;
-    case CheckerStatus::failed:
-      c.outcome = Outcome::checker_failed;
-      c.text = "checker failed: " + ending_text(r.run) + " (" + std::to_string(checker_accepts) + " accepts, " +
-               std::to_string(checker_rejects) + " rejects)";
-      break;
-    case CheckerStatus::no_files:
-      c.outcome = Outcome::checker_failed;
-      c.text = "checker failed: cannot write its files in a temporary folder";
-      break;
-  }
+  CheckerResult r = run_checker(checker, input, answer, c.run.out, default_timeout_ms);
+  c.checker = r.status;
+  c.checker_message = std::move(r.message);
+  c.checker_run = std::move(r.run);
+  c.outcome = r.status == CheckerStatus::accepted   ? Outcome::ok
+              : r.status == CheckerStatus::rejected ? Outcome::wrong
+                                                    : Outcome::checker_failed;
 }
 
 // A run stopped at the output limit is judged by its ending alone: of its
@@ -55,22 +44,6 @@ void drop_runaway(RunResult& r) {
   r.out.shrink_to_fit();
 }
 
-// How a reference that gave no answers ended, with its verb.
-std::string ended(const RunResult& r) {
-  switch (r.ending) {
-    case Ending::exited:
-    case Ending::exit_status: return "broke the verdict (" + ending_text(r) + ")";
-    case Ending::signal: return "was killed by " + ending_text(r);
-    case Ending::time_limit:
-    case Ending::timeout:
-    case Ending::memory_limit:
-    case Ending::output_limit: return "ran into its " + ending_text(r);
-    case Ending::cannot_execute: return "could not start: " + ending_text(r);
-    case Ending::not_run: return "was " + ending_text(r);
-  }
-  return ending_text(r);
-}
-
 // Every program runs; the solutions only where every program accepts the input.
 void run_entries(const LineUp& l, const std::string& input, const JudgeOptions& o, Judgement& j) {
   const Limits pl = program_limits(o), sl = solution_limits(o);
@@ -78,7 +51,7 @@ void run_entries(const LineUp& l, const std::string& input, const JudgeOptions& 
     Cell& c = j.cells[e];
     const bool solution = e >= l.programs;
     if (solution && !j.solutions_run) {
-      c.text = "not run (a program must reject this input)", c.outcome = Outcome::not_judged;
+      c.not_judged = NotJudged::not_run, c.outcome = Outcome::not_judged;
       continue;
     }
     c.ran = true;
@@ -113,13 +86,12 @@ void choose_reference(const LineUp& l, const std::vector<bool>& sound, Judgement
   const bool is_program = std::size_t(asked) < l.programs;
   if (rc.ran && (is_program ? sound[std::size_t(asked)] : finished(rc.run))) return;
   j.reference = no_entry;
+  j.asked = asked;
   if (is_program)
     for (std::size_t e = 0; e < l.programs && j.reference == no_entry; ++e)
       if (int(e) != asked && sound[e] && finished(j.cells[e].run) && v.exit[e] == must_run &&
           agrees_with(v, asked, int(e)))
         j.reference = int(e);
-  j.reference_note = "the reference " + l.entries[std::size_t(asked)].name + " " + (rc.ran ? ended(rc.run) : "did not run");
-  if (j.reference != no_entry) j.reference_note += ", so " + l.entries[std::size_t(j.reference)].name + " answers";
 }
 
 // The answer rows of the sound programs, and whether program `e` wrote row `i`
@@ -175,22 +147,20 @@ void mark_disagreeing(const LineUp& l, const std::vector<bool>& sound, Judgement
   }
 }
 
-// Each program's mark and its words.
+// Each program's mark.
 void mark_programs(const LineUp& l, Judgement& j) {
   const int ref = j.reference;
   for (std::size_t e = 0; e < l.programs; ++e) {
     Cell& c = j.cells[e];
     if (c.run.ending != Ending::exited && c.run.ending != Ending::exit_status) {
-      c.mark = Mark::ended, c.text = ending_text(c.run);
+      c.mark = Mark::ended;
     } else if (c.bad) {
       c.mark = c.run.status == 1 ? Mark::wrong_bad_input : Mark::wrong;
-      c.text = c.run.status == 1 ? "wrong answer (bad-input error)" : "wrong answer";
     } else if (c.run.status == 1) {
-      c.mark = Mark::bad_input, c.text = "bad-input error";
+      c.mark = Mark::bad_input;
     } else {
       const bool same = ref != no_entry && c.run.out == j.cells[std::size_t(ref)].run.out;
       c.mark = int(e) == ref || same ? Mark::agrees : Mark::allowed_difference;
-      c.text = c.mark == Mark::agrees ? "agrees" : "allowed difference";
     }
   }
 }
@@ -248,16 +218,19 @@ void compare_rows(const LineUp& l, const Verdict& v, int ref, const std::vector<
 
 // Accepted token by token with bytes that differ from the reference's only
 // between the tokens: the cell says how, since it cannot be seen.
-std::string unseen_difference(const LineUp& l, const Judgement& j, const RunResult& r) {
+void unseen_difference(const LineUp& l, const Judgement& j, Cell& c) {
+  const RunResult& r = c.run;
   const std::vector<std::string> mine_tokens = tokens_of(r.out);
   const std::string* like = nullptr;
   for (std::size_t p = 0; p < l.programs; ++p) {
     const RunResult& q = j.cells[p].run;
     if (!finished(q) || tokens_of(q.out) != mine_tokens) continue;
-    if (q.out == r.out) return "";
+    if (q.out == r.out) return;
     like = &q.out;
   }
-  return like ? " (" + invisible_difference(r.out, *like) + ")" : "";
+  if (!like) return;
+  const Spacing d = spacing_difference(r.out, *like);
+  c.cr = d.cr, c.no_newline = d.no_newline, c.other_spacing = !d.cr && !d.no_newline;
 }
 
 // One solution against the reference.
@@ -267,17 +240,13 @@ void judge_solution(const LineUp& l, const std::string& input, const JudgeOption
   const RunResult& r = c.run;
   const int ref = j.reference;
   c.outcome = outcome_of(r.ending);
-  if (r.ending != Ending::exited) {
-    c.text = c.outcome == Outcome::crash ? "runtime error (" + ending_text(r) + ")" : ending_text(r);
-    return;
-  }
+  if (r.ending != Ending::exited) return;
   if (int(e) == ref) {  // a solution named by --answers is its own reference: held to its limits only
-    c.text = "ok (the reference)";
+    c.is_reference = true;
     return;
   }
   if (ref == no_entry) {
-    c.outcome = Outcome::not_judged;
-    c.text = "not judged: " + (j.reference_note.empty() ? std::string("no reference answers") : j.reference_note);
+    c.outcome = Outcome::not_judged, c.not_judged = NotJudged::no_reference;
     return;
   }
   const std::string& want = j.cells[std::size_t(ref)].run.out;
@@ -287,14 +256,11 @@ void judge_solution(const LineUp& l, const std::string& input, const JudgeOption
       std::size_t(ref) < l.programs ? rows[std::size_t(ref)] : rows_of(l.task, want, o.compare);
   long long unjudged = -1;
   compare_rows(l, j.verdict, ref, rows, mine, ref_rows, c, unjudged);
-  if (c.outcome == Outcome::wrong) {
-    c.text = "wrong answer (" + row_word(l.task) + " " + std::to_string(c.row + 1) + ")";
-  } else if (unjudged >= 0) {
-    c.outcome = Outcome::not_judged;
-    c.text = "not judged: the reference " + l.entries[std::size_t(ref)].name + " is free on " + row_word(l.task) + " " +
-             std::to_string(unjudged + 1) + " and no program that must agree there finished";
-  } else {
-    c.text = "ok" + (o.compare == Compare::tokens ? unseen_difference(l, j, r) : std::string());
+  if (c.outcome == Outcome::wrong) return;
+  if (unjudged >= 0) {
+    c.outcome = Outcome::not_judged, c.not_judged = NotJudged::reference_free, c.free_row = unjudged;
+  } else if (o.compare == Compare::tokens) {
+    unseen_difference(l, j, c);
   }
 }
 
@@ -339,11 +305,15 @@ Judgement judge_input(const LineUp& l, const std::string& input, const Verdict& 
   choose_reference(l, sound, j);
   mark_disagreeing(l, sound, j);
   mark_programs(l, j);
-  if (!j.solutions_run || l.entries.size() == l.programs) return j;
-  std::vector<std::vector<std::string>> rows(l.programs);
-  for (std::size_t e = 0; e < l.programs; ++e)
-    if (!j.cells[e].bad && finished(j.cells[e].run)) rows[e] = rows_of(l.task, j.cells[e].run.out, o.compare);
-  for (std::size_t e = l.programs; e < l.entries.size(); ++e) judge_solution(l, input, o, rows, j, e);
+  if (j.solutions_run && l.entries.size() > l.programs) {
+    std::vector<std::vector<std::string>> rows(l.programs);
+    for (std::size_t e = 0; e < l.programs; ++e)
+      if (!j.cells[e].bad && finished(j.cells[e].run)) rows[e] = rows_of(l.task, j.cells[e].run.out, o.compare);
+    for (std::size_t e = l.programs; e < l.entries.size(); ++e) judge_solution(l, input, o, rows, j, e);
+  }
+  // The words last, from the fields.
+  j.reference_note = render::reference_note(l, j);
+  for (std::size_t e = 0; e < l.entries.size(); ++e) j.cells[e].text = render::cell_text(l, j, e);
   return j;
 }
 

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "tools/lib/checker.hpp"
 #include "tools/lib/compare.hpp"
 #include "tools/lib/tags.hpp"
 #include "tools/lib/toolkit.hpp"
@@ -101,18 +104,35 @@ enum class Mark {
   ended,               // another ending: a signal, a time-out, a limit
 };
 
+// Why a solution's run was not judged.
+enum class NotJudged {
+  no,              // it was judged
+  not_run,         // a program must reject the input, so no solution runs
+  no_reference,    // no reference finished (Judgement::asked says which failed)
+  reference_free,  // the reference is free on `free_row` and no program bound there finished
+};
+
 struct Cell {
   bool ran = false;
   RunResult run;  // its output cut to a short prefix once the input is judged (trim)
-  // A program or stand-in: "agrees", "allowed difference", "wrong answer",
-  // "bad-input error", or how it ended ("signal SEGV", "timeout (wall 3.0 s)").
-  // A solution: "ok", "wrong answer (answer 3)", "time limit (CPU 1.52 s)",
-  // "not judged: the reference tree_tour_rebuild timeout (wall 60.0 s)", ...
-  std::string text;
   bool bad = false;               // a program or stand-in that broke the verdict
   Mark mark = Mark::none;         // a program's or stand-in's
   Outcome outcome = Outcome::ok;  // a solution's
   long long row = -1;             // a solution's first wrong answer row (0-based)
+  bool is_reference = false;      // a solution named by --answers: held to its limits only
+  NotJudged not_judged = NotJudged::no;
+  long long free_row = -1;        // NotJudged::reference_free: the row (0-based)
+  // Accepted token by token, with bytes that differ from a program's that
+  // printed the same tokens: how (none of them when identical).
+  bool cr = false, no_newline = false, other_spacing = false;
+  // Compare::checker: what the checker said, its first judgemessage line, its run.
+  std::optional<CheckerStatus> checker;
+  std::string checker_message;
+  RunResult checker_run;
+  // The cell's words, made from the fields above by render::cell_text once
+  // the input is judged: "agrees", "wrong answer (answer 3)", "signal SEGV",
+  // "not judged: the reference tree_tour_rebuild ran into its timeout (wall 60.0 s)", ...
+  std::string text;
 };
 
 struct Judgement {
@@ -122,8 +142,9 @@ struct Judgement {
   std::vector<Cell> cells;           // one per entry of the line-up
   std::vector<Violation> violations;  // the programs' and stand-ins' breaks of the verdict (Violation::programs: entry indices)
   int reference = no_entry;          // the entry whose answers are the input's answers; no_entry: none finished
-  // How the reference was chosen, for the table: "" for the one asked,
-  // "tree_tour_rebuild timeout (wall 60.0 s), so tree_tour_incremental" ...
+  int asked = no_entry;              // the reference asked, when it gave no answers (no_entry: it did, or none was)
+  // Its words, by render::reference_note: "" for the one asked, "the reference
+  // tree_tour_rebuild ran into its timeout (wall 60.0 s), so tree_tour_incremental answers" ...
   std::string reference_note;
 };
 

@@ -12,6 +12,17 @@
 
 namespace tk::render {
 
+// ---- A judged cell's words (cell_words.cpp; judge_input fills Cell::text
+// and Judgement::reference_note with them once the input is judged)
+
+// "agrees", "bad-input error", "signal SEGV" for a program; "ok (not
+// byte-identical: no final newline)", "wrong answer (answer 3)", "runtime
+// error (exit 3)", "not judged: ..." for a solution.
+std::string cell_text(const LineUp& lineup, const Judgement& j, std::size_t entry);
+// "" when the reference asked answered, else "the reference NAME was killed
+// by signal SEGV, so OTHER answers" and the like.
+std::string reference_note(const LineUp& lineup, const Judgement& j);
+
 // ---- Tables
 
 // Columns padded to their widths and set two spaces apart. `width` starts at

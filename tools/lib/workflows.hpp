@@ -33,7 +33,8 @@ struct SideBySideOptions {
 };
 
 struct SideBySideReport : Report {
-  Judgement judgement;
+  Judgement judgement;          // every cell's Ending, Outcome, times and memory (outputs trimmed)
+  std::vector<bool> tags_met;   // per solution, when the solutions ran
 };
 
 // Status: 0 every difference allowed and every solution's tag met on this
