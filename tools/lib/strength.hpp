@@ -20,16 +20,17 @@
 
 #include "tools/lib/lineup.hpp"
 #include "tools/lib/mutate.hpp"
+#include "tools/lib/status.hpp"
 #include "tools/lib/toolkit.hpp"
 
 namespace tk::strength {
 
-// Exit statuses of pp-strength.
+// Exit statuses of pp-strength, in the tools' shared meanings (status.hpp).
 enum StrengthStatus {
-  measured = 0,     // every mutant the tests accept was never told apart from the reference
-  tests_missing = 1,  // a mutant the tests accept was told apart: a test to add
-  failed = 2,       // the compiler, the cache, the reference, a test or a file to write
-  usage = 3
+  measured = exit_held,         // every mutant the tests accept was never told apart from the reference
+  tests_missing = exit_failed,  // a mutant the tests accept was told apart: a test to add
+  failed = exit_not_done,       // the compiler, the cache, the reference, a test or a file to write
+  usage = exit_usage
 };
 
 struct Options {
