@@ -379,137 +379,178 @@ struct Maker {
   }
 };
 
+// A comparison's strictness, and the bound it compares with off by one.
+void comparison_mutants(Maker& mk, const std::vector<Token>& t, std::size_t i) {
+  const Analysis& a = mk.a;
+  const std::size_t n = t.size();
+  const Token& x = t[i];
+  if (a.comparison[i]) {
+    static const std::pair<const char*, const char*> flips[] = {{"<", "<="}, {"<=", "<"}, {">", ">="}, {">=", ">"}};
+    for (const auto& [from, to] : flips)
+      if (x.text == from) mk.add(Kind::strictness, i, i, to);
+    if (i + 1 < n && t[i + 1].kind == TokenKind::identifier && !is_keyword(t[i + 1].text) &&
+        (i + 2 >= n || right_context(t[i + 2]))) {
+      mk.add(Kind::off_by_one, i + 1, i + 1, "(" + t[i + 1].text + " + 1)");
+      mk.add(Kind::off_by_one, i + 1, i + 1, "(" + t[i + 1].text + " - 1)");
+    }
+  }
+}
+
+// A constant off by one.
+void constant_mutants(Maker& mk, const std::vector<Token>& t, std::size_t i) {
+  const Token& x = t[i];
+  unsigned long long v = 0;
+  std::string suffix;
+  if (x.kind == TokenKind::number && integer_literal(x.text, v, suffix)) {
+    mk.add(Kind::off_by_one, i, i, std::to_string(v + 1) + suffix);
+    if (v > 0) mk.add(Kind::off_by_one, i, i, std::to_string(v - 1) + suffix);
+  }
+}
+
+// A dropped condition: an operand of && or || at the top of a condition,
+// or an if's whole condition.
+void condition_mutants(Maker& mk, const std::vector<Token>& t, std::size_t i) {
+  const Analysis& a = mk.a;
+  const Token& x = t[i];
+  if (x.kind == TokenKind::punct && x.text == "(" && header_open(t, i) && a.match[i] > int(i) &&
+      !is_word(t[i - 1], "switch")) {
+    const std::size_t close = std::size_t(a.match[i]);
+    std::size_t from = i + 1, to = close;  // the condition: [from, to)
+    std::vector<std::size_t> semis;
+    for (std::size_t j = from; j < to; ++j) {
+      if ((is(t[j], "(") || is(t[j], "[") || is(t[j], "{")) && a.match[j] > int(j)) j = std::size_t(a.match[j]);
+      else if (is(t[j], ";")) semis.push_back(j);
+    }
+    const bool is_for = is_word(t[i - 1], "for");
+    if (is_for && semis.size() == 2) from = semis[0] + 1, to = semis[1];
+    else if (!is_for && !semis.empty()) from = semis.back() + 1;
+    else if (is_for) from = to;  // a range for
+    std::vector<std::size_t> ops;
+    for (std::size_t j = from; j < to; ++j) {
+      if ((is(t[j], "(") || is(t[j], "[") || is(t[j], "{")) && a.match[j] > int(j)) j = std::size_t(a.match[j]);
+      else if (is(t[j], "&&") || is(t[j], "||")) ops.push_back(j);
+      else if (is(t[j], "?") || is(t[j], "=")) ops.clear(), from = to;  // a ternary or assignment: left alone
+    }
+    if (from < to && !ops.empty()) {
+      std::vector<std::size_t> starts = {from};
+      for (std::size_t op : ops) starts.push_back(op + 1);
+      for (std::size_t k = 0; k < starts.size(); ++k) {
+        const std::size_t first = starts[k], last = (k + 1 < starts.size() ? ops[k] : to) - 1;
+        if (first > last) continue;
+        // The operand with the operator after it (the first one) or before it.
+        if (k == 0) mk.add(Kind::drop_condition, first, ops[0], "");
+        else mk.add(Kind::drop_condition, ops[k - 1], last, "");
+      }
+    } else if (from < to && is_word(t[i - 1], "if") && !(i >= 2 && is_word(t[i - 2], "constexpr"))) {
+      mk.add(Kind::drop_condition, from, to - 1, "true");
+    }
+  }
+}
+
+// A dropped statement: an expression statement that starts a statement.
+void statement_mutants(Maker& mk, const std::vector<Token>& t, std::size_t i) {
+  const Analysis& a = mk.a;
+  const std::size_t n = t.size();
+  const Token& x = t[i];
+  if (i > 0) {
+    const Token& p = t[i - 1];
+    const bool starts = is(p, ";") || is(p, "{") || is(p, "}") || is_word(p, "else") ||
+                        (is(p, ")") && a.match[i - 1] >= 0 && header_open(t, std::size_t(a.match[i - 1])));
+    bool expression = false;
+    if (starts && (is_word(x, "break") || is_word(x, "continue")) && i + 1 < n && is(t[i + 1], ";")) {
+      expression = true;
+    } else if (starts && x.kind == TokenKind::identifier && !is_keyword(x.text)) {
+      std::size_t j = i + 1;
+      while (j + 1 < n && is(t[j], "::") && t[j + 1].kind == TokenKind::identifier) j += 2;
+      if (j < n) {
+        const Token& y = t[j];
+        expression = assignment_op(y) || is(y, "++") || is(y, "--") || is(y, "(") || is(y, ".") ||
+                     is(y, "->") || (is(y, "[") && j == i + 1);
+      }
+    } else if (starts && (is(x, "++") || is(x, "--")) && i + 1 < n && t[i + 1].kind == TokenKind::identifier) {
+      expression = true;
+    }
+    if (expression) {
+      const std::size_t end = statement_end(a, i);
+      if (end > i && end <= n && is(t[end - 1], ";")) mk.add(Kind::drop_statement, i, end - 1, ";");
+    }
+  }
+}
+
+// Swapped operands of a binary operator whose operands are single tokens.
+void swap_mutants(Maker& mk, const std::vector<Token>& t, std::size_t i) {
+  const Analysis& a = mk.a;
+  const std::size_t n = t.size();
+  const Token& x = t[i];
+  if (x.kind == TokenKind::punct && i >= 2 && i + 2 < n &&
+      (x.text == "-" || x.text == "/" || x.text == "%" || x.text == "<<" || a.comparison[i]) &&
+      simple_operand(t[i - 1]) && simple_operand(t[i + 1]) && left_context(t[i - 2]) && right_context(t[i + 2]) &&
+      t[i - 1].text != t[i + 1].text)
+    mk.add(Kind::swap_operands, i - 1, i + 1, t[i + 1].text + " " + x.text + " " + t[i - 1].text);
+  // Swapped indices: a[i][j] to a[j][i].
+  if (is(x, "[") && i + 5 < n && simple_operand(t[i + 1]) && is(t[i + 2], "]") && is(t[i + 3], "[") &&
+      simple_operand(t[i + 4]) && is(t[i + 5], "]") && t[i + 1].text != t[i + 4].text && i > 0 &&
+      t[i - 1].kind == TokenKind::identifier)
+    mk.add(Kind::swap_operands, i, i + 5, "[" + t[i + 4].text + "][" + t[i + 1].text + "]");
+}
+
+// A wrong initial value: TYPE NAME = INIT, INIT to 0 (to 1 when it is 0).
+void initial_value_mutants(Maker& mk, const std::vector<Token>& t, std::size_t i) {
+  const Analysis& a = mk.a;
+  const std::size_t n = t.size();
+  const Token& x = t[i];
+  if (x.kind == TokenKind::identifier && !is_keyword(x.text) && i >= 1 && i + 2 < n && is(t[i + 1], "=")) {
+    const Token& type = t[i - 1];
+    const bool typed = (type.kind == TokenKind::identifier && (!is_keyword(type.text) || is_word(type, "int") ||
+                                                                is_word(type, "long") || is_word(type, "auto") ||
+                                                                is_word(type, "bool") || is_word(type, "char") ||
+                                                                is_word(type, "unsigned") || is_word(type, "double"))) ||
+                       (is(type, ">") && !a.comparison[i - 1]);
+    if (typed) {
+      std::size_t end = i + 2;
+      for (; end < n; ++end) {
+        const Token& y = t[end];
+        if ((is(y, "(") || is(y, "[") || is(y, "{")) && a.match[end] > int(end)) {
+          end = std::size_t(a.match[end]);
+          continue;
+        }
+        if (is(y, ";") || is(y, ",") || is(y, ")") || is(y, "}") || is(y, "]")) break;
+      }
+      if (end < n && end > i + 2) {
+        const std::string init = mk.text(i + 2, end - 1);
+        mk.add(Kind::initial_value, i + 2, end - 1, init == "0" ? "1" : "0");
+      }
+    }
+  }
+}
+
+// In source order, each text once.
+std::vector<Mutant> unique_in_order(std::vector<Mutant>& made) {
+  std::stable_sort(made.begin(), made.end(), [](const Mutant& p, const Mutant& q) { return p.offset < q.offset; });
+  std::vector<Mutant> unique;
+  std::unordered_set<std::string> seen;
+  for (Mutant& m : made) {
+    const std::string key = std::to_string(m.offset) + ":" + std::to_string(m.length) + ":" + m.replacement;
+    if (seen.insert(key).second) unique.push_back(std::move(m));
+  }
+  return unique;
+}
+
 }  // namespace
 
 std::vector<Mutant> mutants(const std::string& source) {
   const std::vector<Token> t = lex(source);
   const Analysis a = analyse(source, t);
   Maker mk{a, {}};
-  const std::size_t n = t.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Token& x = t[i];
-    // A comparison's strictness, and the bound it compares with off by one.
-    if (a.comparison[i]) {
-      static const std::pair<const char*, const char*> flips[] = {{"<", "<="}, {"<=", "<"}, {">", ">="}, {">=", ">"}};
-      for (const auto& [from, to] : flips)
-        if (x.text == from) mk.add(Kind::strictness, i, i, to);
-      if (i + 1 < n && t[i + 1].kind == TokenKind::identifier && !is_keyword(t[i + 1].text) &&
-          (i + 2 >= n || right_context(t[i + 2]))) {
-        mk.add(Kind::off_by_one, i + 1, i + 1, "(" + t[i + 1].text + " + 1)");
-        mk.add(Kind::off_by_one, i + 1, i + 1, "(" + t[i + 1].text + " - 1)");
-      }
-    }
-    // A constant off by one.
-    unsigned long long v = 0;
-    std::string suffix;
-    if (x.kind == TokenKind::number && integer_literal(x.text, v, suffix)) {
-      mk.add(Kind::off_by_one, i, i, std::to_string(v + 1) + suffix);
-      if (v > 0) mk.add(Kind::off_by_one, i, i, std::to_string(v - 1) + suffix);
-    }
-    // A dropped condition: an operand of && or || at the top of a condition,
-    // or an if's whole condition.
-    if (x.kind == TokenKind::punct && x.text == "(" && header_open(t, i) && a.match[i] > int(i) &&
-        !is_word(t[i - 1], "switch")) {
-      const std::size_t close = std::size_t(a.match[i]);
-      std::size_t from = i + 1, to = close;  // the condition: [from, to)
-      std::vector<std::size_t> semis;
-      for (std::size_t j = from; j < to; ++j) {
-        if ((is(t[j], "(") || is(t[j], "[") || is(t[j], "{")) && a.match[j] > int(j)) j = std::size_t(a.match[j]);
-        else if (is(t[j], ";")) semis.push_back(j);
-      }
-      const bool is_for = is_word(t[i - 1], "for");
-      if (is_for && semis.size() == 2) from = semis[0] + 1, to = semis[1];
-      else if (!is_for && !semis.empty()) from = semis.back() + 1;
-      else if (is_for) from = to;  // a range for
-      std::vector<std::size_t> ops;
-      for (std::size_t j = from; j < to; ++j) {
-        if ((is(t[j], "(") || is(t[j], "[") || is(t[j], "{")) && a.match[j] > int(j)) j = std::size_t(a.match[j]);
-        else if (is(t[j], "&&") || is(t[j], "||")) ops.push_back(j);
-        else if (is(t[j], "?") || is(t[j], "=")) ops.clear(), from = to;  // a ternary or assignment: left alone
-      }
-      if (from < to && !ops.empty()) {
-        std::vector<std::size_t> starts = {from};
-        for (std::size_t op : ops) starts.push_back(op + 1);
-        for (std::size_t k = 0; k < starts.size(); ++k) {
-          const std::size_t first = starts[k], last = (k + 1 < starts.size() ? ops[k] : to) - 1;
-          if (first > last) continue;
-          // The operand with the operator after it (the first one) or before it.
-          if (k == 0) mk.add(Kind::drop_condition, first, ops[0], "");
-          else mk.add(Kind::drop_condition, ops[k - 1], last, "");
-        }
-      } else if (from < to && is_word(t[i - 1], "if") && !(i >= 2 && is_word(t[i - 2], "constexpr"))) {
-        mk.add(Kind::drop_condition, from, to - 1, "true");
-      }
-    }
-    // A dropped statement: an expression statement that starts a statement.
-    if (i > 0) {
-      const Token& p = t[i - 1];
-      const bool starts = is(p, ";") || is(p, "{") || is(p, "}") || is_word(p, "else") ||
-                          (is(p, ")") && a.match[i - 1] >= 0 && header_open(t, std::size_t(a.match[i - 1])));
-      bool expression = false;
-      if (starts && (is_word(x, "break") || is_word(x, "continue")) && i + 1 < n && is(t[i + 1], ";")) {
-        expression = true;
-      } else if (starts && x.kind == TokenKind::identifier && !is_keyword(x.text)) {
-        std::size_t j = i + 1;
-        while (j + 1 < n && is(t[j], "::") && t[j + 1].kind == TokenKind::identifier) j += 2;
-        if (j < n) {
-          const Token& y = t[j];
-          expression = assignment_op(y) || is(y, "++") || is(y, "--") || is(y, "(") || is(y, ".") ||
-                       is(y, "->") || (is(y, "[") && j == i + 1);
-        }
-      } else if (starts && (is(x, "++") || is(x, "--")) && i + 1 < n && t[i + 1].kind == TokenKind::identifier) {
-        expression = true;
-      }
-      if (expression) {
-        const std::size_t end = statement_end(a, i);
-        if (end > i && end <= n && is(t[end - 1], ";")) mk.add(Kind::drop_statement, i, end - 1, ";");
-      }
-    }
-    // Swapped operands of a binary operator whose operands are single tokens.
-    if (x.kind == TokenKind::punct && i >= 2 && i + 2 < n &&
-        (x.text == "-" || x.text == "/" || x.text == "%" || x.text == "<<" || a.comparison[i]) &&
-        simple_operand(t[i - 1]) && simple_operand(t[i + 1]) && left_context(t[i - 2]) && right_context(t[i + 2]) &&
-        t[i - 1].text != t[i + 1].text)
-      mk.add(Kind::swap_operands, i - 1, i + 1, t[i + 1].text + " " + x.text + " " + t[i - 1].text);
-    // Swapped indices: a[i][j] to a[j][i].
-    if (is(x, "[") && i + 5 < n && simple_operand(t[i + 1]) && is(t[i + 2], "]") && is(t[i + 3], "[") &&
-        simple_operand(t[i + 4]) && is(t[i + 5], "]") && t[i + 1].text != t[i + 4].text && i > 0 &&
-        t[i - 1].kind == TokenKind::identifier)
-      mk.add(Kind::swap_operands, i, i + 5, "[" + t[i + 4].text + "][" + t[i + 1].text + "]");
-    // A wrong initial value: TYPE NAME = INIT, INIT to 0 (to 1 when it is 0).
-    if (x.kind == TokenKind::identifier && !is_keyword(x.text) && i >= 1 && i + 2 < n && is(t[i + 1], "=")) {
-      const Token& type = t[i - 1];
-      const bool typed = (type.kind == TokenKind::identifier && (!is_keyword(type.text) || is_word(type, "int") ||
-                                                                  is_word(type, "long") || is_word(type, "auto") ||
-                                                                  is_word(type, "bool") || is_word(type, "char") ||
-                                                                  is_word(type, "unsigned") || is_word(type, "double"))) ||
-                         (is(type, ">") && !a.comparison[i - 1]);
-      if (typed) {
-        std::size_t end = i + 2;
-        for (; end < n; ++end) {
-          const Token& y = t[end];
-          if ((is(y, "(") || is(y, "[") || is(y, "{")) && a.match[end] > int(end)) {
-            end = std::size_t(a.match[end]);
-            continue;
-          }
-          if (is(y, ";") || is(y, ",") || is(y, ")") || is(y, "}") || is(y, "]")) break;
-        }
-        if (end < n && end > i + 2) {
-          const std::string init = mk.text(i + 2, end - 1);
-          mk.add(Kind::initial_value, i + 2, end - 1, init == "0" ? "1" : "0");
-        }
-      }
-    }
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    comparison_mutants(mk, t, i);
+    constant_mutants(mk, t, i);
+    condition_mutants(mk, t, i);
+    statement_mutants(mk, t, i);
+    swap_mutants(mk, t, i);
+    initial_value_mutants(mk, t, i);
   }
-  // In source order, each text once.
-  std::stable_sort(mk.out.begin(), mk.out.end(), [](const Mutant& p, const Mutant& q) { return p.offset < q.offset; });
-  std::vector<Mutant> unique;
-  std::unordered_set<std::string> seen;
-  for (Mutant& m : mk.out) {
-    const std::string key = std::to_string(m.offset) + ":" + std::to_string(m.length) + ":" + m.replacement;
-    if (seen.insert(key).second) unique.push_back(std::move(m));
-  }
-  return unique;
+  return unique_in_order(mk.out);
 }
 
 std::string apply(const std::string& source, const Mutant& m) {
