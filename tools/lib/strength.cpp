@@ -240,101 +240,174 @@ std::string default_cache_dir() {
   return "/tmp/pp-strength-cache-" + std::to_string(getuid());
 }
 
-Result measure(const Options& o) {
-  assert(o.jobs >= 1 && o.max_mutants >= 0 && o.seconds >= 0 && o.size >= 1);
-  Result res;
-  const auto start = clock_type::now();
-  auto fail = [&](int status, const std::string& what) {
+namespace {
+
+// One measurement, step by step. Each step returns false once it has set the
+// result's status and error, and the measurement stops there.
+class Measurement {
+ public:
+  Measurement(const Options& options, Result& result) : o(options), res(result), start(clock_type::now()) {}
+
+  bool run_all() {
+    return read_script() && check_named_source() && read_tests() && reference_answers() && read_accepted_source() &&
+           open_cache() && check_source() && judge_mutants() && stress_survivors() && shrink_told_apart() &&
+           write_added_tests();
+  }
+
+  void finish() {
+    res.status = res.added.empty() ? measured : tests_missing;
+    res.seconds = since(start);
+  }
+
+ private:
+  struct Found {
+    long long index = -1;
+    GenOptions gen;
+    std::string input;
+    Outcome outcome = Outcome::ok;
+  };
+  // Removes the folder of the sources being compiled, however the measurement ends.
+  struct Cleanup {
+    std::string path;
+    ~Cleanup() {
+      if (path.empty()) return;
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  };
+  // The survivors' stress, shared by its threads.
+  struct Stress {
+    std::mutex m;
+    std::vector<char> alive;
+    std::size_t left = 0;
+    std::atomic<long long> drawn{0}, refused{0}, next_case{0};
+    clock_type::time_point start;
+  };
+
+  const Options& o;
+  Result& res;
+  const clock_type::time_point start;
+  const Task* task = nullptr;
+  std::string sources;  // the package's files: accepted/NAME.cpp
+  script::Script sc;
+  std::string source;  // the text mutated
+  std::vector<std::string> inputs, answers;
+  std::vector<Verdict> verdicts;
+  LineUpRequest request;
+  JudgeOptions programs_only;
+  LineUp ref;
+  Cache cache;
+  Cleanup cleanup;
+  Limits sl{};
+  std::vector<std::string> binaries;  // each mutant's, once compiled
+  std::vector<std::size_t> survivors;
+  std::vector<Found> found;
+
+  bool fail(int status, const std::string& what) {
     res.status = status;
     res.error = what;
     res.seconds = since(start);
-    return res;
-  };
-  auto say = [&](const std::string& line) {
+    return false;
+  }
+  bool stop_interrupted() {
+    res.interrupted = true;
+    return fail(interrupt_status(), "interrupted");
+  }
+  void say(const std::string& line) const {
     if (o.progress) o.progress(line);
-  };
-  const Task* task = find_task(o.task);
-  if (!task) return fail(usage, "unknown task '" + o.task + "' (" + task_names() + ")");
-  res.task = task->name;
-  const std::string sources = o.sources.empty() ? package_dir(task->name) : o.sources;
-  if (sources.empty() && o.solution.empty())
-    return fail(failed, "no package files for " + task->name + " beside this tool (build the target package_files)");
-  res.script = o.script.empty() ? package_text_dir() + "/" + task->name + "/package/tests.txt" : o.script;
-  script::Script sc;
-  if (const std::string bad = script::read(*task, res.script, sc); !bad.empty()) return fail(usage, bad);
+  }
+
+  bool read_script() {
+    task = find_task(o.task);
+    if (!task) return fail(usage, "unknown task '" + o.task + "' (" + task_names() + ")");
+    res.task = task->name;
+    sources = o.sources.empty() ? package_dir(task->name) : o.sources;
+    if (sources.empty() && o.solution.empty())
+      return fail(failed, "no package files for " + task->name + " beside this tool (build the target package_files)");
+    res.script = o.script.empty() ? package_text_dir() + "/" + task->name + "/package/tests.txt" : o.script;
+    if (const std::string bad = script::read(*task, res.script, sc); !bad.empty()) return fail(usage, bad);
+    return true;
+  }
 
   // The source to mutate, when it is named.
-  std::string source, why;
-  if (!o.solution.empty()) {
-    res.source = fs::path(o.solution).lexically_normal().string();
-    if (!read_file(res.source, source, &why)) return fail(failed, "cannot read " + res.source + ": " + why);
-  } else if (!o.program.empty() &&
-             std::find(task->accepted.begin(), task->accepted.end(), o.program) == task->accepted.end()) {
-    return fail(usage, "--program " + o.program + ": not an accepted program of " + task->name + " (" +
-                           join_names(task->accepted) + ")");
+  bool check_named_source() {
+    std::string why;
+    if (!o.solution.empty()) {
+      res.source = fs::path(o.solution).lexically_normal().string();
+      if (!read_file(res.source, source, &why)) return fail(failed, "cannot read " + res.source + ": " + why);
+    } else if (!o.program.empty() &&
+               std::find(task->accepted.begin(), task->accepted.end(), o.program) == task->accepted.end()) {
+      return fail(usage, "--program " + o.program + ": not an accepted program of " + task->name + " (" +
+                             join_names(task->accepted) + ")");
+    }
+    return true;
   }
 
   // The tests, each inside the common ground as a package's are.
-  std::vector<std::string> inputs;
-  std::vector<Verdict> verdicts;
-  for (const script::Entry& e : sc.entries) {
-    TestInfo t;
-    t.where = sc.name + ":" + std::to_string(e.line);
-    t.line = e.text;
-    std::string input;
-    if (const std::string bad = script::make_input(sc, e, input); !bad.empty()) return fail(failed, bad);
-    Verdict v = classify(*task, input);
-    if (v.status == malformed) return fail(failed, t.where + ": malformed: " + v.first);
-    t.used = v.status == inside && solutions_may_run(v);
-    res.tests.push_back(t);
-    inputs.push_back(t.used ? std::move(input) : std::string());
-    verdicts.push_back(std::move(v));
+  bool read_tests() {
+    for (const script::Entry& e : sc.entries) {
+      TestInfo t;
+      t.where = sc.name + ":" + std::to_string(e.line);
+      t.line = e.text;
+      std::string input;
+      if (const std::string bad = script::make_input(sc, e, input); !bad.empty()) return fail(failed, bad);
+      Verdict v = classify(*task, input);
+      if (v.status == malformed) return fail(failed, t.where + ": malformed: " + v.first);
+      t.used = v.status == inside && solutions_may_run(v);
+      res.tests.push_back(t);
+      inputs.push_back(t.used ? std::move(input) : std::string());
+      verdicts.push_back(std::move(v));
+    }
+    return true;
   }
 
   // The reference's answers: the accepted programs on every test, judged by the line-up.
-  std::string only;
-  for (const std::string& a : task->accepted) only += (only.empty() ? "" : ",") + a;
-  LineUpRequest request;
-  request.bin = o.bin.empty() ? self_dir() : o.bin;
-  request.only = only;
-  LineUp all;
-  if (const std::string bad = make_lineup(*task, request, all); !bad.empty()) return fail(failed, bad);
-  JudgeOptions programs_only;
-  std::vector<double> cpu(all.programs, 0), slowest(all.programs, 0);
-  std::vector<std::string> answers(inputs.size());
-  for (std::size_t k = 0; k < inputs.size(); ++k) {
-    if (!res.tests[k].used) continue;
-    if (interrupted()) return res.interrupted = true, fail(interrupt_status(), "interrupted");
-    const Judgement j = judge_input(all, inputs[k], verdicts[k], programs_only);
-    if (!j.violations.empty())
-      return fail(failed, res.tests[k].where + ": the accepted programs break the verdict: " + j.violations[0].text);
-    if (j.reference < 0) return fail(failed, res.tests[k].where + ": no accepted program answers the test");
-    answers[k] = j.cells[std::size_t(j.reference)].run.out;
-    for (std::size_t e = 0; e < all.programs; ++e) {
-      cpu[e] += j.cells[e].run.cpu_seconds;
-      slowest[e] = std::max(slowest[e], j.cells[e].run.cpu_seconds);
+  bool reference_answers() {
+    std::string only;
+    for (const std::string& a : task->accepted) only += (only.empty() ? "" : ",") + a;
+    request.bin = o.bin.empty() ? self_dir() : o.bin;
+    request.only = only;
+    LineUp all;
+    if (const std::string bad = make_lineup(*task, request, all); !bad.empty()) return fail(failed, bad);
+    std::vector<double> cpu(all.programs, 0), slowest(all.programs, 0);
+    answers.assign(inputs.size(), std::string());
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+      if (!res.tests[k].used) continue;
+      if (interrupted()) return stop_interrupted();
+      const Judgement j = judge_input(all, inputs[k], verdicts[k], programs_only);
+      if (!j.violations.empty())
+        return fail(failed, res.tests[k].where + ": the accepted programs break the verdict: " + j.violations[0].text);
+      if (j.reference < 0) return fail(failed, res.tests[k].where + ": no accepted program answers the test");
+      answers[k] = j.cells[std::size_t(j.reference)].run.out;
+      for (std::size_t e = 0; e < all.programs; ++e) {
+        cpu[e] += j.cells[e].run.cpu_seconds;
+        slowest[e] = std::max(slowest[e], j.cells[e].run.cpu_seconds);
+      }
     }
+    std::size_t fastest = 0;
+    for (std::size_t e = 0; e < all.programs; ++e)
+      if (cpu[e] < cpu[fastest]) fastest = e;
+    res.reference = all.entries[fastest].name;
+    double slowest_all = 0;
+    for (double s : slowest) slowest_all = std::max(slowest_all, s);
+    res.time_limit_ms = o.time_limit_ms > 0 ? o.time_limit_ms : long(std::max(1.0, std::ceil(slowest_all * 2)) * 1000);
+    return true;
   }
-  std::size_t fastest = 0;
-  for (std::size_t e = 0; e < all.programs; ++e)
-    if (cpu[e] < cpu[fastest]) fastest = e;
-  res.reference = all.entries[fastest].name;
-  double slowest_all = 0;
-  for (double s : slowest) slowest_all = std::max(slowest_all, s);
-  res.time_limit_ms = o.time_limit_ms > 0 ? o.time_limit_ms : long(std::max(1.0, std::ceil(slowest_all * 2)) * 1000);
 
   // An accepted program's source: the one named, else the fastest.
-  if (o.solution.empty()) {
+  bool read_accepted_source() {
+    if (!o.solution.empty()) return true;
+    std::string why;
     res.program = o.program.empty() ? res.reference : o.program;
     res.source = (fs::path(sources) / "accepted" / (res.program + ".cpp")).lexically_normal().string();
     if (!read_file(res.source, source, &why)) return fail(failed, "cannot read " + res.source + ": " + why);
+    return true;
   }
 
   // The cache, and a folder for the sources being compiled.
-  Cache cache;
-  cache.compiler = in_path(o.compiler);
-  cache.dir = o.cache.empty() ? default_cache_dir() : o.cache;
-  {
+  bool open_cache() {
+    cache.compiler = in_path(o.compiler);
+    cache.dir = o.cache.empty() ? default_cache_dir() : o.cache;
     std::error_code ec;
     fs::create_directories(cache.dir, ec);
     if (ec || access(cache.dir.c_str(), W_OK | X_OK) != 0)
@@ -342,18 +415,13 @@ Result measure(const Options& o) {
     std::string work = (fs::temp_directory_path(ec) / "pp-strength-XXXXXX").string();
     if (ec || !mkdtemp(work.data())) return fail(failed, "cannot make a temporary folder");
     cache.work = work;
+    cleanup.path = work;
+    return true;
   }
-  struct Cleanup {
-    std::string path;
-    ~Cleanup() {
-      std::error_code ec;
-      fs::remove_all(path, ec);
-    }
-  } cleanup{cache.work};
 
   // The source itself, compiled as a judge compiles it (slower, it may be, than the build's
   // programs), must pass every test; its own times count towards the limit too.
-  {
+  bool check_source() {
     const Cache::Built b = cache.build(source);
     if (!b.ok) return fail(failed, "cannot compile " + res.source + ": " + b.error);
     JudgeOptions generous;
@@ -362,7 +430,7 @@ Result measure(const Options& o) {
     double own = 0;
     for (std::size_t k = 0; k < inputs.size(); ++k) {
       if (!res.tests[k].used) continue;
-      if (interrupted()) return res.interrupted = true, fail(interrupt_status(), "interrupted");
+      if (interrupted()) return stop_interrupted();
       const RunResult r = run({b.binary}, inputs[k], solution_limits(generous));
       const Outcome got = judge_run(r, answers[k]);
       if (got != Outcome::ok)
@@ -371,12 +439,15 @@ Result measure(const Options& o) {
       own = std::max(own, r.cpu_seconds);
     }
     if (o.time_limit_ms == 0) res.time_limit_ms = std::max(res.time_limit_ms, long(std::ceil(own * 2)) * 1000);
+    JudgeOptions limits;
+    limits.time_limit_ms = res.time_limit_ms;
+    limits.memory_limit_mb = o.memory_limit_mb;
+    sl = solution_limits(limits);
+    return true;
   }
-  JudgeOptions limits;
-  limits.time_limit_ms = res.time_limit_ms;
-  limits.memory_limit_mb = o.memory_limit_mb;
-  const Limits sl = solution_limits(limits);
-  auto first_failure = [&](const std::string& binary, int& test, Outcome& outcome) {
+
+  // The first test a binary does not pass, as test and outcome, or false.
+  bool first_failure(const std::string& binary, int& test, Outcome& outcome) const {
     for (std::size_t k = 0; k < inputs.size(); ++k) {
       if (!res.tests[k].used) continue;
       const Outcome got = judge_run(run({binary}, inputs[k], sl), answers[k]);
@@ -386,79 +457,70 @@ Result measure(const Options& o) {
       }
     }
     return false;
-  };
+  }
+
+  // The mutants to judge: an even sample of every one, each with where its line comes from.
+  void pick_mutants(const std::vector<mutate::Mutant>& every) {
+    res.total_mutants = every.size();
+    const std::vector<std::size_t> picked =
+        mutate::spread_sample(every.size(), o.max_mutants > 0 ? std::size_t(o.max_mutants) : every.size());
+    const std::vector<mutate::Origin> from = mutate::origins(source, package_text_dir());
+    for (std::size_t i : picked) {
+      MutantResult m;
+      m.mutant = every[i];
+      if (std::size_t(m.mutant.line) <= from.size()) m.origin = from[std::size_t(m.mutant.line) - 1];
+      res.mutants.push_back(std::move(m));
+    }
+  }
 
   // The mutants, compiled and judged in parallel, each up to its first test not accepted.
-  const std::vector<mutate::Mutant> every = mutate::mutants(source);
-  res.total_mutants = every.size();
-  const std::vector<std::size_t> picked =
-      mutate::spread_sample(every.size(), o.max_mutants > 0 ? std::size_t(o.max_mutants) : every.size());
-  const std::vector<mutate::Origin> from = mutate::origins(source, package_text_dir());
-  for (std::size_t i : picked) {
-    MutantResult m;
-    m.mutant = every[i];
-    if (std::size_t(m.mutant.line) <= from.size()) m.origin = from[std::size_t(m.mutant.line) - 1];
-    res.mutants.push_back(std::move(m));
+  bool judge_mutants() {
+    pick_mutants(mutate::mutants(source));
+    const std::size_t count = res.mutants.size();
+    binaries.assign(count, std::string());
+    std::atomic<std::size_t> judged{0};
+    const auto phase = clock_type::now();
+    say(task->name + ": " + count_of((long long)count, "mutant") + " of " + base_name(res.source) + " to compile and judge on " +
+        count_of((long long)std::count_if(res.tests.begin(), res.tests.end(), [](const TestInfo& t) { return t.used; }),
+                 "test") + ", " + std::to_string(o.jobs) + " at a time");
+    const std::string problem = parallel(
+        o.jobs, count,
+        [&](std::size_t i) {
+          MutantResult& m = res.mutants[i];
+          const Cache::Built b = cache.build(mutate::apply(source, m.mutant));
+          if (!b.ok) {
+            m.status = Status::not_compiled;
+            m.compile_error = b.error;
+          } else {
+            binaries[i] = b.binary;
+            if (first_failure(b.binary, m.test, m.outcome)) m.status = Status::killed;
+          }
+          ++judged;
+        },
+        nullptr,
+        [&]() {
+          say(task->name + ": " + std::to_string(judged.load()) + " of " + std::to_string(count) + " mutants judged (" +
+              seconds_text(since(phase)) + ")");
+        },
+        o.progress_every);
+    res.cached = cache.hits;
+    if (!problem.empty()) return fail(failed, problem);
+    if (interrupted()) return stop_interrupted();
+    for (const MutantResult& m : res.mutants)
+      if (m.status == Status::killed) ++res.tests[std::size_t(m.test)].kills;
+    return true;
   }
-  const std::size_t count = res.mutants.size();
-  std::vector<std::string> binaries(count);
-  std::atomic<std::size_t> judged{0};
-  const auto phase = clock_type::now();
-  say(task->name + ": " + count_of((long long)count, "mutant") + " of " + base_name(res.source) + " to compile and judge on " +
-      count_of((long long)std::count_if(res.tests.begin(), res.tests.end(), [](const TestInfo& t) { return t.used; }),
-               "test") + ", " + std::to_string(o.jobs) + " at a time");
-  std::string problem = parallel(
-      o.jobs, count,
-      [&](std::size_t i) {
-        MutantResult& m = res.mutants[i];
-        const Cache::Built b = cache.build(mutate::apply(source, m.mutant));
-        if (!b.ok) {
-          m.status = Status::not_compiled;
-          m.compile_error = b.error;
-        } else {
-          binaries[i] = b.binary;
-          if (first_failure(b.binary, m.test, m.outcome)) m.status = Status::killed;
-        }
-        ++judged;
-      },
-      nullptr,
-      [&]() {
-        say(task->name + ": " + std::to_string(judged.load()) + " of " + std::to_string(count) + " mutants judged (" +
-            seconds_text(since(phase)) + ")");
-      },
-      o.progress_every);
-  res.cached = cache.hits;
-  if (!problem.empty()) return fail(failed, problem);
-  if (interrupted()) return res.interrupted = true, fail(interrupt_status(), "interrupted");
-  for (const MutantResult& m : res.mutants)
-    if (m.status == Status::killed) ++res.tests[std::size_t(m.test)].kills;
 
-  // The survivors against the reference on generated inputs inside the package's bounds.
-  std::vector<std::size_t> survivors;
-  for (std::size_t i = 0; i < count; ++i)
-    if (res.mutants[i].status == Status::survived) survivors.push_back(i);
-  LineUp ref;
-  {
-    LineUpRequest one = request;
-    one.only = res.reference;
-    if (const std::string bad = make_lineup(*task, one, ref); !bad.empty()) return fail(failed, bad);
-  }
-  struct Found {
-    long long index = -1;
-    GenOptions gen;
-    std::string input;
-    Outcome outcome = Outcome::ok;
-  };
-  std::vector<Found> found(count);
   // The reference's answer on a drawn input inside the bounds, or false.
-  auto answer_of = [&](const std::string& input, const Verdict& v, std::string& answer) {
+  bool answer_of(const std::string& input, const Verdict& v, std::string& answer) const {
     if (v.status != inside || !solutions_may_run(v)) return false;
     const Judgement j = judge_input(ref, input, v, programs_only);
     if (!j.violations.empty() || j.reference < 0) return false;
     answer = j.cells[std::size_t(j.reference)].run.out;
     return true;
-  };
-  auto case_options = [&](long long i) {
+  }
+
+  GenOptions case_options(long long i) const {
     GenOptions g;
     g.task = task->name;
     g.seed = o.seed + (unsigned long long)i;
@@ -469,106 +531,123 @@ Result measure(const Options& o) {
     g.strict = true;
     if (task->gen.check && !task->gen.check(g).empty()) g.strict = false;
     return g;
-  };
-  res.strict_generator = case_options(0).strict;
-  if (!survivors.empty() && o.seconds > 0) {
-    std::mutex m;
-    std::vector<char> alive(count, 0);
-    for (std::size_t s : survivors) alive[s] = 1;
-    std::size_t left = survivors.size();
-    std::atomic<long long> drawn{0}, refused{0};
-    const auto stress_start = clock_type::now();
-    say(task->name + ": " + count_of((long long)survivors.size(), "mutant") +
-        " every test accepts, stressed against " + res.reference + " for at most " + seconds_text(o.seconds));
-    std::atomic<long long> next_case{0};
-    problem = parallel(
-        o.jobs, std::size_t(o.jobs),
-        [&](std::size_t) {
-          while (!interrupted() && since(stress_start) < o.seconds) {
-            {
-              std::lock_guard<std::mutex> lock(m);
-              if (left == 0) return;
-            }
-            const long long i = next_case++;
-            if (o.seed > UINT64_MAX - (unsigned long long)i) return;
-            const GenOptions g = case_options(i);
-            const std::string input = generate(g);
-            ++drawn;
-            // Checked all the same: a request the generator cannot keep strict is drawn without.
-            const Verdict v = classify_strict(*task, input);
-            std::string answer;
-            if (!answer_of(input, v, answer)) {
-              ++refused;
-              continue;
-            }
-            std::vector<std::size_t> now;
-            {
-              std::lock_guard<std::mutex> lock(m);
-              for (std::size_t s : survivors)
-                if (alive[s]) now.push_back(s);
-            }
-            for (std::size_t s : now) {
-              const Outcome got = judge_run(run({binaries[s]}, input, sl), answer);
-              if (got == Outcome::ok) continue;
-              std::lock_guard<std::mutex> lock(m);
-              if (found[s].index < 0 || i < found[s].index) {
-                if (found[s].index < 0) --left;
-                found[s] = {i, g, input, got};
-                alive[s] = 0;
-              }
-            }
-          }
-        },
-        nullptr,
-        [&]() {
-          std::lock_guard<std::mutex> lock(m);
-          say(task->name + ": stress: " + std::to_string(drawn.load()) + " inputs drawn, " +
-              std::to_string(survivors.size() - left) + " of " + std::to_string(survivors.size()) +
-              " survivors told apart (" + seconds_text(since(stress_start)) + " of " + seconds_text(o.seconds) + ")");
-        },
-        o.progress_every);
-    res.stress_cases = drawn;
-    res.stress_refused = refused;
-    if (!problem.empty()) return fail(failed, problem);
-    if (interrupted()) return res.interrupted = true, fail(interrupt_status(), "interrupted");
-    for (std::size_t s : survivors)
-      res.mutants[s].status = found[s].index >= 0 ? Status::told_apart : Status::likely_equivalent;
   }
 
-  // Each one told apart shrunk: the smallest input inside the bounds that still tells it apart.
-  std::vector<std::size_t> apart;
-  for (std::size_t s : survivors)
-    if (found[s].index >= 0) apart.push_back(s);
-  if (!apart.empty()) {
-    say(task->name + ": shrinking the inputs that tell " + count_of((long long)apart.size(), "mutant") + " apart");
-    std::vector<std::string> smallest(count);
-    problem = parallel(
-        o.jobs, apart.size(),
-        [&](std::size_t a) {
-          const std::size_t s = apart[a];
-          const Found& f = found[s];
-          auto still_fails = [&](const std::string& candidate) {
-            if (interrupted()) return false;
-            std::string answer;
-            if (!answer_of(candidate, classify_strict(*task, candidate), answer)) return false;
-            return judge_run(run({binaries[s]}, candidate, sl), answer) == f.outcome;
-          };
-          ShrinkOptions so;
-          so.first_step = [&](const std::function<bool(const std::string&)>& offer) {
-            bool taken = false;
-            for (long long k = 1; k < f.gen.size && !taken; ++k)
-              for (unsigned long long d = 0; d < 8 && !taken && f.gen.seed <= UINT64_MAX - d; ++d) {
-                GenOptions h = f.gen;
-                h.size = k, h.seed = f.gen.seed + d;
-                taken = offer(generate(h));
-              }
-          };
-          smallest[s] = shrink(*task, f.input, still_fails, {2000, o.shrink_seconds}, so).input;
+  // One stress thread: draws cases until every survivor is told apart or the time is up.
+  void stress_draws(Stress& st) {
+    while (!interrupted() && since(st.start) < o.seconds) {
+      {
+        std::lock_guard<std::mutex> lock(st.m);
+        if (st.left == 0) return;
+      }
+      const long long i = st.next_case++;
+      if (o.seed > UINT64_MAX - (unsigned long long)i) return;
+      const GenOptions g = case_options(i);
+      const std::string input = generate(g);
+      ++st.drawn;
+      // Checked all the same: a request the generator cannot keep strict is drawn without.
+      const Verdict v = classify_strict(*task, input);
+      std::string answer;
+      if (!answer_of(input, v, answer)) {
+        ++st.refused;
+        continue;
+      }
+      std::vector<std::size_t> now;
+      {
+        std::lock_guard<std::mutex> lock(st.m);
+        for (std::size_t s : survivors)
+          if (st.alive[s]) now.push_back(s);
+      }
+      for (std::size_t s : now) {
+        const Outcome got = judge_run(run({binaries[s]}, input, sl), answer);
+        if (got == Outcome::ok) continue;
+        std::lock_guard<std::mutex> lock(st.m);
+        if (found[s].index < 0 || i < found[s].index) {
+          if (found[s].index < 0) --st.left;
+          found[s] = {i, g, input, got};
+          st.alive[s] = 0;
+        }
+      }
+    }
+  }
+
+  // The survivors against the reference on generated inputs inside the package's bounds.
+  bool stress_survivors() {
+    const std::size_t count = res.mutants.size();
+    for (std::size_t i = 0; i < count; ++i)
+      if (res.mutants[i].status == Status::survived) survivors.push_back(i);
+    LineUpRequest one = request;
+    one.only = res.reference;
+    if (const std::string bad = make_lineup(*task, one, ref); !bad.empty()) return fail(failed, bad);
+    found.assign(count, Found());
+    res.strict_generator = case_options(0).strict;
+    if (survivors.empty() || o.seconds <= 0) return true;
+    Stress st;
+    st.alive.assign(count, 0);
+    for (std::size_t s : survivors) st.alive[s] = 1;
+    st.left = survivors.size();
+    st.start = clock_type::now();
+    say(task->name + ": " + count_of((long long)survivors.size(), "mutant") +
+        " every test accepts, stressed against " + res.reference + " for at most " + seconds_text(o.seconds));
+    const std::string problem = parallel(
+        o.jobs, std::size_t(o.jobs), [&](std::size_t) { stress_draws(st); }, nullptr,
+        [&]() {
+          std::lock_guard<std::mutex> lock(st.m);
+          say(task->name + ": stress: " + std::to_string(st.drawn.load()) + " inputs drawn, " +
+              std::to_string(survivors.size() - st.left) + " of " + std::to_string(survivors.size()) +
+              " survivors told apart (" + seconds_text(since(st.start)) + " of " + seconds_text(o.seconds) + ")");
         },
-        nullptr, nullptr, o.progress_every);
+        o.progress_every);
+    res.stress_cases = st.drawn;
+    res.stress_refused = st.refused;
     if (!problem.empty()) return fail(failed, problem);
-    if (interrupted()) return res.interrupted = true, fail(interrupt_status(), "interrupted");
-    // One test for every mutant it tells apart: a shrunk input is tried on the later ones first.
+    if (interrupted()) return stop_interrupted();
+    for (std::size_t s : survivors)
+      res.mutants[s].status = found[s].index >= 0 ? Status::told_apart : Status::likely_equivalent;
+    return true;
+  }
+
+  // The smallest input inside the bounds that still tells survivor s apart.
+  std::string shrunk(std::size_t s) const {
+    const Found& f = found[s];
+    auto still_fails = [&](const std::string& candidate) {
+      if (interrupted()) return false;
+      std::string answer;
+      if (!answer_of(candidate, classify_strict(*task, candidate), answer)) return false;
+      return judge_run(run({binaries[s]}, candidate, sl), answer) == f.outcome;
+    };
+    ShrinkOptions so;
+    so.first_step = [&](const std::function<bool(const std::string&)>& offer) {
+      bool taken = false;
+      for (long long k = 1; k < f.gen.size && !taken; ++k)
+        for (unsigned long long d = 0; d < 8 && !taken && f.gen.seed <= UINT64_MAX - d; ++d) {
+          GenOptions h = f.gen;
+          h.size = k, h.seed = f.gen.seed + d;
+          taken = offer(generate(h));
+        }
+    };
+    return shrink(*task, f.input, still_fails, {2000, o.shrink_seconds}, so).input;
+  }
+
+  // Each one told apart shrunk, and given a test that tells it apart.
+  bool shrink_told_apart() {
+    std::vector<std::size_t> apart;
+    for (std::size_t s : survivors)
+      if (found[s].index >= 0) apart.push_back(s);
+    if (apart.empty()) return true;
+    say(task->name + ": shrinking the inputs that tell " + count_of((long long)apart.size(), "mutant") + " apart");
+    std::vector<std::string> smallest(res.mutants.size());
+    const std::string problem = parallel(
+        o.jobs, apart.size(), [&](std::size_t a) { smallest[apart[a]] = shrunk(apart[a]); }, nullptr, nullptr,
+        o.progress_every);
+    if (!problem.empty()) return fail(failed, problem);
+    if (interrupted()) return stop_interrupted();
+    add_tests(apart, smallest);
+    return true;
+  }
+
+  // One test for every mutant it tells apart: a shrunk input is tried on the later ones first.
+  void add_tests(const std::vector<std::size_t>& apart, const std::vector<std::string>& smallest) {
     for (std::size_t s : apart) {
       MutantResult& mr = res.mutants[s];
       mr.outcome = found[s].outcome;
@@ -591,7 +670,8 @@ Result measure(const Options& o) {
   }
 
   // The tests to add, each a new file in the setter's folder, never over one.
-  if (!o.add_to.empty() && !res.added.empty()) {
+  bool write_added_tests() {
+    if (o.add_to.empty() || res.added.empty()) return true;
     std::error_code ec;
     fs::create_directories(o.add_to, ec);
     if (ec) return fail(failed, "cannot make " + o.add_to + ": " + ec.message());
@@ -612,9 +692,17 @@ Result measure(const Options& o) {
       const bool below = !rel.empty() && rel.begin()->string() != "..";
       t.file_line = "file " + (below ? rel.string() : whole.string());
     }
+    return true;
   }
-  res.status = res.added.empty() ? measured : tests_missing;
-  res.seconds = since(start);
+};
+
+}  // namespace
+
+Result measure(const Options& o) {
+  assert(o.jobs >= 1 && o.max_mutants >= 0 && o.seconds >= 0 && o.size >= 1);
+  Result res;
+  Measurement m(o, res);
+  if (m.run_all()) m.finish();
   return res;
 }
 
