@@ -23,114 +23,126 @@ bool is_string_prefix(const std::string& s) {
   return s == "R" || s == "u8" || s == "u" || s == "U" || s == "L" || s == "u8R" || s == "uR" || s == "UR" || s == "LR";
 }
 
-}  // namespace
+// Cuts a source into tokens: blanks, comments and preprocessor lines skipped,
+// then one token of each kind at a time.
+struct Lexer {
+  explicit Lexer(const std::string& source) : src(source), n(source.size()) {}
 
-std::vector<Token> lex(const std::string& src) {
-  std::vector<Token> out;
-  const std::size_t n = src.size();
+  const std::string& src;
+  const std::size_t n;
   std::size_t i = 0;
   int line = 1;
   bool line_start = true;  // only blanks since the last newline
-  auto advance_to = [&](std::size_t to) {
+  std::vector<Token> out;
+
+  void advance_to(std::size_t to) {
     for (; i < to && i < n; ++i)
       if (src[i] == '\n') ++line;
-  };
-  while (i < n) {
+  }
+
+  bool at(const char* two) const { return src[i] == two[0] && i + 1 < n && src[i + 1] == two[1]; }
+
+  void block_comment() {
+    const std::size_t end = src.find("*/", i + 2);
+    advance_to(end == std::string::npos ? n : end + 2);
+  }
+
+  // A preprocessor line, with its continuations; a comment in it ends it as well.
+  void preprocessor_line() {
+    while (i < n && src[i] != '\n') {
+      if (at("\\\n")) {
+        i += 2, ++line;
+        continue;
+      }
+      if (at("/*")) {
+        block_comment();
+        continue;
+      }
+      ++i;
+    }
+  }
+
+  // Skips what is not a token at i: false when a token starts there.
+  bool skip() {
     const char c = src[i];
     if (c == '\n') {
       ++line, ++i, line_start = true;
-      continue;
-    }
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
       ++i;
-      continue;
-    }
-    if (c == '/' && i + 1 < n && src[i + 1] == '/') {
+    } else if (at("//")) {
       while (i < n && src[i] != '\n') ++i;
-      continue;
+    } else if (at("/*")) {
+      block_comment();
+    } else if (c == '#' && line_start) {
+      preprocessor_line();
+    } else {
+      return false;
     }
-    if (c == '/' && i + 1 < n && src[i + 1] == '*') {
-      const std::size_t end = src.find("*/", i + 2);
-      advance_to(end == std::string::npos ? n : end + 2);
-      continue;
+    return true;
+  }
+
+  // An identifier; or, at a string literal's prefix, false with i at the literal's quote.
+  bool identifier(Token& t) {
+    std::size_t j = i;
+    while (j < n && ident_char(src[j])) ++j;
+    const std::string word = src.substr(i, j - i);
+    const bool prefix = j < n && (src[j] == '"' || src[j] == '\'') && is_string_prefix(word);
+    if (!prefix) {
+      t.kind = TokenKind::identifier;
+      t.text = word;
     }
-    if (c == '#' && line_start) {
-      // A preprocessor line, with its continuations; a comment in it ends it as well.
-      while (i < n && src[i] != '\n') {
-        if (src[i] == '\\' && i + 1 < n && src[i + 1] == '\n') {
-          i += 2, ++line;
-          continue;
-        }
-        if (src[i] == '/' && i + 1 < n && src[i + 1] == '*') {
-          const std::size_t end = src.find("*/", i + 2);
-          advance_to(end == std::string::npos ? n : end + 2);
-          continue;
-        }
-        ++i;
-      }
-      continue;
-    }
-    line_start = false;
-    Token t;
-    t.offset = i;
-    t.line = line;
-    if (ident_start(c)) {
-      std::size_t j = i;
-      while (j < n && ident_char(src[j])) ++j;
-      const std::string word = src.substr(i, j - i);
-      if (j < n && (src[j] == '"' || src[j] == '\'') && is_string_prefix(word)) {
-        i = j;  // the literal below, its prefix with it
-      } else {
-        t.kind = TokenKind::identifier;
-        t.text = word;
-        i = j;
-        out.push_back(std::move(t));
-        continue;
-      }
-    }
+    i = j;
+    return !prefix;
+  }
+
+  // A raw string: R"delim( ... )delim".
+  void raw_string(Token& t) {
+    const std::size_t open = src.find('(', i);
+    const std::string delim = open == std::string::npos ? "" : src.substr(i + 1, open - i - 1);
+    const std::size_t close = open == std::string::npos ? std::string::npos : src.find(")" + delim + "\"", open);
+    const std::size_t end = close == std::string::npos ? n : close + delim.size() + 2;
+    t.kind = TokenKind::string;
+    t.text = src.substr(t.offset, end - t.offset);
+    advance_to(end);
+  }
+
+  // A string or character literal, ending at its line's end when it is not closed.
+  void quoted(Token& t) {
     const char q = src[i];
-    if (q == '"' && i > t.offset && src[i - 1] == 'R') {
-      // A raw string: R"delim( ... )delim".
-      const std::size_t open = src.find('(', i);
-      const std::string delim = open == std::string::npos ? "" : src.substr(i + 1, open - i - 1);
-      const std::size_t close = open == std::string::npos ? std::string::npos : src.find(")" + delim + "\"", open);
-      const std::size_t end = close == std::string::npos ? n : close + delim.size() + 2;
-      t.kind = TokenKind::string;
-      t.text = src.substr(t.offset, end - t.offset);
-      advance_to(end);
-      out.push_back(std::move(t));
-      continue;
+    std::size_t j = i + 1;
+    while (j < n && src[j] != q && src[j] != '\n') j += src[j] == '\\' ? 2 : 1;
+    const std::size_t end = std::min(n, j + 1);
+    t.kind = q == '"' ? TokenKind::string : TokenKind::character;
+    t.text = src.substr(t.offset, end - t.offset);
+    advance_to(end);
+  }
+
+  bool number_start() const {
+    return std::isdigit((unsigned char)src[i]) || (src[i] == '.' && i + 1 < n && std::isdigit((unsigned char)src[i + 1]));
+  }
+
+  // A number: digits, letters, dots, digit separators and an exponent's sign.
+  void number(Token& t) {
+    std::size_t j = i + 1;
+    const bool hex = src[i] == '0' && j < n && (src[j] == 'x' || src[j] == 'X');
+    while (j < n) {
+      const char d = src[j];
+      const char prev = src[j - 1];
+      if (ident_char(d) || d == '.' || (d == '\'' && j + 1 < n && std::isalnum((unsigned char)src[j + 1])) ||
+          ((d == '+' || d == '-') && (hex ? (prev == 'p' || prev == 'P') : (prev == 'e' || prev == 'E'))))
+        ++j;
+      else
+        break;
     }
-    if (q == '"' || q == '\'') {
-      std::size_t j = i + 1;
-      while (j < n && src[j] != q && src[j] != '\n') j += src[j] == '\\' ? 2 : 1;
-      const std::size_t end = std::min(n, j + 1);
-      t.kind = q == '"' ? TokenKind::string : TokenKind::character;
-      t.text = src.substr(t.offset, end - t.offset);
-      advance_to(end);
-      out.push_back(std::move(t));
-      continue;
-    }
-    if (std::isdigit((unsigned char)q) || (q == '.' && i + 1 < n && std::isdigit((unsigned char)src[i + 1]))) {
-      std::size_t j = i + 1;
-      const bool hex = q == '0' && j < n && (src[j] == 'x' || src[j] == 'X');
-      while (j < n) {
-        const char d = src[j];
-        const char prev = src[j - 1];
-        if (ident_char(d) || d == '.' || (d == '\'' && j + 1 < n && std::isalnum((unsigned char)src[j + 1])) ||
-            ((d == '+' || d == '-') && (hex ? (prev == 'p' || prev == 'P') : (prev == 'e' || prev == 'E'))))
-          ++j;
-        else
-          break;
-      }
-      t.kind = TokenKind::number;
-      t.text = src.substr(i, j - i);
-      i = j;
-      out.push_back(std::move(t));
-      continue;
-    }
+    t.kind = TokenKind::number;
+    t.text = src.substr(i, j - i);
+    i = j;
+  }
+
+  // The longest punctuator at i, else the one character.
+  void punctuator(Token& t) {
     t.kind = TokenKind::punct;
-    t.text = std::string(1, q);
+    t.text = std::string(1, src[i]);
     for (const char* p : punctuators) {
       const std::string s = p;
       if (src.compare(i, s.size(), s) == 0) {
@@ -139,9 +151,33 @@ std::vector<Token> lex(const std::string& src) {
       }
     }
     i += t.text.size();
+  }
+
+  void token() {
+    line_start = false;
+    Token t;
+    t.offset = i;
+    t.line = line;
+    if (ident_start(src[i]) && identifier(t)) {
+      out.push_back(std::move(t));
+      return;
+    }
+    const char q = src[i];
+    if (q == '"' && i > t.offset && src[i - 1] == 'R') raw_string(t);
+    else if (q == '"' || q == '\'') quoted(t);
+    else if (number_start()) number(t);
+    else punctuator(t);
     out.push_back(std::move(t));
   }
-  return out;
+};
+
+}  // namespace
+
+std::vector<Token> lex(const std::string& src) {
+  Lexer lexer(src);
+  while (lexer.i < lexer.n)
+    if (!lexer.skip()) lexer.token();
+  return std::move(lexer.out);
 }
 
 std::string kind_name(Kind k) {
