@@ -5,6 +5,7 @@
 // the default tests. Labelled long: every solution is compiled with the
 // judges' command and run on the largest tests.
 #include <cstdlib>
+#include <fstream>
 
 #include "tests/package/package.hpp"
 #include "tools/lib/render.hpp"
@@ -36,6 +37,22 @@ const Solution solutions[] = {
     {"hexagon", "inner_box.cpp", "wa"},
 };
 
+// A judge compiles each submission alone, so a slip written as a few lines
+// over the task's shared solve.hpp is handed over with that header inlined.
+std::string single_file(const std::string& task, const std::string& file, const std::string& into) {
+  const std::string dir = std::string(PACKAGE_FIXTURES) + "/" + task + "/";
+  std::string text, shared;
+  EXPECT_TRUE(tk::read_file(dir + file, text)) << dir + file;
+  const std::string include = "#include \"solve.hpp\"\n";
+  const std::size_t at = text.find(include);
+  if (at == std::string::npos) return dir + file;
+  EXPECT_TRUE(tk::read_file(dir + "solve.hpp", shared));
+  text.replace(at, include.size(), shared);
+  const std::string out = into + "/" + file;
+  std::ofstream(out) << text;
+  return out;
+}
+
 class Contest : public testing::TestWithParam<std::string> {};
 
 TEST_P(Contest, TooSlowProgramsAndSlipsMeetTheirTags) {
@@ -49,11 +66,12 @@ TEST_P(Contest, TooSlowProgramsAndSlipsMeetTheirTags) {
   tk::PackageOptions o;
   o.task = task;
   o.dir = root + "/" + std::string(task).erase(task.find('_') == std::string::npos ? task.size() : task.find('_'), 1);
+  o.sources = std::string(PACKAGE_DIR) + "/" + task;
   o.format = tk::PackageFormat::v2025_09;
   for (const Solution& s : solutions)
     if (s.task == task) {
       tk::PackageSolution a;
-      ASSERT_EQ(tk::parse_package_solution(std::string(PACKAGE_FIXTURES) + "/" + task + "/" + s.file + ":" + s.tag, a), "");
+      ASSERT_EQ(tk::parse_package_solution(single_file(task, s.file, root) + ":" + s.tag, a), "");
       o.solutions.push_back(a);
     }
   const tk::PackageReport r = tk::make_package(o);
