@@ -249,9 +249,17 @@ class Measurement {
   Measurement(const Options& options, Result& result) : o(options), res(result), start(clock_type::now()) {}
 
   bool run_all() {
-    return read_script() && check_named_source() && read_tests() && reference_answers() && read_accepted_source() &&
-           open_cache() && check_source() && judge_mutants() && stress_survivors() && shrink_told_apart() &&
-           write_added_tests();
+    return read_script() &&           // the task and its test script
+           check_named_source() &&    // the source given to mutate, if any
+           read_tests() &&            // the script's inputs
+           reference_answers() &&     // the accepted programs' answers and the time limit
+           read_accepted_source() &&  // else an accepted program's source
+           open_cache() &&            // where compiled mutants are kept
+           check_source() &&          // the source itself passes every test
+           judge_mutants() &&         // every mutant up to its first test not accepted
+           stress_survivors() &&      // the rest on generated inputs
+           shrink_told_apart() &&     // a small test for each one told apart
+           write_added_tests();       // those tests, as new files
   }
 
   void finish() {
