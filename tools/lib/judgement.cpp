@@ -165,20 +165,6 @@ void mark_programs(const LineUp& l, Judgement& j) {
   }
 }
 
-Outcome outcome_of(Ending e) {
-  switch (e) {
-    case Ending::exited: break;
-    case Ending::exit_status:
-    case Ending::signal: return Outcome::crash;
-    case Ending::time_limit:
-    case Ending::timeout: return Outcome::time;
-    case Ending::memory_limit: return Outcome::memory;
-    case Ending::output_limit: return Outcome::output;
-    case Ending::cannot_execute:
-    case Ending::not_run: return Outcome::cannot_execute;
-  }
-  return Outcome::ok;
-}
 
 // Whether row `i` is bound for the reference: for a program its group there;
 // for a solution named by --answers, every program in one group.
@@ -265,6 +251,21 @@ void judge_solution(const LineUp& l, const std::string& input, const JudgeOption
 }
 
 }  // namespace
+
+Outcome outcome_of(Ending e) {
+  switch (e) {
+    case Ending::exited: break;
+    case Ending::exit_status:
+    case Ending::signal: return Outcome::crash;
+    case Ending::time_limit:
+    case Ending::timeout: return Outcome::time;
+    case Ending::memory_limit: return Outcome::memory;
+    case Ending::output_limit: return Outcome::output;
+    case Ending::cannot_execute:
+    case Ending::not_run: return Outcome::cannot_execute;
+  }
+  return Outcome::ok;
+}
 
 int default_reference(const LineUp& l, const Verdict& v) {
   assert(l.full && v.exit.size() == l.task.programs.size());

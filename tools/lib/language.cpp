@@ -15,8 +15,10 @@ bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// A command named without a folder, looked up on PATH as a shell does.
+}  // namespace
+
 std::string on_path(const std::string& command) {
+  if (command.find('/') != std::string::npos) return command;
   const char* env = std::getenv("PATH");
   const std::string path = env ? env : "/usr/local/bin:/usr/bin:/bin";
   std::size_t from = 0;
@@ -30,8 +32,6 @@ std::string on_path(const std::string& command) {
   }
   return command;
 }
-
-}  // namespace
 
 const std::vector<LanguageInfo>& languages() {
   // Both reference judges run *.py under pypy3.

@@ -25,6 +25,9 @@ const std::vector<LanguageInfo>& languages();
 const LanguageInfo* language_of(const std::string& path);
 // "C++ (.cpp, .cc, .cxx), Python (.py)".
 std::string language_names();
+// A command named without a folder, looked up on PATH as a shell does; one
+// with a folder, or found nowhere, as it is.
+std::string on_path(const std::string& command);
 // The command that runs `program`: a compiled binary as it is, an
 // interpreted source under its interpreter (looked up on PATH).
 std::vector<std::string> run_command(const LanguageInfo& l, const std::string& program);

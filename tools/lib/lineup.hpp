@@ -152,6 +152,10 @@ struct Judgement {
   std::string reference_note;
 };
 
+// What a run's ending makes of a solution's run, its answer aside: a run that
+// exited is ok here, and its answer decides.
+Outcome outcome_of(Ending e);
+
 // Runs every entry of the line-up on `input` (solutions only where every
 // program accepts it) and judges the runs: the programs by the verdict, the
 // solutions against the reference's answers. `verdict` is the full task's

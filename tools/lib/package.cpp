@@ -239,18 +239,8 @@ RunResult run_tool(const std::vector<std::string>& argv, const std::string& inpu
   return run(argv, input, l);
 }
 
-// A command named without a folder, looked up in PATH as a shell does.
-std::string in_path(const std::string& command) {
-  if (command.find('/') != std::string::npos) return command;
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  for (std::string d; std::getline(dirs, d, ':');)
-    if (!d.empty() && executable_problem(d + "/" + command).empty()) return d + "/" + command;
-  return command;
-}
-
 std::string compile(const Build& b, const std::string& source, const std::string& binary) {
-  const RunResult r = run_tool(judge_compile_command(in_path(b.o.compiler), source, binary), "", compile_ms);
+  const RunResult r = run_tool(judge_compile_command(on_path(b.o.compiler), source, binary), "", compile_ms);
   if (r.ending == Ending::exited) return "";
   std::string first = r.err.substr(0, r.err.find('\n'));
   if (first.empty()) first = r.ending == Ending::timeout ? "the compiler timed out" : "the compiler " + ending_text(r);

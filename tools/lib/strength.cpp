@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "tools/lib/cli.hpp"
+#include "tools/lib/language.hpp"
+#include "tools/lib/lineup.hpp"
 #include "tools/lib/package.hpp"
 #include "tools/lib/script.hpp"
 #include "tools/lib/shrink.hpp"
@@ -33,16 +35,6 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 double since(clock_type::time_point t) { return std::chrono::duration<double>(clock_type::now() - t).count(); }
-
-// A command named without a folder, looked up in PATH as a shell does.
-std::string in_path(const std::string& command) {
-  if (command.find('/') != std::string::npos) return command;
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  for (std::string d; std::getline(dirs, d, ':');)
-    if (!d.empty() && executable_problem(d + "/" + command).empty()) return d + "/" + command;
-  return command;
-}
 
 std::string hex(std::uint64_t h) { return model::fmt("%016llx", (unsigned long long)h); }
 
@@ -80,18 +72,8 @@ bool same_tokens(const std::string& a, const std::string& b) {
 
 // What a submission gets on one test, as a judge judges it.
 Outcome judge_run(const RunResult& r, const std::string& answer) {
-  switch (r.ending) {
-    case Ending::exited: return same_tokens(r.out, answer) ? Outcome::ok : Outcome::wrong;
-    case Ending::exit_status:
-    case Ending::signal: return Outcome::crash;
-    case Ending::time_limit:
-    case Ending::timeout: return Outcome::time;
-    case Ending::memory_limit: return Outcome::memory;
-    case Ending::output_limit: return Outcome::output;
-    case Ending::cannot_execute:
-    case Ending::not_run: break;
-  }
-  return Outcome::cannot_execute;
+  if (r.ending != Ending::exited) return outcome_of(r.ending);
+  return same_tokens(r.out, answer) ? Outcome::ok : Outcome::wrong;
 }
 
 // Compiled sources, kept by the hash of the compiler's command and the text.
@@ -414,7 +396,7 @@ class Measurement {
 
   // The cache, and a folder for the sources being compiled.
   bool open_cache() {
-    cache.compiler = in_path(o.compiler);
+    cache.compiler = on_path(o.compiler);
     cache.dir = o.cache.empty() ? default_cache_dir() : o.cache;
     std::error_code ec;
     fs::create_directories(cache.dir, ec);
