@@ -15,7 +15,7 @@ using namespace package_test;
 
 struct Solution {
   const char* task;
-  const char* file;  // under tests/package/<task>/
+  const char* file;  // under tests/package/<task>/, filed as the build made it one file
   const char* tag;
 };
 
@@ -50,10 +50,11 @@ TEST_P(Contest, TooSlowProgramsAndSlipsMeetTheirTags) {
   o.task = task;
   o.dir = root + "/" + std::string(task).erase(task.find('_') == std::string::npos ? task.size() : task.find('_'), 1);
   o.format = tk::PackageFormat::v2025_09;
+  o.sources = std::string(PACKAGE_DIR) + "/" + task;
   for (const Solution& s : solutions)
     if (s.task == task) {
       tk::PackageSolution a;
-      ASSERT_EQ(tk::parse_package_solution(std::string(PACKAGE_FIXTURES) + "/" + task + "/" + s.file + ":" + s.tag, a), "");
+      ASSERT_EQ(tk::parse_package_solution(std::string(SOLUTIONS_DIR) + "/" + task + "/" + s.file + ":" + s.tag, a), "");
       o.solutions.push_back(a);
     }
   const tk::PackageReport r = tk::make_package(o);

@@ -50,6 +50,7 @@ struct PackageTest : ::testing::Test {
     put(root + "/sources/accepted/peel_waves_set.cpp", slurp(fixtures + "/peeling/mine.cpp"));
     // The build's single-file generator, which the package carries.
     put(root + "/sources/generator.cpp", slurp(std::string(PACKAGE_DIR) + "/peeling/generator.cpp"));
+    put(root + "/sources/answer_validator.cpp", slurp(std::string(PACKAGE_DIR) + "/peeling/answer_validator.cpp"));
   }
   void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
   tk::PackageOptions options(const std::string& dir) {
