@@ -4,19 +4,23 @@
 // Build: g++ -std=gnu++23 answer_validator.cpp
 // Run as `answer_validator INPUT [--constraints_file FILE] < ANSWER`: it exits
 // 42 when the answer has the task's shape, else 43 with the first point that
-// breaks it on standard error. The shape: one line per answer, each a decimal
-// integer written as the programs write it ("-" only before a non-zero
-// number, no leading zero), or for a task that answers a character per test
-// case one line of 0s and 1s; every line ends in "\n" and nothing follows.
+// breaks it on standard error. The shape: as many answers as the input asks
+// for (the registry's Task::answers), one line each, a decimal integer written
+// as the programs write it ("-" only before a non-zero number, no leading
+// zero), or for a task that answers a character per case one line of that
+// many 0s and 1s; every line ends in "\n" and nothing follows.
 // An answer states no bound of the statement, so the constraints file, which
 // BAPCtools' `bt constraints` asks every validator for, is left unwritten.
-// An answer that cannot be read is one line on standard error and status 1.
+// An input or answer that cannot be read is one line on standard error and
+// status 1.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <new>
+#include <sstream>
 #include <string>
 
 #include "tools/lib/judge.hpp"
@@ -47,8 +51,12 @@ std::string row_problem(const std::string& line, bool char_rows) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const char* const self = "answer validator";
+  if (argc < 2) {
+    std::fprintf(stderr, "%s: expected the input's path, then the answer on standard input\n", self);
+    return 1;
+  }
   const tk::Task* task = tk::find_task_rules(PACKAGE_TASK);
   if (!task) {
     std::fprintf(stderr, "%s: no task %s\n", self, PACKAGE_TASK);
@@ -67,6 +75,13 @@ int main() {
       }
       answer.append(buf, std::size_t(got));
     }
+    std::ifstream in_file(argv[1], std::ios::binary);
+    std::ostringstream input;
+    if (!(input << in_file.rdbuf())) {
+      std::fprintf(stderr, "%s: cannot read the input %s\n", self, argv[1]);
+      return 1;
+    }
+    const long long want = task->answers(input.str());
     if (!answer.empty() && answer.back() != '\n') {
       std::fprintf(stderr, "%s: the answer does not end in a newline\n", self);
       return 43;
@@ -84,6 +99,12 @@ int main() {
         return 43;
       }
       at = end + 1;
+    }
+    if (task->char_rows ? lines != 1 || answer.size() != std::size_t(want) + 1 : lines != want) {
+      std::fprintf(stderr, "%s: %lld %s where the input asks for %lld\n", self,
+                   task->char_rows ? (long long)answer.size() - (lines > 0) : lines, task->char_rows ? "characters" : "lines",
+                   want);
+      return 43;
     }
     return 42;
   } catch (const std::bad_alloc&) {
