@@ -133,6 +133,36 @@ targets_table() {
     }' "$data/targets.tsv"
 }
 
+# The companions on 1, 2, 4 ... threads (bench.sh --threads): each count's
+# warm median and cold run against the one-thread parse floor and against one
+# thread, with the goals: on 2 threads at least 1.3x one thread's speed, on 4
+# at least 1.8x; on one, the timeline on the random tree at most 9x the floor
+# and the bucket program at most 4x.
+threads_table() {
+  local f=$data/threads.tsv
+  [ -s "$f" ] || return 0
+  echo "| Program | Workload | Input | Threads | Warm | × floor | Speed-up over 1 thread | Cold | Peak memory | Output | Goal |"
+  echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---|---|"
+  awk -F'\t' "$fmt_awk"'
+    NR == 1 { next }
+    { key = $1 "|" $2; if ($5 == 1) one[key] = $6; row[NR] = $0 }
+    END {
+      for (i = 2; i <= NR; ++i) {
+        split(row[i], c, "\t"); key = c[1] "|" c[2]
+        up = one[key] > 0 && c[6] > 0 ? one[key] / c[6] : ""
+        x = c[7] > 0 ? c[6] / c[7] : ""
+        goal = "—"
+        if (c[5] == 2) goal = sprintf("at least 1.3×: %s", up >= 1.3 ? "met" : "missed")
+        else if (c[5] == 4) goal = sprintf("at least 1.8×: %s", up >= 1.8 ? "met" : "missed")
+        else if (c[5] == 1 && c[1] == "tree_tour_timeline" && c[2] ~ /^random/) goal = sprintf("at most 9× floor: %s", x <= 9 ? "met" : "missed")
+        else if (c[5] == 1 && c[1] == "peel_waves_bucket") goal = sprintf("at most 4× floor: %s", x <= 4 ? "met" : "missed")
+        printf "| `%s` | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", c[1], c[2], bytes(c[4]), c[5], t(c[6]),
+          (x == "" ? "—" : sprintf("%.1f×", x)), (up == "" ? "—" : sprintf("%.2f×", up)), t(c[8]), mem(c[9]),
+          (c[10] == "identical" ? "identical" : "**differs**"), goal
+      }
+    }' "$f"
+}
+
 reach_table() {
   local f=$data/reach_$1.tsv
   [ -s "$f" ] || return 0
@@ -419,6 +449,36 @@ EOF
     if [ -f "$data/reader_notes.md" ]; then
       echo
       cat "$data/reader_notes.md"
+    fi
+  fi
+  if [ -f "$data/threads.tsv" ]; then
+    cat <<EOF
+
+## Threads
+
+Measured by \`$(awk -F'\t' '$1 == "command" { print $2 }' "$data/threads.run")\` on
+$(awk -F'\t' '$1 == "date" { print $2 }' "$data/threads.run"), every figure from that one run: the two
+companions at 1.6·10^7 with \`PP_THREADS\` at 1, 2, 4 … up to the CPUs of the
+affinity mask, beside the parse-only floor of the same input on one thread
+(median of 3). Each count's first run records peak memory and the output,
+compared byte for byte with the one-thread output; the warm time is then the
+median of $(awk -F'\t' '$1 == "rounds" { print $2 }' "$data/threads.run") runs, the counts in turns, their order flipped every other round;
+the cold time is one run after $(awk -F'\t' '$1 == "idle" { print $2 }' "$data/threads.run") s idle.
+
+EOF
+    threads_table
+    if [ -s "$data/reach_threads.tsv" ]; then
+      echo
+      echo "Reach on every core (no \`PP_THREADS\`): the largest size answered within 10 s, sizes doubling from 1000, one run each."
+      echo
+      echo "| Program | Workload | Largest size within 10 s | Its input | Its time | Peak memory | The series ended by |"
+      echo "|---|---|---:|---:|---:|---:|---|"
+      awk -F'\t' "$fmt_awk"'{ printf "| `%s` | %s | %s | %s | %s | %s | %s |\n", $3, $2, ($4 == "" ? "none" : $4), bytes($7),
+        ($5 == "" ? "—" : t($5)), mem($8), $6 }' "$data/reach_threads.tsv"
+    fi
+    if [ -f "$data/threads_notes.md" ]; then
+      echo
+      cat "$data/threads_notes.md"
     fi
   fi
   cat <<EOF

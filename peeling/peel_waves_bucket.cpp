@@ -8,7 +8,10 @@
  *  wave leaves from the top of the array, and every lowered neighbour was
  *  already below the wave degree. Degrees are counted as peel_waves_multiset
  *  counts them: every copy of an edge, a self-loop 2, and a neighbour loses
- *  one per edge to a leaving vertex.
+ *  one per edge to a leaving vertex. An input that is a file is parsed on
+ *  every core (common/parallel.hpp), and past 2^20 vertices the degrees are
+ *  counted and the lists filled on every core, with the answers, messages
+ *  and status of one thread.
  * Time: O(n + m) per test case.
  * Memory: O(n + m): four tables of n entries and the edge ends, in 32-bit
  *  entries whenever they fit, each kept for the next test case when its room
@@ -29,6 +32,7 @@
 
 #include "common/huge_pages.hpp"
 #include "common/io.hpp"
+#include "common/parallel.hpp"
 #include "peeling/read.hpp"
 #include "peeling/usage.hpp"
 
@@ -44,8 +48,11 @@ constexpr int group_bits = 14;
 // buckets' starts; the others as peel() describes them.
 template <class Int>
 struct Tables {
-  mem::Table<Int> ends, first, nbr;
-  mem::Table<std::pair<Int, Int>> vx;
+  // Every entry is written before it is read: a resize leaves the new ones
+  // unwritten, so that fresh memory is written once (by the threads, where
+  // they fill it).
+  par::FillTable<Int> ends, first, nbr;
+  par::FillTable<std::pair<Int, Int>> vx;
 };
 template <class Int>
 Tables<Int> kept;
@@ -53,9 +60,9 @@ Tables<Int> kept;
 // Gives back a table whose room is less than `need` entries or more than
 // twice that, before the test case asks for any: the tables kept from the
 // one before then hold no more than this one's.
-template <class T>
-void fit(mem::Table<T>& t, std::uint64_t need) {
-  if (t.capacity() < need || t.capacity() / 2 > need) mem::release(t);
+template <class Table>
+void fit(Table& t, std::uint64_t need) {
+  if (t.capacity() < need || t.capacity() / 2 > need) Table().swap(t);
 }
 
 template <class Int>
@@ -63,6 +70,122 @@ void give_back() {
   kept<Int> = {};
 }
 
+// The test case's edge ends into `ends`, split over the threads where the
+// input is a file and they are many; false, with nothing read, where the
+// reader must take them (see common/parallel.hpp).
+template <class Int>
+bool read_edges_at_once(par::FillTable<Int>& ends) {
+  if (n <= 0 || m <= 0 || std::uint64_t(m) < par::min_words / 2) return false;
+  const std::uint64_t need = 2 * std::uint64_t(m);
+  par::Rest rest;
+  if (!rest.open(std::int64_t(std::min<std::uint64_t>(need, INT64_MAX / 16) * 9)) || !rest.count(need)) return false;
+  try {
+    ends.resize(need);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  const bool read = rest.parse(need, [&](std::uint64_t k, const char* p) -> const char* {
+    std::int64_t v;
+    const char* const after = par::number(p, v);
+    if (!after || v < 1 || v > n) return nullptr;
+    ends[k] = Int(v - 1);
+    return after;
+  });
+  std::int64_t start, end;
+  if (!read || !rest.locate(need - 1, start, end)) {
+    ends.clear();
+    return false;
+  }
+  rest.resume(end, need, start, std::int64_t(ends[need - 1]) + 1);
+  return true;
+}
+
+
+// The grouped count and fill of peel() split over `workers` threads. Each
+// part of the edge ends is cut into one slice per thread; each slice counts
+// its ends by group, and from those counts every slice sorts its ends into
+// its own places of the part's group order (which is the one-thread order).
+// The degrees are then counted, and the lists filled, a range of groups per
+// thread: the vertices of different ranges share no entry.
+template <class Int>
+void count_and_fill(const par::FillTable<Int>& ends, par::FillTable<Int>& first, par::FillTable<Int>& nbr,
+                    par::FillTable<std::pair<Int, Int>>& vx, unsigned workers) {
+  const std::size_t un = std::size_t(n), size = ends.size(), groups = (un >> group_bits) + 1;
+  std::vector<std::size_t> counts(std::size_t(workers) * groups), begin(groups + 1), at(std::size_t(workers) * groups);
+  std::vector<std::size_t> cuts(workers + 1);
+  auto slice = [&](std::size_t part, std::size_t len, unsigned t) { return part + len * t / workers; };
+  // The part's ends by group, each slice's at its places.
+  auto sort_part = [&](std::size_t part, std::size_t len, int shift, auto&& put) {
+    par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+      std::size_t* const at_t = &at[t * groups];
+      for (std::size_t k = slice(part, len, unsigned(t)), stop = slice(part, len, unsigned(t) + 1); k < stop; ++k)
+        put(at_t[std::size_t(ends[k]) >> shift]++, k);
+    });
+  };
+  // Places of the part's ends in group order: begin[g] for group g, and
+  // each slice's first place in each group (by groups of 2^shift vertices).
+  auto places = [&](int shift) {
+    const std::size_t step = std::size_t(1) << (shift - group_bits);
+    for (std::size_t g = 0, sum = 0; g < groups; g += step) {
+      for (unsigned t = 0; t < workers; ++t) {
+        at[t * groups + (g >> (shift - group_bits))] = sum;
+        for (std::size_t h = g; h < std::min(groups, g + step); ++h) sum += counts[t * groups + h];
+      }
+    }
+  };
+  // Cuts of the part's places into one range of groups per thread (whole
+  // runs of `step` groups), about equal in ends.
+  auto cut_groups = [&](std::size_t len, std::size_t step) {
+    for (std::size_t t = 0, g = 0; t <= workers; ++t) {
+      const std::size_t want = len * t / workers;
+      while (g < groups && begin[g] < want) g += step;
+      cuts[t] = t == workers || g >= groups ? len : begin[g];
+    }
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t part = 0; part < size; part += un) {
+      const std::size_t len = std::min(size, part + un) - part;
+      par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+        std::size_t* const c = &counts[t * groups];
+        std::fill(c, c + groups, 0);
+        for (std::size_t k = slice(part, len, unsigned(t)), stop = slice(part, len, unsigned(t) + 1); k < stop; ++k)
+          ++c[std::size_t(ends[k]) >> group_bits];
+      });
+      for (std::size_t g = 0, sum = 0; g <= groups; ++g) {
+        begin[g] = sum;
+        if (g < groups)
+          for (unsigned t = 0; t < workers; ++t) sum += counts[t * groups + g];
+      }
+      cut_groups(len, pass == 0 ? 2 : 1);
+      if (pass == 0) {
+        // The degrees: the ends sorted by pairs of groups into nbr's room
+        // (free until the fill), then counted.
+        places(group_bits + 1);
+        Int* const sorted = nbr.data() + part;
+        sort_part(part, len, group_bits + 1, [&](std::size_t to, std::size_t k) { sorted[to] = ends[k]; });
+        par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+          for (std::size_t k = cuts[t]; k < cuts[t + 1]; ++k) ++first[std::size_t(sorted[k]) + 2];
+        });
+      } else {
+        // The lists: (source, neighbour) by group into vx's room (free until
+        // the waves), then each written at its source's next place.
+        places(group_bits);
+        sort_part(part, len, group_bits, [&](std::size_t to, std::size_t k) { vx[to] = {ends[k], ends[k ^ 1]}; });
+        par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+          for (std::size_t k = cuts[t], end = cuts[t + 1]; k < end; ++k) {
+            if (k + 2 * ahead < end) mem::prefetch_line(&first[vx[k + 2 * ahead].first + 1]);
+            if (k + ahead < end) mem::prefetch_line(nbr.data() + first[vx[k + ahead].first + 1]);
+            nbr[first[vx[k].first + 1]++] = vx[k].second;
+          }
+        });
+      }
+    }
+    if (pass == 0)
+      for (std::size_t v = 0; v < un; ++v) first[v + 2] += first[v + 1];
+  }
+}
 
 // Reads the m edges of the test case and returns its wave count. Int holds
 // vertex indices, degrees and places: 32 bits whenever they fit, which halves
@@ -72,11 +195,11 @@ std::int64_t peel() {
   auto& [ends, first, nbr, vx] = kept<Int>;
   const std::uint64_t un = std::uint64_t(std::max<std::int64_t>(n, 0)), um = std::uint64_t(std::max<std::int64_t>(m, 0));
   fit(vx, un), fit(first, un + 2), fit(ends, 2 * um);
-  if (nbr.capacity() / 2 > 2 * um) mem::release(nbr);  // fitted to its size once that is known
+  if (nbr.capacity() / 2 > 2 * um) par::FillTable<Int>().swap(nbr);  // fitted to its size once that is known
   // Room for the edges before they are read, as far as a count the input may
   // not back up could fit in memory: room is address space until written.
   ends.reserve(std::size_t(std::min<std::uint64_t>(2 * um, io::physical_memory() / 4 / sizeof(Int))));
-  peeling::read_edges_into<std::int64_t>(n, m, ends);
+  if (!read_edges_at_once(ends)) peeling::read_edges_into<std::int64_t>(n, m, ends);
   // Four tables of n entries at least: a count beyond the machine's memory
   // is refused before any of them is asked for.
   if (un > io::physical_memory() / (4 * sizeof(Int))) throw std::bad_alloc();
@@ -87,18 +210,28 @@ std::int64_t peel() {
   // lists are counted one place further on, first[v + 2], so that first[v + 1]
   // is where v's next neighbour goes while they fill, and where v + 1's list
   // begins after.
-  first.assign(un + 2, 0);
+  const bool grouped = un >> group_bits >= 64;
+  const unsigned workers = grouped ? par::threads() : 1;
+  first.resize(un + 2);
+  if (workers > 1)
+    par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+      std::fill(first.begin() + std::ptrdiff_t((un + 2) * t / workers),
+                first.begin() + std::ptrdiff_t((un + 2) * (t + 1) / workers), Int(0));
+    });
+  else
+    std::fill(first.begin(), first.end(), Int(0));
   const std::size_t size = ends.size();
   fit(nbr, size);
-  nbr.resize(size);  // every entry is written below
+  nbr.resize(size);
   vx.resize(un);
-  const bool grouped = un >> group_bits >= 64;
   // Grouped: the edge ends in parts of n, each part's ends sorted by group
   // (a group being 2^group_bits vertices, whose counts, list bounds and lists
   // stay in cache), the sort's bucket starts kept for the fill below.
   const std::size_t groups = (un >> group_bits) + 2;
   std::vector<std::size_t> starts(grouped ? (size + un - 1) / un * groups : 0), at(groups);
-  if (grouped) {
+  if (workers > 1) {
+    count_and_fill(ends, first, nbr, vx, workers);
+  } else if (grouped) {
     // The degrees: each part's ends sorted by group into nbr's room (free
     // until the fill), then counted a group at a time.
     for (std::size_t part = 0, p = 0; part < size; part += un, ++p) {
@@ -118,8 +251,10 @@ std::int64_t peel() {
       ++first[ends[k] + 2];
     }
   }
-  for (std::int64_t v = 0; v < n; ++v) first[v + 2] += first[v + 1];
-  if (grouped) {
+  if (workers == 1) for (std::int64_t v = 0; v < n; ++v) first[v + 2] += first[v + 1];
+  if (workers > 1) {
+    // Counted and filled above.
+  } else if (grouped) {
     // The lists fill group by group. Each part's ends go through vx's room
     // (free until the waves) as pairs (source, neighbour) sorted by group:
     // one stream written for each group, then one pass over the part whose
@@ -153,7 +288,7 @@ std::int64_t peel() {
   // end, the vertices in descending order, so that it holds them ascending.
   Int max_deg = 0;
   for (std::int64_t v = 0; v < n; ++v) max_deg = std::max(max_deg, vx[v].second);
-  if (ends.capacity() < un + std::size_t(max_deg) + 2) mem::release(ends);
+  if (ends.capacity() < un + std::size_t(max_deg) + 2) par::FillTable<Int>().swap(ends);
   ends.assign(un + std::size_t(max_deg) + 2, 0);
   Int* const order = ends.data();
   Int* const start = ends.data() + un;
@@ -231,7 +366,11 @@ int main(int argc, char** argv) {
         return io::usage("Degree peeling in linear time with degree buckets.", peeling::task_usage(),
                          "A companion of the three peeling programs: it counts degrees as\n"
                          "peel_waves_multiset does and gives its answers in O(n + m) per graph, as a\n"
-                         "reference at sizes the others cannot reach.\n",
+                         "reference at sizes the others cannot reach. An input from a file is read on\n"
+                         "every core the process may use; " +
+                             std::string(par::threads_variable) +
+                             "=N in the environment uses at most\n"
+                             "N threads.\n",
                          "Companion: peel_waves_bucket");
       },
       body);

@@ -24,6 +24,14 @@
 #                                         at a time, in build/bench/targets/in)
 #   bash scripts/bench.sh --targets DIR --quick
 #                                         the same on small inputs, under build/bench
+#   bash scripts/bench.sh --threads       the companions at 1.6*10^7 on 1, 2, 4 ...
+#                                         threads up to the cores (PP_THREADS), as
+#                                         ratios to the one-thread parse floor, and
+#                                         their reach within 10 s on every core:
+#                                         docs/plots/threads.tsv, reach_threads.tsv,
+#                                         the page's Threads (about 20 minutes)
+#   bash scripts/bench.sh --threads --quick
+#                                         the same on small inputs, under build/bench
 #   bash scripts/bench.sh --report        rebuilds docs/benchmarks.md and the
 #                                         plots from docs/plots/*.tsv
 #
@@ -53,14 +61,18 @@ while [ $# -gt 0 ]; do
       shift
       [ -x "${1:-}/pp-gen" ] || { echo "bench.sh: --targets needs the bin dir of an older build (with pp-gen)" >&2; exit 2; }
       old_bin=$(cd "$1" && pwd) ;;
-    -h | --help) sed -n '2,40p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --threads) mode=threads ;;
+    -h | --help) sed -n '2,48p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bench.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
 
 # --targets DIR --quick: the targets on small inputs, written under build/bench.
-if [ -n "$old_bin" ]; then mode=targets quick_targets=$quick; elif [ $quick = 1 ]; then mode=quick; fi
+quick_threads=0
+if [ -n "$old_bin" ]; then mode=targets quick_targets=$quick
+elif [ "$mode" = threads ]; then quick_threads=$quick
+elif [ $quick = 1 ]; then mode=quick; fi
 
 bash "$root/scripts/install-deps.sh" bench
 cd "$root"
@@ -764,17 +776,111 @@ run_targets() {
   rm -rf "$work/in"
 }
 
+# The companions on 1, 2, 4 ... threads up to the cores (--threads): per
+# input the one-thread parse floor (median of 3), then each thread count in
+# turns, 3 rounds, the order of the counts flipped every other round (the
+# first touch of memory freed a moment ago is cheaper on this kind of
+# machine); a first run of each count records peak memory and the output,
+# which must be the one-thread output byte for byte; then one cold run of
+# each count after $idle s idle. Then the companions' reach within 10 s on
+# every core.
+th_counts() {
+  local c=1 cores out=()
+  cores=$(nproc)
+  while [ $c -lt "$cores" ]; do out+=($c); c=$((c * 2)); done
+  out+=("$cores")
+  echo "${out[@]}"
+}
+
+run_threads() {
+  local big=16000000 rounds=3 c r prog counts order floor ref
+  [ "$quick_threads" = 1 ] && big=16000 rounds=1 idle=0
+  read -r -a counts <<< "$(th_counts)"
+  printf 'program\tworkload\tsize\tbytes\tthreads\twarm_s\tfloor_s\tcold_s\tpeak_kb\toutput\n' > "$data/threads.tsv"
+  printf 'command\tbash scripts/bench.sh --threads\ndate\t%s\nidle\t%s\nrounds\t%s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" $idle $rounds \
+    > "$data/threads.run"
+  in=$work/in/t.txt
+  local inputs=("tree_tour_timeline|tree_tour|random, 1% deletions|n=$big q=$big"
+    "tree_tour_timeline|tree_tour|path, 1% deletions|n=$big q=$big"
+    "peel_waves_bucket|peeling|random+staircase|n=$big m=$((2 * big)) + staircase n=$big m=$((2 * big))")
+  local entry
+  for entry in "${inputs[@]}"; do
+    IFS='|' read -r prog task workload size <<< "$entry"
+    case $workload in
+      random,*) "$bin/bench_gen" tour random $big $big $((big / 100)) 4 > "$in" ;;
+      path,*) "$bin/bench_gen" tour path $big $big $((big / 100)) 4 > "$in" ;;
+      *)
+        gen peeling --seed 13 --shape random --size $big --m $((2 * big)) > "$work/in/a.txt"
+        "$bin/bench_gen" staircase $big $((2 * big)) 14 > "$work/in/b.txt"
+        peel_join "$work/in/a.txt" "$work/in/b.txt" > "$in"
+        rm -f "$work/in/a.txt" "$work/in/b.txt" ;;
+    esac
+    bytes=$(t_bytes "$in")
+    log "  threads: parse_only $task on $workload"
+    local floors=()
+    for ((r = 0; r < 3; ++r)); do floors+=("$(t_run "$bin/parse_only $task")"); done
+    floor=$(t_median "${floors[@]}")
+    local -A warm=() kb=() same=() cold=()
+    ref=$(PP_THREADS=1 "$bin/$prog" < "$in" | md5sum)
+    for c in "${counts[@]}"; do
+      log "  threads: $prog on $workload, $c threads, first run"
+      probe "env PP_THREADS=$c $bin/$prog" "$in" || fail "$prog on $workload, $c threads, exited with status $?"
+      kb[$c]=$probe_kb
+      if [ "$(md5sum < "$out")" = "$ref" ]; then same[$c]=identical; else same[$c]=differ; fail "$prog on $workload: $c threads differ from one"; fi
+    done
+    for ((r = 0; r < rounds; ++r)); do
+      order=("${counts[@]}")
+      if [ $((r % 2)) = 1 ]; then order=(); for c in "${counts[@]}"; do order=("$c" "${order[@]}"); done; fi
+      log "  threads: $prog on $workload, round $((r + 1)): ${order[*]}"
+      for c in "${order[@]}"; do warm[$c]+=" $(t_run "env PP_THREADS=$c $bin/$prog")"; done
+    done
+    for c in "${counts[@]}"; do
+      sleep $idle
+      cold[$c]=$(t_run "env PP_THREADS=$c $bin/$prog")
+      # shellcheck disable=SC2086
+      printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$prog" "$workload" "$size" "$bytes" "$c" "$(t_median ${warm[$c]})" \
+        "$floor" "${cold[$c]}" "${kb[$c]}" "${same[$c]}" >> "$data/threads.tsv"
+    done
+    unset warm kb same cold
+  done
+  rm -f "$in"
+  # The reach within 10 s on every core, as the other programs' reach tables.
+  task=threads
+  : > "$data/reach_threads.tsv"
+  [ "$quick_threads" = 1 ] && mode=quick
+  reach "random, 1% deletions" 1024000000 reach_random_tour tree_tour_timeline
+  reach "path, 1% deletions" 1024000000 reach_path_one_tour tree_tour_timeline
+  # pp-gen draws at most 10^8 edges; bench_gen holds a staircase in memory
+  # (6.5*10^7 vertices do not fit beside the rest on a 24 GB machine).
+  reach "random, m = 2n" 50000000 reach_random_graph peel_waves_bucket
+  reach "staircase, m = 2n" 50000000 reach_staircase peel_waves_bucket
+}
+reach_path_one_tour() { "$bin/bench_gen" tour path $1 $1 $(($1 / 100)) 19; }
+
 describe_machine() {
   {
     printf 'cpu\t%s\n' "$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)"
     printf 'cpus\t%s\n' "$(nproc)"
     printf 'compiler\t%s\n' "$(c++ --version | head -n 1)"
-    printf 'flags\t%s\n' "$(sed -n 's/^CMAKE_CXX_FLAGS_RELEASE:STRING=//p' build/release/CMakeCache.txt)"
+    # The flags a program is built with, as the build gives them.
+    printf 'flags\t%s\n' "$(grep -o '"command": "[^"]*peel_waves_bucket\.cpp\.o[^"]*"' build/release/compile_commands.json |
+      head -n 1 | grep -o ' -[OfDs][^ ]*' | tr -d '\n' | sed 's/^ //')"
     printf 'kernel\t%s\n' "$(uname -sr)"
     printf 'date\t%s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')"
     printf 'hyperfine\t%s\n' "$(hyperfine --version)"
   } > "$data/machine.tsv"
 }
+
+if [ "$mode" = threads ]; then
+  data=$root/docs/plots
+  if [ "$quick_threads" = 1 ]; then data=$work/plots && mkdir -p "$data" && describe_machine; fi
+  start=$SECONDS
+  run_threads
+  log "threads took $((SECONDS - start)) s"
+  bash "$root/bench/report.sh" "$data" "$( [ "$quick_threads" = 1 ] && echo "$work/benchmarks.md" || echo "$root/docs/benchmarks.md")" "$work/listing.tsv"
+  [ $failures -eq 0 ] || { log "bench.sh: $failures run(s) failed"; exit 1; }
+  exit 0
+fi
 
 header=$'task\tworkload\tsink\tx\tsize\tprogram\tmedian_s\tfloor_s\tratio\tpeak_kb\truns\tnote\tmean_s\tstddev_s\tmin_s\tmax_s\toutput_md5'
 start=$SECONDS

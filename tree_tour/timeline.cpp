@@ -11,8 +11,9 @@
  *  that cover its interval; a walk over the segment tree adds a node's
  *  vertices on entering it and restores the ends on leaving it. The vertices
  *  never deleted join a second diameter in one sweep over time, and each
- *  answer joins the two.
- * Time: O((n + q) log(n + q)).
+ *  answer joins the two. An input that is a file is parsed on every core
+ *  (common/parallel.hpp), with the reader's own answers, messages and status.
+ * Time: O((n + q) log(n + q)); the parse O((n + q) / threads).
  * Memory: O(n + q): the final tree, its preorder depths with their sparse
  *  table of block minima, and the segment tree's lists of vertices; each
  *  table asked for once at its full size where the input's counts say it.
@@ -33,6 +34,7 @@
 
 #include "common/huge_pages.hpp"
 #include "common/io.hpp"
+#include "common/parallel.hpp"
 #include "tree_tour/block_min.hpp"
 #include "tree_tour/read.hpp"
 #include "tree_tour/usage.hpp"
@@ -75,7 +77,11 @@ static std::size_t room(std::int64_t count, std::size_t bytes) {
 
 // ---- Reading
 
-static mem::Table<std::pair<std::int32_t, std::int32_t>> edges;  // initial edges, 0-based
+// The initial edges, 0-based; filled in parts by the threads.
+struct Edge {
+  std::int32_t first, second;
+};
+static par::FillTable<Edge> edges;
 
 // The initial tree, its alive neighbours and its rooting: a vertex other than
 // 0 with one neighbour left is a leaf, its parent that neighbour; taking
@@ -370,20 +376,101 @@ static void answer_accepted() {
   answer_upto(accepted);
 }
 
+// The edges, the query count and every query at once, split over the threads
+// where the input is a file and they are many; false, with nothing read,
+// where the reader must take them (see common/parallel.hpp). Then `asked`
+// holds every query.
+static bool read_at_once(std::int32_t& q) {
+  par::Rest rest;
+  if (n < 1 || !rest.open() || !rest.count(par::min_words)) return false;
+  // Words from here: 2 (n - 1) edge ends, q, then per query its sign and
+  // vertex, or one word of both where the first query glues them ("+5").
+  const std::uint64_t ends = 2 * std::uint64_t(n - 1);
+  std::int64_t start, end, count;
+  par::Rest::Word word;
+  if (!rest.count(ends + 1) || !rest.locate(ends, start, end) || !rest.word_at(start, word) ||
+      !par::number(word, count) || std::int64_t(n) + count > tree_tour::max_vertices_and_queries)
+    return false;
+  q = std::int32_t(count);
+  bool glued = false;
+  if (q > 0) {
+    if (!rest.count(ends + 2) || !rest.locate(ends + 1, start, end) || !rest.word_at(start, word)) return false;
+    glued = !par::single(word);
+  }
+  const std::uint64_t words = ends + 1 + (glued ? 1 : 2) * std::uint64_t(q);
+  if (!rest.count(words)) return false;
+  std::vector<char> signs;
+  try {
+    edges.resize(std::size_t(n - 1));
+    asked.resize(std::size_t(q));
+    signs.resize(std::size_t(q));
+  } catch (const std::bad_alloc&) {
+    par::FillTable<Edge>().swap(edges), std::vector<std::int32_t>().swap(asked);
+    return false;
+  }
+  const bool read = rest.parse(words, [&](std::uint64_t k, const char* p) -> const char* {
+    std::int64_t v = 0;
+    if (k < ends) {
+      const char* const after = par::number(p, v);
+      if (!after || v < 1 || v > n) return nullptr;
+      (k % 2 ? edges[k / 2].second : edges[k / 2].first) = std::int32_t(v - 1);
+      return after;
+    }
+    if (k == ends) return par::number(p, v);
+    const std::size_t i = std::size_t(k - ends - 1) / (glued ? 1 : 2);
+    if (glued || (k - ends) % 2) signs[i] = *p;
+    if (!glued && (k - ends) % 2) return par::single(p);
+    const char* const after = par::number(glued ? p + 1 : p, v);
+    if (!after || v < 1 || v > INT32_MAX) return nullptr;
+    asked[i] = std::int32_t(v - 1);
+    return after;
+  });
+  // Each vertex within the vertices so far, as the reader checks it.
+  bool within = read;
+  for (std::size_t i = 0; within && i < asked.size(); ++i) {
+    const std::int32_t v = asked[i];
+    within = v < n + attaching;
+    if (signs[i] == '+')
+      ++attaching;
+    else
+      asked[i] = ~v;
+  }
+  if (!within || !rest.locate(words - 1, start, end)) {
+    par::FillTable<Edge>().swap(edges), std::vector<std::int32_t>().swap(asked), attaching = 0;
+    return false;
+  }
+  const std::int32_t last = asked.empty() ? std::int32_t(count - 1) : asked.back() < 0 ? ~asked.back() : asked.back();
+  rest.resume(end, words, start, std::int64_t(last) + 1);
+  return true;
+}
+
 static int body() {
   n = tree_tour::read_vertex_count();
-  edges.reserve(room(std::int64_t(n) - 1, sizeof edges[0]));
-  tree_tour::read_edges(n, edges);
-  // The edges are checked once the query count says how many vertices to
-  // make room for; a query count that is missing or out of range is reported
-  // after a fault of the edges before it.
-  io::before_fail = [] { tree_tour::check_tree(n, edges); };
-  const std::int32_t q = tree_tour::read_query_count(n);
-  io::before_fail = nullptr;
+  std::int32_t q;
+  const bool at_once = read_at_once(q);
+  if (!at_once) {
+    edges.reserve(room(std::int64_t(n) - 1, sizeof edges[0]));
+    tree_tour::read_edges(n, edges);
+    // The edges are checked once the query count says how many vertices to
+    // make room for; a query count that is missing or out of range is
+    // reported after a fault of the edges before it.
+    io::before_fail = [] { tree_tour::check_tree(n, edges); };
+    q = tree_tour::read_query_count(n);
+    io::before_fail = nullptr;
+  }
+  // The tokens before the first query: n, the edges and q.
+  tokens_before = at_once ? 2 * std::uint64_t(n) : io::tok_count;
   take_tree(room(std::int64_t(n) + q, sizeof(Vertex)));
-  mem::release(edges);
-  tokens_before = io::tok_count;
+  par::FillTable<Edge>().swap(edges);
   for (auto* list : {&parent, &born}) list->reserve(room(q, sizeof(std::int32_t)));
+  if (at_once) {
+    io::before_fail = [] { answer_upto(accepted); };
+    check_asked();
+    io::before_fail = nullptr;
+    std::vector<std::int32_t>().swap(asked);
+    answer_upto(q);
+    return 0;
+  }
   asked.reserve(batch);
   io::before_fail = answer_accepted;
   for (std::int32_t i = 1; i <= q; ++i) {
@@ -408,7 +495,11 @@ int main(int argc, char** argv) {
                          "A companion of the three tree tour programs: it reads every query first and\n"
                          "answers only while the queries keep the current tree one tree (attachments\n"
                          "to alive vertices, deletions of leaves, never the last vertex); the first\n"
-                         "query that breaks this ends the run after the answers before it.\n",
+                         "query that breaks this ends the run after the answers before it. An input\n"
+                         "from a file is read on every core the process may use; " +
+                             std::string(par::threads_variable) +
+                             "=N in the\n"
+                             "environment uses at most N threads.\n",
                          "Companion: tree_tour_timeline");
       },
       body);

@@ -49,8 +49,8 @@ TEST_P(Contest, TooSlowProgramsAndSlipsMeetTheirTags) {
   tk::PackageOptions o;
   o.task = task;
   o.dir = root + "/" + std::string(task).erase(task.find('_') == std::string::npos ? task.size() : task.find('_'), 1);
-  o.format = tk::PackageFormat::v2025_09;
   o.sources = std::string(PACKAGE_DIR) + "/" + task;
+  o.format = tk::PackageFormat::v2025_09;
   for (const Solution& s : solutions)
     if (s.task == task) {
       tk::PackageSolution a;

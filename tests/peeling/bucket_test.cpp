@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/harness.hpp"
+#include "tests/thread_counts.hpp"
 #include "tests/peeling/draw.hpp"
 #include "tests/peeling/sim.hpp"
 #include "tools/gen/peeling.hpp"
@@ -234,6 +235,53 @@ TEST(PeelingBucket, CountBeyondMemoryIsReported) {
     EXPECT_EQ(r.out, "1\n") << n;
     EXPECT_EQ(r.err, "peel_waves_bucket: test case 2: " + n + " vertices and 0 edges do not fit in memory\n");
   }
+}
+
+// From a file the edges are read on every thread the machine offers: on 1,
+// 2 and 4 threads the same answers, the same line and status, for test cases
+// of every shape, and for each fault the reader finds at every kind of place
+// (a count, the first, a middle and the last edge end of each test case),
+// cut inputs, other whitespace, signs glued to the number before, and bytes
+// after the last test case.
+TEST(PeelingBucket, SameOnOneTwoAndFourThreads) {
+  gen::Rng rng(21);
+  std::vector<Graph> cases;
+  cases.push_back(pe::random_multigraph(rng, 3000, 6000, 2));
+  pe::add_self_loops(rng, cases.back(), 300);
+  cases.push_back(pe::join(pe::staircase(60, 2000), pe::distinct_stars(40)));
+  cases.push_back(pe::random_graph(rng, 5000, 2100));
+  for (Graph& g : cases) pe::scramble(rng, g);
+  const std::string base = pe::render(cases);
+  std::vector<std::pair<std::string, std::string>> inputs{{"three test cases", base}};
+  inputs.push_back({"bytes after the last test case", base + "1 x\n"});
+  inputs.push_back({"no newline at the end", base.substr(0, base.size() - 1)});
+  std::string tabs = base;
+  for (char& c : tabs) c = c == ' ' ? '\t' : c == '\n' ? '\v' : c;
+  inputs.push_back({"tabs and vertical tabs", tabs});
+  for (int k = 1; k < 8; ++k)
+    inputs.push_back({"cut at " + std::to_string(k) + "/8", base.substr(0, base.size() * k / 8)});
+  // Word 0 is t; each test case then n, m and its edge ends.
+  std::vector<std::size_t> places;
+  for (std::size_t c = 0, at = 1; c < cases.size(); at += 2 + 2 * cases[c].edges.size(), ++c) {
+    const std::size_t ends = 2 * cases[c].edges.size();
+    for (std::size_t k : {at, at + 1, at + 2, at + 3, at + 2 + ends / 2, at + 1 + ends}) places.push_back(k);
+  }
+  for (const std::size_t k : places)
+    for (const char* by :
+         {"x", "0", "-1", "+7", "5001", "99999999999999999999", "00000000000000000000003", "3x", "1+1"})
+      inputs.push_back({"word " + std::to_string(k) + " as " + by, thread_counts::replace_word(base, k, by)});
+  inputs.push_back({"more edges counted than given", thread_counts::replace_word(base, 2, "60000")});
+  // Past 2^20 vertices the degrees are counted and the lists filled by
+  // groups, a range of groups per thread: one part and several.
+  std::vector<Graph> grouped;
+  grouped.push_back(pe::random_multigraph(rng, 1100000, 1400000, 2));
+  pe::add_self_loops(rng, grouped.back(), 1000);
+  grouped.push_back(pe::join(pe::staircase(300, 1100000), pe::random_graph(rng, 100000, 200000)));
+  for (Graph& g : grouped) pe::scramble(rng, g);
+  const std::string large = pe::render(grouped);
+  inputs.push_back({"past 2^20 vertices", large});
+  inputs.push_back({"past 2^20 vertices, a bad end in the second", thread_counts::replace_word(large, 2800010, "x")});
+  for (const auto& [what, input] : inputs) thread_counts::same_on_every_count("peel_waves_bucket", input, what);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "tests/harness.hpp"
+#include "tests/thread_counts.hpp"
 #include "tests/tree_tour/brute_force.hpp"
 #include "tools/gen/tree_tour.hpp"
 #include "tree_tour/block_min.hpp"
@@ -312,9 +313,17 @@ TEST(TreeTourTimeline, RefusesEachKindOfQueryOutsideOneTree) {
   }
 }
 
-// Bad tokens and counts: what rebuild writes, and the same line.
+// Bad tokens and counts, and tables at their smallest: what rebuild writes,
+// and the same line.
 TEST(TreeTourTimeline, BadInputGivesWhatRebuildGives) {
+  const std::string one_vertex_twenty_attachments = [] {
+    std::string s = "1\n20\n";
+    for (int i = 0; i < 20; ++i) s += "+ 1\n";
+    return s;
+  }();
   const char* inputs[] = {
+      // Every table grows from one vertex (the address-sanitizer build runs it).
+      one_vertex_twenty_attachments.c_str(),
       "-1\n",
       "3\n1 2\n2 4\n0\n",
       "4\n1 2\n2 3\n3 1\n1\n+1\n",
@@ -483,6 +492,64 @@ TEST(TreeTourTimeline, LongPathUnderEightMebibyteStack) {
   EXPECT_EQ(r.out, std::to_string(2 * (v + 1) - 2 - v) + "\n" + std::to_string(2 * v - 2 - (v - 1)) + "\n" +
                        std::to_string(2 * (v + 1) - 2 - (v - 1)) + "\n" + std::to_string(2 * v - 2 - (v - 2)) + "\n" +
                        std::to_string(2 * (v - 1) - 2 - (v - 3)) + "\n");
+}
+
+// From a file the input is read on every thread the machine offers: on 1, 2
+// and 4 threads the same answers, the same line and status, for trees of
+// every shape in both query forms, and for each fault the reader finds at
+// every kind of place (edge ends, the query count, a query's sign and its
+// vertex, the last word), cut inputs, refusals before and after a bad
+// token, other whitespace, and bytes after the last query.
+TEST(TreeTourTimeline, SameOnOneTwoAndFourThreads) {
+  gen::Rng rng(12);
+  std::vector<std::pair<std::string, std::string>> inputs;  // what, input
+  tt::Instance random{tt::random_tree(rng, 3000), {}}, legs{tt::shuffled(rng, tt::caterpillar(rng, 2000, 2000)), {}},
+      path{tt::shuffled(rng, tt::path(5000)), {}};
+  random.queries = tree_queries(rng, random.tree, 3000, 1, 4);
+  legs.queries = tt::common_queries(rng, legs.tree, 2000, 1, 50);
+  path.queries = tree_queries(rng, path.tree, 3000, 1, 2);
+  const std::string base = tt::render(random);
+  inputs.push_back({"random tree", base});
+  const std::string glued = tt::render(random, true);
+  inputs.push_back({"random tree, signs glued", glued});
+  inputs.push_back({"signs glued but one", thread_counts::replace_word(glued, 6500, "+ 1")});
+  inputs.push_back({"signs glued, a sign alone at the end", thread_counts::replace_word(glued, 8999, "+")});
+  inputs.push_back({"signs glued, a bad vertex", thread_counts::replace_word(glued, 7000, "+x")});
+  inputs.push_back({"signs apart but one", thread_counts::replace_word(base, 7001, "+1")});
+  inputs.push_back({"caterpillar", tt::render(legs)});
+  inputs.push_back({"path", tt::render(path)});
+  inputs.push_back({"one vertex, attachments", [] {
+                      std::string s = "1\n5000\n";
+                      for (int i = 1; i <= 5000; ++i) s += "+ " + std::to_string(i) + "\n";
+                      return s;
+                    }()});
+  std::string tabs = base, crlf;
+  for (char& c : tabs) c = c == ' ' ? '\t' : c == '\n' ? '\f' : c;
+  for (char c : base) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  inputs.push_back({"tabs and form feeds", tabs});
+  inputs.push_back({"CR LF", crlf});
+  inputs.push_back({"bytes after the last query", base + "+ x junk\n"});
+  inputs.push_back({"no newline at the end", base.substr(0, base.size() - 1)});
+  for (int k = 1; k < 8; ++k)
+    inputs.push_back({"cut at " + std::to_string(k) + "/8", base.substr(0, base.size() * k / 8)});
+  // Words: 0 is n, 1 .. 5998 the edge ends, 5999 q, then sign and vertex.
+  const std::size_t q_word = 5999, words = 6000 + 2 * random.queries.size();
+  for (const std::size_t k : {std::size_t(1), std::size_t(2999), std::size_t(5998), q_word, q_word + 1, q_word + 2,
+                              q_word + 1001, q_word + 2000, words - 2, words - 1})
+    for (const char* by : {"x", "0", "-1", "+7", "99999999999", "00000000000000000000003", "3x", "+-"})
+      inputs.push_back({"word " + std::to_string(k) + " as " + by, thread_counts::replace_word(base, k, by)});
+  inputs.push_back({"a query count past the bound", thread_counts::replace_word(base, q_word, "2147483647")});
+  inputs.push_back({"a vertex beyond those made so far", thread_counts::replace_word(base, q_word + 2, "3001")});
+  inputs.push_back({"a cycle", thread_counts::replace_word(thread_counts::replace_word(base, 1, "1"), 2, "1")});
+  // Vertex 2 of the path 1 - 2 - 3 is not a leaf; "+x" is not a vertex.
+  auto attachments = [](int count, int refused, int bad) {
+    std::string s = "3\n1 2\n2 3\n" + std::to_string(count) + "\n";
+    for (int i = 1; i <= count; ++i) s += i == bad ? "+ x\n" : i == refused ? "- 2\n" : "+ 1\n";
+    return s;
+  };
+  inputs.push_back({"a refusal before a bad token", attachments(6000, 2000, 4000)});
+  inputs.push_back({"a bad token before a refusal", attachments(6000, 4000, 2000)});
+  for (const auto& [what, input] : inputs) thread_counts::same_on_every_count("tree_tour_timeline", input, what);
 }
 
 }  // namespace

@@ -221,7 +221,8 @@ void add_run_options(CLI::App& app, RunFlags& f) {
                      std::to_string(default_output_limit_mb) + "); standard error is kept aside, never judged")
       ->transform(decimal(1, 65536));
   app.add_option("--stack-limit", f.judge.stack_limit_mb,
-                 "MIB: a solution's stack in MiB, set by the tool whatever the shell's (default: the memory limit)")
+                 "MIB: a solution's stack in MiB, set by the tool whatever the shell's (default: the memory limit; unlimited "
+                 "under --memory-rule address-space, as the judges set it)")
       ->transform(decimal(0, 1048576));
   app.add_option("--timeout", f.judge.timeout_ms,
                  "MS: the wall-clock bound of each run of the task's programs and stand-ins in milliseconds, which "

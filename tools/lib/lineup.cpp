@@ -133,7 +133,8 @@ std::string limits_text(const JudgeOptions& o, bool with_solutions) {
                            : std::string("unlimited")) +
         ", stack " +
         (o.stack_limit_mb ? std::to_string(o.stack_limit_mb) + " MiB"
-                          : o.memory_limit_mb ? std::to_string(o.memory_limit_mb) + " MiB" : std::string("unlimited")) +
+         : o.memory_limit_mb && o.memory_rule == MemoryRule::resident ? std::to_string(o.memory_limit_mb) + " MiB"
+                                                                       : std::string("unlimited")) +
         ", output " + std::to_string(o.output_limit_mb) + " MiB; ";
   }
   return s + "programs: wall " + std::to_string(o.timeout_ms) + " ms";

@@ -213,10 +213,13 @@ int input_descriptor(const std::string& input, const Capture& capture, std::stri
 // ---- The plan
 
 // The stack of a run: stack_mb, else the memory limit, else as the hard
-// limit lets.
+// limit lets. Under the address-space rule the stack is unlimited, as the
+// judges that hold that rule set it: a stack limit as large as the memory
+// limit would be every thread's default stack, and the cap would refuse the
+// first thread a solution starts.
 std::optional<long> stack_of(const Limits& l) {
   if (l.stack_mb > 0) return l.stack_mb;
-  if (l.memory_mb > 0) return l.memory_mb;
+  if (l.memory_mb > 0 && l.memory_rule == MemoryRule::resident) return l.memory_mb;
   return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-// The exit statuses of the six tools, one value per meaning, shared by every
+// The exit statuses of the seven tools, one value per meaning, shared by every
 // tool's main and workflow; each tool's --help and docs/tools.md name these
 // values and say which of them the tool uses.
 #pragma once

@@ -2,7 +2,7 @@
 // (classify), inputs to try (generate), judging what the programs print
 // against that verdict (check), and smaller inputs for a failing one
 // (shrink_step). The line-up and its judge are in lineup.hpp, the runner in
-// run.hpp, the tools' workflows in workflows.hpp: the six command-line tools
+// run.hpp, the tools' workflows in workflows.hpp: the seven command-line tools
 // are thin drivers over this library.
 #pragma once
 
