@@ -153,25 +153,32 @@ inline void extremes(const std::int32_t* a, int j, std::int32_t& lo, std::int32_
 #else
 #define SCAN_VERSIONS
 #endif
+// Each lane keeps its own flag across the blocks and the flags are joined once
+// at the end: a single flag would be joined across the vector at every block,
+// a chain of shuffles longer than the block's own work.
 SCAN_VERSIONS
 static bool column_scan(std::int64_t x) {
   std::int32_t a[6];
   for (int k = 0; k < 6; ++k) a[k] = std::int32_t(sqr(vx[k] - x));
-  int maybe = 0;
+  std::int32_t maybe[lanes] = {};
   for (int b = 0; b < n_rows; b += lanes)
-    for (int j = b; j < b + lanes; ++j) {
+    for (int l = 0; l < lanes; ++l) {
       std::int32_t lo, hi;
-      extremes(a, j, lo, hi);
-      maybe |= hi - lo <= lo >> 2;
+      extremes(a, b + l, lo, hi);
+      maybe[l] |= hi - lo <= lo >> 2;
     }
-  if (!maybe) return false;
-  int any = 0;
+  std::int32_t screened = 0;
+  for (int l = 0; l < lanes; ++l) screened |= maybe[l];
+  if (!screened) return false;
+  std::int32_t pass[lanes] = {};
   for (int b = 0; b < n_rows; b += lanes)
-    for (int j = b; j < b + lanes; ++j) {
+    for (int l = 0; l < lanes; ++l) {
       std::int32_t lo, hi;
-      extremes(a, j, lo, hi);
-      any |= std::int64_t(hi) * hexagon::ratio_den <= std::int64_t(lo) * hexagon::ratio_num;
+      extremes(a, b + l, lo, hi);
+      pass[l] |= std::int64_t(hi) * hexagon::ratio_den <= std::int64_t(lo) * hexagon::ratio_num;
     }
+  std::int32_t any = 0;
+  for (int l = 0; l < lanes; ++l) any |= pass[l];
   return any != 0;
 }
 

@@ -192,7 +192,12 @@ void count_and_fill(const par::FillTable<Int>& ends, par::FillTable<Int>& first,
 // the memory that the scattered accesses range over.
 template <class Int>
 std::int64_t peel() {
-  auto& [ends, first, nbr, vx] = kept<Int>;
+  // Plain references, not a structured binding: the lambdas below capture
+  // them, which Clang 14 does not allow for a binding.
+  auto& ends = kept<Int>.ends;
+  auto& first = kept<Int>.first;
+  auto& nbr = kept<Int>.nbr;
+  auto& vx = kept<Int>.vx;
   const std::uint64_t un = std::uint64_t(std::max<std::int64_t>(n, 0)), um = std::uint64_t(std::max<std::int64_t>(m, 0));
   fit(vx, un), fit(first, un + 2), fit(ends, 2 * um);
   if (nbr.capacity() / 2 > 2 * um) par::FillTable<Int>().swap(nbr);  // fitted to its size once that is known

@@ -85,6 +85,10 @@ long long instructions(const std::string& exe, const std::string& input) {
 // it was written in whole vectors).
 TEST_P(AcceptedProgram, JudgesOptimisationKeepsTheBuildsSpeed) {
   const Accepted& a = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  // Valgrind cannot run a sanitized build, nor would its count be the project's build's.
+  GTEST_SKIP() << "the build is sanitized";
+#endif
   if (harness::run_shell("valgrind --version", "").status != 0) GTEST_SKIP() << "valgrind is not installed";
   const std::string source = package_file(a.task, "accepted/" + a.program + ".cpp");
   const std::string judged = work + "/" + a.program + "_o2";

@@ -40,7 +40,6 @@ class Contest : public testing::TestWithParam<std::string> {};
 
 TEST_P(Contest, TooSlowProgramsAndSlipsMeetTheirTags) {
   const std::string task = GetParam();
-  const tk::Task& t = *tk::find_task(task);
   // The build's package sources: pp-package files the registry's too-slow
   // programs in time_limit_exceeded itself and proves each too slow.
   const std::string root = work + "/contest_" + task;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,7 @@ struct SolutionCase {
   const char* verdict;  // its cell on test 01, up to the first comma
   const char* meets;    // a tag it meets
   const char* misses;   // a tag it does not
+  bool python = false;  // body is a Python source (%s: the real program as a Python string), run as NAME.py under pypy3
 };
 
 const SolutionCase solution_cases[] = {
@@ -62,6 +64,7 @@ const SolutionCase solution_cases[] = {
     {"crashes", "kill -SEGV $$", "runtime error (signal SEGV)", "re", "wa"},
     {"exits_3", "exit 3", "runtime error (exit 3)", "fail", "tl-or-ok"},
     {"allocates_too_much", "exec " ALLOCATE " 2000", "memory limit (", "ml", "re"},
+    {"python", "import os\np = %s\nos.execv(p, [p])\n", "ok", "ok", "wa", true},
 };
 
 void PrintTo(const SolutionCase& c, std::ostream* os) { *os << c.name; }
@@ -74,10 +77,14 @@ TEST_P(SolutionTable, VerdictTagAndStatus) {
   if (!tools_test::built(task)) GTEST_SKIP() << task.name << " programs are not built yet";
   if (tools_test::sanitized && std::string(c.name) == "allocates_too_much")
     GTEST_SKIP() << "an address-space limit and the sanitizer's shadow memory do not mix";
+  if (c.python && std::system("command -v pypy3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "pypy3 is not installed";
   const std::string dir = temp_dir(c.name);
   char body[512];
-  std::snprintf(body, sizeof body, c.body, tk::shell_quote(harness::bin("peel_waves_bucket")).c_str());
-  const std::string sol = script(dir + "/" + c.name, body);
+  const std::string real = harness::bin("peel_waves_bucket");
+  std::snprintf(body, sizeof body, c.body, (c.python ? "'" + real + "'" : tk::shell_quote(real)).c_str());
+  // A Python source is not executable itself: the language table runs it.
+  const std::string sol = c.python ? dir + "/" + c.name + ".py" : script(dir + "/" + c.name, body);
+  if (c.python) std::ofstream(sol) << body;
   const std::string lines = "gen peeling --seed 4 --size 30 --shape waves --cases 3\ngen peeling --seed 5 --size 20\n";
   for (const char* tag : {c.meets, c.misses}) {
     const harness::Result r = tools_test::tool(
@@ -90,7 +97,7 @@ TEST_P(SolutionTable, VerdictTagAndStatus) {
     const std::string out = tools_test::flat(r.out);
     const std::string row = out.substr(out.find("\n01 "), out.find('\n', out.find("\n01 ") + 1) - out.find("\n01 "));
     EXPECT_NE(row.find(std::string(c.verdict)), std::string::npos) << tag << "\n" << r.out;
-    EXPECT_NE(out.find(std::string(c.name) + " (" + sol + "): tag " + tag + ", " + (met ? "met" : "NOT met")),
+    EXPECT_NE(out.find(sol.substr(sol.rfind('/') + 1) + " (" + sol + "): tag " + tag + ", " + (met ? "met" : "NOT met")),
               std::string::npos)
         << tag << "\n" << r.out;
   }

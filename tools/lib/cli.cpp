@@ -192,8 +192,8 @@ void add_run_options(CLI::App& app, RunFlags& f) {
       ->check(value());
   app.add_option("--programs", f.lineup.only, "a,b: run only these programs of the task (default: all)")->check(value());
   app.add_option("--solution", f.lineup.solutions,
-                 "PATH[:TAG]: also run PATH, a solution of one's own, judged as a contestant's against the "
-                 "reference and expected to get TAG (" + tag_names() + "; default ok). Repeatable")
+                 "PATH[:TAG]: also run PATH, a solution of one's own (an executable, or a .py run under pypy3), "
+                 "judged as a contestant's against the reference and expected to get TAG (" + tag_names() + "; default ok). Repeatable")
       ->allow_extra_args(false)
       ->check(value());
   app.add_option("--answers", f.lineup.answers,

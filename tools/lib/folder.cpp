@@ -456,22 +456,24 @@ std::string SetWriter::write_manifest(const std::vector<std::string>& files, con
   return "";
 }
 
-std::string SetWriter::begin(const std::string& dir, const std::vector<std::string>& names, const std::string& manifest) {
-  discard();
-  names_.clear(), earlier_.clear(), started_.clear(), added_.clear(), in_place_.clear(), removed_.clear();
-  open_index_ = -1;
-  begun_ = committed_ = created_ = false;
-  dir_ = dir;
-  while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
-  manifest_ = manifest;
+namespace {
+
+// "" when every name is a plain file name of its own: not the manifest, not
+// one of its temporaries, not given twice.
+std::string refused_name(const std::string& dir, const std::vector<std::string>& names, const std::string& manifest) {
   const std::string temp_prefix = manifest + ".";
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& n = names[i];
     if (!plain_name(n) || n == manifest || n.rfind(temp_prefix, 0) == 0 ||
         std::find(names.begin(), names.begin() + std::ptrdiff_t(i), n) != names.begin() + std::ptrdiff_t(i))
-      return "cannot write '" + n + "' in " + dir_ + ": not a file name of its own";
+      return "cannot write '" + n + "' in " + dir + ": not a file name of its own";
   }
+  return "";
+}
 
+}  // namespace
+
+std::string SetWriter::open_folder(const std::string& dir) {
   int fd = open_dir(dir);
   if (fd < 0 && errno == ENOENT) {
     const bool made = mkdir(dir.c_str(), 0777) == 0;
@@ -483,13 +485,15 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
   dir_fd_ = fd;
   // Where the file system has no locks, two runs at once are not told apart.
   if (flock(dir_fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return dir_ + " is being written by another run";
+  return "";
+}
 
-  // The manifest: what an earlier run wrote here, and the temporaries of a
-  // run that was stopped.
-  std::vector<std::string> files, temps;
-  if (std::string bad = read_set_manifest(dir_fd_, dir_, manifest, files, temps); !bad.empty()) return bad;
-
-  // Every check before anything is written or removed.
+// Every check before anything is written or removed: the files of the
+// manifest are still files (they become earlier_), no name is taken by a file
+// this tool did not write, no temporary's place by anything but a listed
+// temporary.
+std::string SetWriter::check_the_way(const std::vector<std::string>& names, const std::vector<std::string>& files,
+                                     const std::vector<std::string>& temps) {
   struct stat st;
   for (const std::string& f : files) {
     const int err = probe(dir_fd_, f, st);
@@ -505,21 +509,41 @@ std::string SetWriter::begin(const std::string& dir, const std::vector<std::stri
     if (err == ENOENT) continue;
     if (err) return "cannot look at " + dir_ + "/" + n + ": " + why(err);
     return dir_ + "/" + n + (S_ISREG(st.st_mode) ? " is a file" : " is " + kind_of(st.st_mode)) +
-           " this tool did not write (" + dir_ + "/" + manifest +
+           " this tool did not write (" + dir_ + "/" + manifest_ +
            " does not list it): move it away, or write the set to another folder";
   }
   for (const std::string& n : names) {
-    const std::string t = temporary_name(manifest, n);
+    const std::string t = temporary_name(manifest_, n);
     const int err = probe(dir_fd_, t, st);
     if (err == ENOENT) continue;
     if (err) return "cannot look at " + dir_ + "/" + t + ": " + why(err);
     if (!listed(temps, t) || !S_ISREG(st.st_mode))
       return dir_ + "/" + t + " is in the way of this tool's temporary file: move it away";
   }
+  return "";
+}
+
+std::string SetWriter::begin(const std::string& dir, const std::vector<std::string>& names, const std::string& manifest) {
+  discard();
+  names_.clear(), earlier_.clear(), started_.clear(), added_.clear(), in_place_.clear(), removed_.clear();
+  open_index_ = -1;
+  begun_ = committed_ = created_ = false;
+  dir_ = dir;
+  while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
+  manifest_ = manifest;
+  if (std::string bad = refused_name(dir_, names, manifest); !bad.empty()) return bad;
+  if (std::string bad = open_folder(dir); !bad.empty()) return bad;
+
+  // The manifest: what an earlier run wrote here, and the temporaries of a
+  // run that was stopped.
+  std::vector<std::string> files, temps;
+  if (std::string bad = read_set_manifest(dir_fd_, dir_, manifest, files, temps); !bad.empty()) return bad;
+  if (std::string bad = check_the_way(names, files, temps); !bad.empty()) return bad;
 
   // A stopped run's temporaries go (the set they belonged to was never put
   // in place); then the new ones are recorded before they are made, so that
   // a kill cannot leave a file this tool wrote unlisted.
+  struct stat st;
   for (const std::string& t : temps) {
     if (probe(dir_fd_, t, st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (unlinkat(dir_fd_, t.c_str(), 0) != 0) return "cannot remove " + dir_ + "/" + t + ": " + why(errno);

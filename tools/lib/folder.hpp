@@ -74,6 +74,11 @@ class SetWriter {
 
  private:
   std::string write_manifest(const std::vector<std::string>& files, const std::vector<std::string>& temps);
+  // The steps of begin: open (or make) and lock the folder, then check
+  // that nothing stands in the way of the set.
+  std::string open_folder(const std::string& dir);
+  std::string check_the_way(const std::vector<std::string>& names, const std::vector<std::string>& files,
+                            const std::vector<std::string>& temps);
   void discard();
 
   int dir_fd_ = -1;

@@ -133,6 +133,94 @@ const std::vector<std::string>& peeling_shapes() {
   return shapes;
 }
 
+// One test case of `shape` on n vertices and about m edges; `most` bounds
+// the edges of the shapes whose structure decides them, `exact_m` asks a
+// multigraph for exactly m.
+gen::peeling::Graph peeling_case(Rng& rng, const std::string& shape, std::int64_t n, std::int64_t m, std::int64_t most,
+                                 bool exact_m) {
+  namespace pe = gen::peeling;
+  pe::Graph g;
+  if (shape == "random") {
+    g = pe::random_graph(rng, n, m);
+  } else if (shape == "multigraph") {
+    if (exact_m) {
+      // Exactly m: as many pairs as it takes, their copies cut at m.
+      g = pe::random_multigraph(rng, n, m, 2);
+      g.edges.resize(std::min(g.edges.size(), std::size_t(m)));
+    } else {
+      g = pe::random_multigraph(rng, n, (m + 1) / 2, 2);
+    }
+  } else if (shape == "loops") {
+    // A fifth of the edges self-loops (at least one), the rest a simple
+    // graph; what the simple graph cannot hold is made up with more loops.
+    const std::int64_t loops = std::min<std::int64_t>(m, m / 5 + 1);
+    g = pe::random_graph(rng, n, m - loops);
+    pe::add_self_loops(rng, g, m - std::int64_t(g.edges.size()));
+    pe::scramble(rng, g);
+  } else if (shape == "stars") {
+    // Distinct stars on as many vertices as they fit, the rest isolated.
+    g = pe::distinct_stars(stars_fitting(n, most));
+    g.n = n;
+    pe::scramble(rng, g);
+  } else if (shape == "paths") {
+    g = paths(n, rng.range(1, 3), most);
+    pe::scramble(rng, g);
+  } else {
+    // Many waves: a staircase or distinct stars on half of the vertices,
+    // long paths on the rest.
+    const std::int64_t half = n / 2;
+    if (rng.chance(1, 2)) {
+      g = pe::distinct_stars(stars_fitting(half, most));
+      g.n = half;
+    } else {
+      // Hubs 1..k hold k(k+1)/2 edges: as many hubs as keep that within
+      // 2·half, so the edges grow with n, not with its square, and no more
+      // than the half - k leaves, so that no hub meets a leaf twice.
+      std::int64_t k = 1;
+      while ((k + 1) * (k + 2) / 2 <= std::min(2 * half, most) && 2 * (k + 1) <= half) ++k;
+      g = half >= 2 && most >= 1 ? pe::staircase(k, std::max<std::int64_t>(1, half - k)) : pe::Graph{half, {}};
+    }
+    const std::int64_t rest = n - g.n;
+    g = pe::join(g, paths(rest, 1 + rest / 1000, most == no_limit ? no_limit : most - std::int64_t(g.edges.size())));
+    pe::scramble(rng, g);
+  }
+  return g;
+}
+
+// With --bad percent chance, one planted point the programs reject, in a
+// test case drawn from gs: an endpoint outside 1..n, a negative n, more
+// vertices than peel_waves_scan's table holds, or (returned, with its case)
+// an edge count beyond 32 bits to write instead of the case's own.
+std::pair<std::size_t, std::int64_t> plant_peeling_bad(Rng& rng, int bad, std::vector<gen::peeling::Graph>& gs) {
+  namespace pe = gen::peeling;
+  std::int64_t raw_m = 0;
+  std::size_t raw_case = gs.size();
+  if (rng.chance(bad, 100) && !gs.empty()) {
+    raw_case = std::size_t(rng.range(0, std::int64_t(gs.size()) - 1));
+    pe::Graph& g = gs[raw_case];
+    switch (rng.range(0, 3)) {
+      case 0: {  // an endpoint outside 1..n
+        if (g.edges.empty()) g.edges.push_back({1, 1});
+        auto& e = g.edges[std::size_t(rng.range(0, std::int64_t(g.edges.size()) - 1))];
+        const bool first = rng.chance(1, 2);
+        (first ? e.first : e.second) = rng.chance(1, 2) ? 0 : g.n + 1;
+        break;
+      }
+      case 1:  // a negative n, with or without edges
+        g.n = -rng.range(1, 3);
+        if (rng.chance(1, 2)) g.edges.clear();
+        break;
+      case 2:  // more vertices than peel_waves_scan's table holds
+        g.n = peeling::scan_max_vertices + 1 + rng.range(0, 9);
+        break;
+      default:  // no edges and an edge count beyond 32 bits
+        g.edges.clear();
+        raw_m = -((std::int64_t(1) << 32) + rng.range(0, 9));
+    }
+  }
+  return {raw_case, raw_m};
+}
+
 std::string gen_peeling(const GenOptions& o, Rng& rng, std::vector<std::string>* lowered) {
   namespace pe = gen::peeling;
   // clean: the mix without repeated edges, within peel_waves_scan's table.
@@ -163,51 +251,7 @@ std::string gen_peeling(const GenOptions& o, Rng& rng, std::vector<std::string>*
     // is given (and within the package's bounds with --strict); without it
     // they give what the structure gives.
     const std::int64_t most = given(o, "m") || o.strict ? m : no_limit;
-    pe::Graph g;
-    if (shape == "random") {
-      g = pe::random_graph(rng, n, m);
-    } else if (shape == "multigraph") {
-      if (given(o, "m")) {
-        // Exactly m: as many pairs as it takes, their copies cut at m.
-        g = pe::random_multigraph(rng, n, m, 2);
-        g.edges.resize(std::min(g.edges.size(), std::size_t(m)));
-      } else {
-        g = pe::random_multigraph(rng, n, (m + 1) / 2, 2);
-      }
-    } else if (shape == "loops") {
-      // A fifth of the edges self-loops (at least one), the rest a simple
-      // graph; what the simple graph cannot hold is made up with more loops.
-      const std::int64_t loops = std::min<std::int64_t>(m, m / 5 + 1);
-      g = pe::random_graph(rng, n, m - loops);
-      pe::add_self_loops(rng, g, m - std::int64_t(g.edges.size()));
-      pe::scramble(rng, g);
-    } else if (shape == "stars") {
-      // Distinct stars on as many vertices as they fit, the rest isolated.
-      g = pe::distinct_stars(stars_fitting(n, most));
-      g.n = n;
-      pe::scramble(rng, g);
-    } else if (shape == "paths") {
-      g = paths(n, rng.range(1, 3), most);
-      pe::scramble(rng, g);
-    } else {
-      // Many waves: a staircase or distinct stars on half of the vertices,
-      // long paths on the rest.
-      const std::int64_t half = n / 2;
-      if (rng.chance(1, 2)) {
-        g = pe::distinct_stars(stars_fitting(half, most));
-        g.n = half;
-      } else {
-        // Hubs 1..k hold k(k+1)/2 edges: as many hubs as keep that within
-        // 2·half, so the edges grow with n, not with its square, and no more
-        // than the half - k leaves, so that no hub meets a leaf twice.
-        std::int64_t k = 1;
-        while ((k + 1) * (k + 2) / 2 <= std::min(2 * half, most) && 2 * (k + 1) <= half) ++k;
-        g = half >= 2 && most >= 1 ? pe::staircase(k, std::max<std::int64_t>(1, half - k)) : pe::Graph{half, {}};
-      }
-      const std::int64_t rest = n - g.n;
-      g = pe::join(g, paths(rest, 1 + rest / 1000, most == no_limit ? no_limit : most - std::int64_t(g.edges.size())));
-      pe::scramble(rng, g);
-    }
+    const pe::Graph g = peeling_case(rng, shape, n, m, most, given(o, "m"));
     if (given(o, "m") && std::int64_t(g.edges.size()) != m)
       low.add(fmt("--m %lld lowered: test case %lld (%s, %lld vertices) has %zu edges", (long long)m, c + 1, shape.c_str(),
                   (long long)n, g.edges.size()) +
@@ -217,32 +261,8 @@ std::string gen_peeling(const GenOptions& o, Rng& rng, std::vector<std::string>*
     n_room -= g.n, m_room -= std::int64_t(g.edges.size());
     gs.push_back(g);
   }
-  // An edge count beyond 32 bits, written instead of the case's own.
-  std::int64_t raw_m = 0;
-  std::size_t raw_case = gs.size();
-  if (rng.chance(o.bad, 100) && !gs.empty()) {
-    raw_case = std::size_t(rng.range(0, std::int64_t(gs.size()) - 1));
-    pe::Graph& g = gs[raw_case];
-    switch (rng.range(0, 3)) {
-      case 0: {  // an endpoint outside 1..n
-        if (g.edges.empty()) g.edges.push_back({1, 1});
-        auto& e = g.edges[std::size_t(rng.range(0, std::int64_t(g.edges.size()) - 1))];
-        const bool first = rng.chance(1, 2);
-        (first ? e.first : e.second) = rng.chance(1, 2) ? 0 : g.n + 1;
-        break;
-      }
-      case 1:  // a negative n, with or without edges
-        g.n = -rng.range(1, 3);
-        if (rng.chance(1, 2)) g.edges.clear();
-        break;
-      case 2:  // more vertices than peel_waves_scan's table holds
-        g.n = peeling::scan_max_vertices + 1 + rng.range(0, 9);
-        break;
-      default:  // no edges and an edge count beyond 32 bits
-        g.edges.clear();
-        raw_m = -((std::int64_t(1) << 32) + rng.range(0, 9));
-    }
-  }
+  // A planted edge count is written instead of its case's own.
+  const auto [raw_case, raw_m] = plant_peeling_bad(rng, o.bad, gs);
   model::peeling::Input in = pe::to_model(gs);
   if (raw_m != 0) in.cases[raw_case].m = raw_m;
   return model::peeling::write(in);
@@ -406,106 +426,151 @@ const std::vector<std::string>& hexagon_shapes() {
   return shapes;
 }
 
-std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>* lowered) {
+std::int64_t some_r(Rng& rng, std::int64_t most) {
+  return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12));
+}
+
+// The radius asked (--radius, or drawn from --size); a shape whose radii stop
+// below it says so.
+struct Radius {
+  std::int64_t value;
+  bool given;
+  Lowered& low;
+};
+
+std::int64_t radius_capped(const Radius& radius, std::int64_t cap, long long c, const char* shape) {
+  if (radius.given && radius.value > cap)
+    radius.low.add(fmt("--radius %lld lowered to %lld in case %lld (%s)", (long long)radius.value, (long long)cap, c + 1, shape));
+  return std::min<std::int64_t>(radius.value, cap);
+}
+
+// Draws are named one by one in the shapes below: the compiler chooses the
+// order in which function arguments are evaluated, and that must not decide
+// the bytes.
+
+gen::Hexagon regular_case(Rng& rng, std::int64_t radius) {
+  const std::int64_t r = some_r(rng, std::min<std::int64_t>(radius, radius_cap));
+  const std::int64_t j = rng.range(0, r / jitter_share);
+  const std::int64_t cx = rng.range(box_lo + r + j, box_hi - r - j);
+  const std::int64_t cy = rng.range(box_lo + r + j, box_hi - r - j);
+  return gen::extra::regular_exact(rng, cx, cy, r, j);
+}
+
+gen::Hexagon degenerate_case(Rng& rng, const Radius& radius, long long c) {
   using namespace gen::extra;
+  const std::int64_t kind = rng.range(0, 7);
+  const std::int64_t r = kind == 6 ? rng.range(1, 3) : some_r(rng, radius_capped(radius, 400, c, "degenerate"));
+  const std::int64_t cx = rng.range(box_lo + r, box_hi - r);
+  const std::int64_t cy = rng.range(box_lo + r, box_hi - r);
+  const std::int64_t small = rng.chance(1, 2) ? 3 : r;
+  switch (kind) {
+    case 0: return gen::degenerate(rng, gen::Degenerate::point, cx, cy, small);
+    case 1: return gen::degenerate(rng, gen::Degenerate::zigzag, cx, cy, small);
+    case 2: return gen::degenerate(rng, gen::Degenerate::triangle, cx, cy, small);
+    case 3: return gen::degenerate(rng, gen::Degenerate::collinear, cx, cy, small);
+    case 4: return doubled_exact(rng, cx, cy, r);
+    case 5: return swapped_exact(rng, cx, cy, r);
+    case 6: {  // tiny: a radius of 1 to 3, where rounding decides everything
+      const std::int64_t j = rng.range(0, 1);
+      return regular_exact(rng, cx, cy, r, j);
+    }
+    default: {  // no centre anywhere: the box search's whole box
+      const std::int64_t q = rng.range(112, 130);
+      return alternating_exact(rng, cx, cy, std::min<std::int64_t>(r, 380), q);
+    }
+  }
+}
+
+gen::Hexagon offcentre_case(Rng& rng, std::int64_t radius) {
+  // Small ones most of the time; up to a radius of 170 the centre is
+  // within reach of both searches (at most about 40 off the centroid).
+  const std::int64_t r = rng.chance(2, 3) ? rng.range(4, 60) : rng.range(4, std::max<std::int64_t>(4, std::min<std::int64_t>(radius, 170)));
+  const std::int64_t j = rng.chance(1, 2) ? 0 : rng.range(0, 1 + r / 60);
+  const std::int64_t cx = rng.range(box_lo + r + j, box_hi - r - j);
+  const std::int64_t cy = rng.range(box_lo + r + j, box_hi - r - j);
+  return gen::extra::off_centre(rng, cx, cy, r, j);
+}
+
+gen::Hexagon hollow_case(Rng& rng, std::int64_t radius) {
+  // Equal sides, equal long diagonals and no centre: the whole box is
+  // searched. At the largest radius the box is about 880 by 880.
+  const std::int64_t q = rng.range(112, 116);
+  const std::int64_t top = std::min<std::int64_t>(std::min(radius, radius_cap), (box_hi - box_lo) / 2 * 100 / q - 2);
+  const std::int64_t r = rng.range(std::max<std::int64_t>(1, top * 3 / 4), top);
+  const std::int64_t reach = r * q / 100 + 1;
+  const std::int64_t cx = rng.range(box_lo + reach, box_hi - reach);
+  const std::int64_t cy = rng.range(box_lo + reach, box_hi - reach);
+  return gen::extra::alternating_exact(rng, cx, cy, r, q);
+}
+
+gen::Hexagon far_case(Rng& rng, const Radius& radius, long long c) {
+  // Outside the box on one or both axes: beyond its high edge, below its low one, across an
+  // edge, or far out towards the programs' limit of 10^7.
+  const std::int64_t r = some_r(rng, radius_capped(radius, 100, c, "far"));
+  auto coord = [&]() {
+    switch (rng.range(0, 4)) {
+      case 0: return box_hi + r + rng.range(0, 2000);
+      case 1: return box_lo - r - rng.range(0, 2000);
+      case 2: return rng.chance(1, 2) ? box_lo + rng.range(-r, r) : box_hi + rng.range(-r, r);
+      case 3: return rng.chance(1, 8) ? (rng.chance(1, 2) ? 1 : -1) * rng.range(1000000, hexagon::coord_limit - 1000) : rng.range(box_lo + r, box_hi - r);
+      default: return rng.range(box_lo + r, box_hi - r);
+    }
+  };
+  std::int64_t cx = coord();
+  const std::int64_t cy = coord();
+  if (cx >= box_lo + r && cx <= box_hi - r && cy >= box_lo + r && cy <= box_hi - r) cx = box_hi + r + rng.range(0, 500);
+  const std::int64_t j = rng.range(0, r / jitter_share);
+  return gen::extra::regular_exact(rng, cx, cy, r, j);
+}
+
+// Case c (0-based) of `shape`.
+gen::Hexagon hexagon_case(Rng& rng, const std::string& shape, const Radius& radius, long long c) {
+  if (shape == "regular") return regular_case(rng, radius.value);
+  if (shape == "degenerate") return degenerate_case(rng, radius, c);
+  if (shape == "offcentre") return offcentre_case(rng, radius.value);
+  if (shape == "threshold") {
+    const bool over = rng.chance(1, 2);
+    return gen::extra::at_threshold(rng, box_lo, box_hi, over);
+  }
+  if (shape == "hollow") return hollow_case(rng, radius.value);
+  if (shape == "far") return far_case(rng, radius, c);
+  // The whole box, or a strip of 20 inside it.
+  const std::int64_t lo = rng.chance(1, 2) ? box_lo : rng.range(box_lo, box_hi - 20);
+  return gen::extra::random_points(rng, lo, lo == box_lo ? box_hi : lo + 20);
+}
+
+// With --bad percent chance, one planted point the programs reject: a
+// coordinate beyond their limit in one case, or (returned) a negative case
+// count to write instead of the cases.
+std::int64_t plant_hexagon_bad(Rng& rng, long long bad, std::vector<gen::Hexagon>& hs) {
+  if (!rng.chance(bad, 100)) return 0;
+  if (hs.empty() || rng.chance(1, 2)) return -rng.range(1, 3);
+  gen::Hexagon& h = hs[std::size_t(rng.range(0, std::int64_t(hs.size()) - 1))];
+  const bool on_x = rng.chance(1, 2);
+  const std::int64_t k = rng.range(0, 5);
+  const std::int64_t near = hexagon::coord_limit + 1 + rng.range(0, 999999);
+  const std::int64_t c = pick(rng, std::vector<std::int64_t>{near, -near, -4000000000000000000LL, 3037000500LL});
+  (on_x ? h.x : h.y)[k] = c;
+  return 0;
+}
+
+std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>* lowered) {
   // clean: the mix, each case drawn again until both searches agree on it.
   const bool clean = o.shape == "clean", mixed = clean || o.shape == "mixed";
   namespace pk = hexagon::package;
   const long long cases_asked = opt(o, "cases", std::max(0LL, o.size));
   const long long cases = o.strict ? clamped(cases_asked, pk::t_min, pk::t_max) : cases_asked;
-  const std::int64_t radius = std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(radius_cap, std::max(1LL, 10 * o.size))));
+  Lowered low{lowered};
+  const Radius radius = {std::max<std::int64_t>(1, opt(o, "radius", std::min<long long>(radius_cap, std::max(1LL, 10 * o.size)))),
+                         given(o, "radius"), low};
   // hollow is left out: a whole box per case is for the largest tests.
   static const std::vector<std::string> kinds = {"regular",   "regular",   "regular",   "degenerate", "degenerate",
                                                  "offcentre", "offcentre", "threshold", "far",        "random"};
-  auto some_r = [&](std::int64_t most) {
-    return rng.chance(1, 2) ? rng.range(1, most) : rng.range(1, std::min<std::int64_t>(most, 12));
-  };
-  // Draws are named one by one: the compiler chooses the order in which
-  // function arguments are evaluated, and that must not decide the bytes.
-  Lowered low{lowered};
-  // A shape whose radii stop below --radius says so.
-  auto capped = [&](std::int64_t cap, long long c, const char* shape) {
-    if (given(o, "radius") && radius > cap)
-      low.add(fmt("--radius %lld lowered to %lld in case %lld (%s)", (long long)radius, (long long)cap, c + 1, shape));
-    return std::min<std::int64_t>(radius, cap);
-  };
   std::vector<gen::Hexagon> hs;
   for (long long c = 0; c < cases; ++c) {
     std::string shape = mixed ? pick(rng, kinds) : o.shape;
     if (o.strict && shape == "far") shape = "regular";  // the package's coordinates are the box's
-    if (shape == "regular") {
-      const std::int64_t r = some_r(std::min<std::int64_t>(radius, radius_cap));
-      const std::int64_t j = rng.range(0, r / jitter_share);
-      const std::int64_t cx = rng.range(box_lo + r + j, box_hi - r - j);
-      const std::int64_t cy = rng.range(box_lo + r + j, box_hi - r - j);
-      hs.push_back(regular_exact(rng, cx, cy, r, j));
-    } else if (shape == "degenerate") {
-      const std::int64_t kind = rng.range(0, 7);
-      const std::int64_t r = kind == 6 ? rng.range(1, 3) : some_r(capped(400, c, "degenerate"));
-      const std::int64_t cx = rng.range(box_lo + r, box_hi - r);
-      const std::int64_t cy = rng.range(box_lo + r, box_hi - r);
-      const std::int64_t small = rng.chance(1, 2) ? 3 : r;
-      switch (kind) {
-        case 0: hs.push_back(gen::degenerate(rng, gen::Degenerate::point, cx, cy, small)); break;
-        case 1: hs.push_back(gen::degenerate(rng, gen::Degenerate::zigzag, cx, cy, small)); break;
-        case 2: hs.push_back(gen::degenerate(rng, gen::Degenerate::triangle, cx, cy, small)); break;
-        case 3: hs.push_back(gen::degenerate(rng, gen::Degenerate::collinear, cx, cy, small)); break;
-        case 4: hs.push_back(doubled_exact(rng, cx, cy, r)); break;
-        case 5: hs.push_back(swapped_exact(rng, cx, cy, r)); break;
-        case 6: {  // tiny: a radius of 1 to 3, where rounding decides everything
-          const std::int64_t j = rng.range(0, 1);
-          hs.push_back(regular_exact(rng, cx, cy, r, j));
-          break;
-        }
-        default: {  // no centre anywhere: the box search's whole box
-          const std::int64_t q = rng.range(112, 130);
-          hs.push_back(alternating_exact(rng, cx, cy, std::min<std::int64_t>(r, 380), q));
-        }
-      }
-    } else if (shape == "offcentre") {
-      // Small ones most of the time; up to a radius of 170 the centre is
-      // within reach of both searches (at most about 40 off the centroid).
-      const std::int64_t r = rng.chance(2, 3) ? rng.range(4, 60) : rng.range(4, std::max<std::int64_t>(4, std::min<std::int64_t>(radius, 170)));
-      const std::int64_t j = rng.chance(1, 2) ? 0 : rng.range(0, 1 + r / 60);
-      const std::int64_t cx = rng.range(box_lo + r + j, box_hi - r - j);
-      const std::int64_t cy = rng.range(box_lo + r + j, box_hi - r - j);
-      hs.push_back(off_centre(rng, cx, cy, r, j));
-    } else if (shape == "threshold") {
-      const bool over = rng.chance(1, 2);
-      hs.push_back(at_threshold(rng, box_lo, box_hi, over));
-    } else if (shape == "hollow") {
-      // Equal sides, equal long diagonals and no centre: the whole box is
-      // searched. At the largest radius the box is about 880 by 880.
-      const std::int64_t q = rng.range(112, 116);
-      const std::int64_t top = std::min<std::int64_t>(std::min(radius, radius_cap), (box_hi - box_lo) / 2 * 100 / q - 2);
-      const std::int64_t r = rng.range(std::max<std::int64_t>(1, top * 3 / 4), top);
-      const std::int64_t reach = r * q / 100 + 1;
-      const std::int64_t cx = rng.range(box_lo + reach, box_hi - reach);
-      const std::int64_t cy = rng.range(box_lo + reach, box_hi - reach);
-      hs.push_back(alternating_exact(rng, cx, cy, r, q));
-    } else if (shape == "far") {
-      // Outside the box on one or both axes: beyond its high edge, below its low one, across an
-      // edge, or far out towards the programs' limit of 10^7.
-      const std::int64_t r = some_r(capped(100, c, "far"));
-      auto coord = [&]() {
-        switch (rng.range(0, 4)) {
-          case 0: return box_hi + r + rng.range(0, 2000);
-          case 1: return box_lo - r - rng.range(0, 2000);
-          case 2: return rng.chance(1, 2) ? box_lo + rng.range(-r, r) : box_hi + rng.range(-r, r);
-          case 3: return rng.chance(1, 8) ? (rng.chance(1, 2) ? 1 : -1) * rng.range(1000000, hexagon::coord_limit - 1000) : rng.range(box_lo + r, box_hi - r);
-          default: return rng.range(box_lo + r, box_hi - r);
-        }
-      };
-      std::int64_t cx = coord();
-      const std::int64_t cy = coord();
-      if (cx >= box_lo + r && cx <= box_hi - r && cy >= box_lo + r && cy <= box_hi - r) cx = box_hi + r + rng.range(0, 500);
-      const std::int64_t j = rng.range(0, r / jitter_share);
-      hs.push_back(regular_exact(rng, cx, cy, r, j));
-    } else {
-      // The whole box, or a strip of 20 inside it.
-      const std::int64_t lo = rng.chance(1, 2) ? box_lo : rng.range(box_lo, box_hi - 20);
-      hs.push_back(random_points(rng, lo, lo == box_lo ? box_hi : lo + 20));
-    }
+    hs.push_back(hexagon_case(rng, shape, radius, c));
     // Drawn again: a case the searches answer otherwise, or, with --strict,
     // one with a vertex outside the package's coordinates.
     const gen::Hexagon& h = hs.back();
@@ -514,15 +579,7 @@ std::string gen_hexagon(const GenOptions& o, Rng& rng, std::vector<std::string>*
       inside = inside && std::min(h.x[k], h.y[k]) >= pk::coord_min && std::max(h.x[k], h.y[k]) <= pk::coord_max;
     if (((clean || o.strict) && !hexagon_case_agrees(gen::to_model(h))) || (o.strict && !inside)) hs.pop_back(), --c;
   }
-  if (rng.chance(o.bad, 100)) {
-    if (hs.empty() || rng.chance(1, 2)) return model::hexagon::write({-rng.range(1, 3), {}});
-    gen::Hexagon& h = hs[std::size_t(rng.range(0, std::int64_t(hs.size()) - 1))];
-    const bool on_x = rng.chance(1, 2);
-    const std::int64_t k = rng.range(0, 5);
-    const std::int64_t near = hexagon::coord_limit + 1 + rng.range(0, 999999);
-    const std::int64_t c = pick(rng, std::vector<std::int64_t>{near, -near, -4000000000000000000LL, 3037000500LL});
-    (on_x ? h.x : h.y)[k] = c;
-  }
+  if (const std::int64_t count = plant_hexagon_bad(rng, o.bad, hs); count < 0) return model::hexagon::write({count, {}});
   return model::hexagon::write(gen::to_model(hs));
 }
 

@@ -55,7 +55,7 @@ void run_entries(const LineUp& l, const std::string& input, const JudgeOptions& 
       continue;
     }
     c.ran = true;
-    c.run = run({l.entries[e].path}, input, solution ? sl : pl);
+    c.run = run(entry_command(l.entries[e]), input, solution ? sl : pl);
     drop_runaway(c.run);
   }
 }

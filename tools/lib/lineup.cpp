@@ -2,9 +2,15 @@
 // again, and the limits its entries run under.
 #include "tools/lib/lineup.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 
+#include "tools/lib/language.hpp"
 
 namespace tk {
 
@@ -17,11 +23,23 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A solution is an executable, or a source its language's interpreter runs
+// (which needs it readable, not executable).
+std::string solution_problem(const std::string& path) {
+  const LanguageInfo* l = language_of(path);
+  if (!l || l->compiled) return executable_problem(path);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  if (access(path.c_str(), R_OK) != 0) return "not readable";
+  return "";
+}
+
 std::string parse_solution(const std::string& arg, Entry& s) {
   s = Entry{};
   s.kind = Entry::solution;
   SolutionArg parsed;
-  if (std::string err = parse_solution_arg(arg, parsed, executable_problem); !err.empty()) return err;
+  if (std::string err = parse_solution_arg(arg, parsed, solution_problem); !err.empty()) return err;
   s.path = parsed.path;
   s.tag = parsed.tag;
   s.name = base_name(s.path);
@@ -92,6 +110,12 @@ std::string make_lineup(const Task& task, const LineUpRequest& request, LineUp& 
     }
   }
   return "";
+}
+
+std::vector<std::string> entry_command(const Entry& e) {
+  assert(!e.path.empty());
+  const LanguageInfo* l = e.kind == Entry::solution ? language_of(e.path) : nullptr;
+  return l ? run_command(*l, e.path) : std::vector<std::string>{e.path};
 }
 
 std::string lineup_args(const LineUp& l) {

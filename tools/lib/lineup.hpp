@@ -60,6 +60,10 @@ struct LineUp {
 // --program must name a program that runs, --answers a program that runs or
 // a solution.
 std::string make_lineup(const Task& task, const LineUpRequest& request, LineUp& out);
+// The command that runs an entry: a solution in an interpreted language (by
+// the language table: a .py under pypy3) under its interpreter, anything else
+// as it is.
+std::vector<std::string> entry_command(const Entry& e);
 // " --bin DIR --program 'N=P' --programs a,b --solution 'P:TAG' --answers N"
 // (each when given) for the commands the tools print.
 std::string lineup_args(const LineUp& lineup);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "tools/lib/cli.hpp"
 #include "tools/lib/package.hpp"
@@ -569,6 +570,29 @@ std::vector<std::string> package_lines(const PackageReport& r) {
     lines.push_back("wrote " + r.dir + " (" + format_name(r.format) + ", " + std::to_string(r.files) + " files" +
                     (r.replaced ? ", replacing the package this tool wrote there before" : "") + ")");
   return lines;
+}
+
+// ---- Test scripts
+
+std::string generator_failure(const script::GeneratorFailure& f) {
+  const RunResult& r = f.run;
+  std::string why;
+  switch (r.ending) {
+    case Ending::timeout: why = "did not finish within " + std::to_string(f.timeout_ms) + " ms"; break;
+    case Ending::output_limit: why = "wrote more than " + std::to_string(max_output_bytes >> 20) + " MiB"; break;
+    case Ending::signal:
+      why = std::string("was killed by signal ") + (sigabbrev_np(r.signal) ? sigabbrev_np(r.signal) : "?");
+      break;
+    case Ending::exit_status: why = "exited with status " + std::to_string(r.status); break;
+    case Ending::cannot_execute: why = "cannot be run: " + r.problem; break;
+    case Ending::not_run:
+      why = r.problem == "interrupted" ? std::string("was stopped (interrupted)") : "was not run: " + r.problem;
+      break;
+    default: why = "ended: " + ending_text(r); break;
+  }
+  std::string said = r.err.substr(0, r.err.find('\n'));
+  if (said.size() > 200) said = said.substr(0, 197) + "...";
+  return f.program + " " + why + (said.empty() ? "" : " (" + said + ")") + (f.second_run ? " on its second run" : "");
 }
 
 }  // namespace render

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/lib/package.hpp"
+#include "tools/lib/script.hpp"
 #include "tools/lib/workflows.hpp"
 
 namespace tk::render {
@@ -70,6 +71,14 @@ std::string invocations_text(const LineUp& lineup, const InvocationsOptions& o, 
 // The same as markdown, with the script's test lines.
 std::string invocations_markdown(const LineUp& lineup, const InvocationsOptions& o,
                                  const std::vector<std::string>& test_lines, const InvocationsReport& report);
+
+// ---- Test scripts
+
+// "PROG was killed by signal SEGV (its first line on standard error)",
+// "PROG did not finish within 60000 ms on its second run", ...: why a run
+// line's program gave no test. A run the tool stopped (an interrupt) is
+// never worded as an exit status.
+std::string generator_failure(const script::GeneratorFailure& f);
 
 // ---- The package
 

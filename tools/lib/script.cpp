@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/lib/render.hpp"
+
 namespace tk::script {
 
 namespace {
@@ -53,38 +55,16 @@ std::string on_path(const std::string& name) {
   }
 }
 
-std::string first_line(const std::string& text) {
-  std::string line = text.substr(0, text.find('\n'));
-  if (line.size() > 200) line = line.substr(0, 197) + "...";
-  return line;
-}
-
-// Why a run of a run line's program gave no test, or "": worded from how it
-// ended, so a run the tool stopped (an interrupt) is never an exit status.
-std::string run_problem(const std::string& prog, const RunResult& r, int timeout_ms) {
-  std::string why;
-  switch (r.ending) {
-    case Ending::exited: return "";
-    case Ending::timeout: why = "did not finish within " + std::to_string(timeout_ms) + " ms"; break;
-    case Ending::output_limit: why = "wrote more than " + std::to_string(max_output_bytes >> 20) + " MiB"; break;
-    case Ending::signal:
-      why = std::string("was killed by signal ") + (sigabbrev_np(r.signal) ? sigabbrev_np(r.signal) : "?");
-      break;
-    case Ending::exit_status: why = "exited with status " + std::to_string(r.status); break;
-    case Ending::cannot_execute: why = "cannot be run: " + r.problem; break;
-    case Ending::not_run:
-      why = r.problem == "interrupted" ? std::string("was stopped (interrupted)") : "was not run: " + r.problem;
-      break;
-    default: why = "ended: " + ending_text(r); break;
-  }
-  const std::string said = first_line(r.err);
-  return prog + " " + why + (said.empty() ? "" : " (" + said + ")");
-}
-
 }  // namespace
 
 std::string at(const Script& s, const Entry& e, const std::string& what) {
   return s.name + ":" + std::to_string(e.line) + ": " + what;
+}
+
+std::optional<GeneratorFailure> generator_failure(const std::string& program, const RunResult& run, int timeout_ms,
+                                                  bool second_run) {
+  if (run.ending == Ending::exited) return std::nullopt;
+  return GeneratorFailure{program, run, timeout_ms, second_run};
 }
 
 std::string group_name(Group g) { return g == Group::sample ? "sample" : "secret"; }
@@ -230,10 +210,9 @@ std::string make_input(const Script& s, const Entry& e, std::string& input, cons
         std::vector<std::string> argv = {e.path};
         argv.insert(argv.end(), e.args.begin(), e.args.end());
         const RunResult first = run_process(argv, "", o.timeout_ms);
-        if (const std::string why = run_problem(e.path, first, o.timeout_ms); !why.empty()) return at(s, e, why);
+        if (const auto f = generator_failure(e.path, first, o.timeout_ms, false)) return at(s, e, render::generator_failure(*f));
         const RunResult second = run_process(argv, "", o.timeout_ms);
-        if (const std::string why = run_problem(e.path, second, o.timeout_ms); !why.empty())
-          return at(s, e, why + " on its second run");
+        if (const auto f = generator_failure(e.path, second, o.timeout_ms, true)) return at(s, e, render::generator_failure(*f));
         if (first.out != second.out) {
           std::size_t k = 0;
           while (k < first.out.size() && k < second.out.size() && first.out[k] == second.out[k]) ++k;

@@ -17,6 +17,7 @@
 // hundreds of MB, so the tests are made one at a time by make_input.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,18 @@ std::string at(const Script& s, const Entry& e, const std::string& what);
 std::string parse(const Task& task, const std::string& path, const std::string& text, Script& out);
 // The same, reading the file first ("cannot read SCRIPT: why" when it cannot).
 std::string read(const Task& task, const std::string& path, Script& out);
+
+// A run line's program that gave no test: the run that did not, as it ended.
+// render::generator_failure words it.
+struct GeneratorFailure {
+  std::string program;
+  RunResult run;
+  int timeout_ms = 0;       // the bound it ran under
+  bool second_run = false;  // the first run gave a test, this second one did not
+};
+// The failure, when a run gave no test: any end but an exit 0.
+std::optional<GeneratorFailure> generator_failure(const std::string& program, const RunResult& run, int timeout_ms,
+                                                  bool second_run);
 
 struct MakeOptions {
   int timeout_ms = 60000;  // the wall-time bound of each run of a run line's program

@@ -52,44 +52,43 @@ std::string follow(bool direct, std::int64_t code, const std::vector<std::int64_
   }
 }
 
-}  // namespace
+struct PowerSlots {
+  int direct, tracked;
+};
 
-Verdict classify_power_array(const Task& task, const std::string& input) {
-  const int direct = program_slot(task, "power_array_direct"), tracked = program_slot(task, "power_array_tracked");
-  Builder b = make_builder(task);
-  model::power_array::Input in;
-  if (const std::string error = model::power_array::parse(input, in); !error.empty()) return malformed_verdict(b, error);
+// Both programs, or the one still reading, reject the input after `rows`
+// answers: "<why>: <who> reject(s) it with the bad-input error<after>".
+void reject_both(Builder& b, const PowerSlots& s, const std::string& why, long long rows, const std::string& after) {
+  const std::string all = who(b, {s.direct, s.tracked});
+  reject(b, s.direct, rows), reject(b, s.tracked, rows);
+  event(b, why + all + (all == "both programs" ? " reject" : " rejects") + " it with the bad-input error" + after);
+}
+
+// n, the elements and q, read before the first query.
+void check_header(Builder& b, const PowerSlots& s, const model::power_array::Input& in) {
   const std::int64_t n = in.n, q = in.q;
   const std::vector<std::int64_t>& a = in.elements;
-
   if (n < 1) {
-    reject(b, direct, 0), reject(b, tracked, 0);
+    reject(b, s.direct, 0), reject(b, s.tracked, 0);
     event(b, fmt("n = %lld is below 1: both programs reject it with the bad-input error", (long long)n));
   } else if (n > direct_tables) {
-    reject(b, direct, 0);
+    reject(b, s.direct, 0);
     event(b, fmt("n = %lld is above the %lld entries of power_array_direct's tables: power_array_direct rejects it with "
                  "the bad-input error, power_array_tracked goes on",
                  (long long)n, (long long)direct_tables));
   }
   for (std::size_t i = 0; i < a.size() && alive_count(b) > 0; ++i)
     if (a[i] < 1 || a[i] > top) {
-      const std::string all = who(b, {direct, tracked});
-      reject(b, direct, 0), reject(b, tracked, 0);
-      event(b, fmt("element %zu is %lld, outside 1..%lld: ", i + 1, (long long)a[i], (long long)top) + all +
-                   (all == "both programs" ? " reject" : " rejects") + " it with the bad-input error");
+      reject_both(b, s, fmt("element %zu is %lld, outside 1..%lld: ", i + 1, (long long)a[i], (long long)top), 0, "");
       break;
     }
-  if (q < 0 && alive_count(b) > 0) {
-    const std::string all = who(b, {direct, tracked});
-    reject(b, direct, 0), reject(b, tracked, 0);
-    event(b, fmt("q = %lld is negative: ", (long long)q) + all + (all == "both programs" ? " reject" : " rejects") +
-                 " it with the bad-input error");
-  }
-  bool all_ones = true;
-  for (std::int64_t x : a) all_ones = all_ones && x == 1;
+  if (q < 0 && alive_count(b) > 0) reject_both(b, s, fmt("q = %lld is negative: ", (long long)q), 0, "");
+}
 
+// The queries with a known type code; returns the answer rows they make.
+long long follow_power_queries(Builder& b, const PowerSlots& s, const model::power_array::Input& in) {
+  const std::int64_t n = in.n;
   long long rows = 0;
-  span(b, 0, all_agree(b));
   for (std::size_t j = 0; j < in.queries.size(); ++j) {
     const long long J = (long long)j + 1;
     const std::int64_t t = in.queries[j].t, x = in.queries[j].a, l = in.queries[j].a, r = in.queries[j].b;
@@ -101,11 +100,9 @@ Verdict classify_power_array(const Task& task, const std::string& input) {
     }
     if (alive_count(b) == 0) continue;
     if (l < 1 || l > n || r < 1 || r > n) {
-      const std::string all = who(b, {direct, tracked});
-      reject(b, direct, rows), reject(b, tracked, rows);
-      event(b, fmt("query %lld sums the range %lld..%lld, outside 1..%lld: ", J, (long long)l, (long long)r, (long long)n) +
-                   all + (all == "both programs" ? " reject" : " rejects") + " it with the bad-input error" +
-                   rows_before(rows));
+      reject_both(b, s,
+                  fmt("query %lld sums the range %lld..%lld, outside 1..%lld: ", J, (long long)l, (long long)r, (long long)n),
+                  rows, rows_before(rows));
       continue;
     }
     if (l > r + 1 && alive_count(b) == 2) {
@@ -119,27 +116,44 @@ Verdict classify_power_array(const Task& task, const std::string& input) {
     }
     ++rows;
   }
-  if (!in.tail.empty()) {
-    // An unknown type code: the two readings part here.
-    const long long J = (long long)in.queries.size() + 1;
-    const std::int64_t t = in.tail[0];
-    const std::vector<std::int64_t> tail(in.tail.begin() + 1, in.tail.end());
-    if (alive_count(b) == 2) {
-      event(b, fmt("query %lld has the type code %lld: power_array_direct reads nothing more for it and power_array_tracked ",
-                   J, (long long)t) +
-                   (all_ones && t <= 2 ? "reads one more number" : "reads two more numbers as a sum range") +
-                   ", so from here on the two read different queries and may differ");
-      span(b, rows, all_free(b));
-    }
-    for (int p : {direct, tracked}) {
-      if (!b.reading[std::size_t(p)]) continue;
-      const std::string why = follow(p == direct, t, tail, q - J, n, all_ones);
-      if (!why.empty()) {
-        reject(b, p, -1);
-        event(b, why + " and rejects the input with the bad-input error");
-      }
+  return rows;
+}
+
+// An unknown type code after `rows` answers: the two readings part here.
+void unknown_code(Builder& b, const PowerSlots& s, const model::power_array::Input& in, long long rows) {
+  bool all_ones = true;
+  for (std::int64_t x : in.elements) all_ones = all_ones && x == 1;
+  const long long J = (long long)in.queries.size() + 1;
+  const std::int64_t t = in.tail[0];
+  const std::vector<std::int64_t> tail(in.tail.begin() + 1, in.tail.end());
+  if (alive_count(b) == 2) {
+    event(b, fmt("query %lld has the type code %lld: power_array_direct reads nothing more for it and power_array_tracked ", J,
+                 (long long)t) +
+                 (all_ones && t <= 2 ? "reads one more number" : "reads two more numbers as a sum range") +
+                 ", so from here on the two read different queries and may differ");
+    span(b, rows, all_free(b));
+  }
+  for (int p : {s.direct, s.tracked}) {
+    if (!b.reading[std::size_t(p)]) continue;
+    const std::string why = follow(p == s.direct, t, tail, in.q - J, in.n, all_ones);
+    if (!why.empty()) {
+      reject(b, p, -1);
+      event(b, why + " and rejects the input with the bad-input error");
     }
   }
+}
+
+}  // namespace
+
+Verdict classify_power_array(const Task& task, const std::string& input) {
+  const PowerSlots s = {program_slot(task, "power_array_direct"), program_slot(task, "power_array_tracked")};
+  Builder b = make_builder(task);
+  model::power_array::Input in;
+  if (const std::string error = model::power_array::parse(input, in); !error.empty()) return malformed_verdict(b, error);
+  check_header(b, s, in);
+  span(b, 0, all_agree(b));
+  const long long rows = follow_power_queries(b, s, in);
+  if (!in.tail.empty()) unknown_code(b, s, in, rows);
   return finish(b);
 }
 

@@ -35,170 +35,209 @@ std::string queries_before(const Builder& b, long long j) {
                                        j == 1 ? "y" : "ies", ordinal_range(1, j).c_str());
 }
 
+// The four programs' slots in the task's roster.
+struct TourSlots {
+  int rebuild, incremental, offline, timeline;
+};
+
+TourSlots tour_slots(const Task& task) {
+  return {program_slot(task, "tree_tour_rebuild"), program_slot(task, "tree_tour_incremental"),
+          program_slot(task, "tree_tour_offline"), program_slot(task, "tree_tour_timeline")};
+}
+
+// All programs still reading reject the input for `why`, after `rows` answer
+// rows (or before the first query).
+void reject_all(Builder& b, const TourSlots& s, const std::string& why, long long rows, bool before_queries) {
+  const std::vector<int> everyone = {s.rebuild, s.incremental, s.offline, s.timeline};
+  const std::string all = who(b, everyone);
+  if (all.empty()) return;
+  const std::string before = before_queries ? " before the first query" : queries_before(b, rows);
+  const bool one = alive_count(b) == 1;
+  for (int p : everyone) reject(b, p, rows);
+  event(b, why + ": " + all + (one ? " rejects" : " reject") + " it with the bad-input error" + before);
+}
+
+void reject_offline(Builder& b, const TourSlots& s, const std::string& why) {
+  if (!b.reading[s.offline]) return;
+  reject(b, s.offline, 0);
+  std::vector<std::string> left = alive_names(b, {s.rebuild, s.incremental, s.timeline});
+  event(b, why + ": tree_tour_offline rejects the input with the bad-input error before writing anything" +
+               (left.size() >= 2 ? "; " + join_names(left) + " still agree" : ""));
+}
+
+// The edge list: every end in 1..n and no cycle, checked in reading order.
+void check_edges(Builder& b, const TourSlots& s, const model::tree_tour::Input& in) {
+  const std::int64_t n = in.n;
+  const auto& edges = in.edges;
+  std::vector<std::int64_t> up(static_cast<std::size_t>(n));
+  std::iota(up.begin(), up.end(), 0);
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const std::int64_t x = edges[i].a, y = edges[i].b;
+    const bool x_bad = x < 1 || x > n, y_bad = y < 1 || y > n;
+    if (x_bad || y_bad) {
+      const std::int64_t bad = x_bad ? x : y;
+      reject_all(b, s, fmt("edge %zu names vertex %lld, outside 1..%lld", i + 1, (long long)bad, (long long)n), 0, true);
+      return;
+    }
+    const std::int64_t rx = find(up, x - 1), ry = find(up, y - 1);
+    if (rx == ry) {
+      reject_all(b, s,
+                 fmt("edge %zu (%lld-%lld) closes a cycle, so the edge list is not a tree", i + 1, (long long)x, (long long)y),
+                 0, true);
+      return;
+    }
+    up[std::size_t(rx)] = ry;
+  }
+}
+
+// The current tree, followed while the input stays in the common ground:
+// for every vertex its number of alive neighbours and the xor of their
+// numbers, which names the one neighbour of a leaf. `offline_common` holds
+// while tree_tour_offline must still agree, `ground` while the tree is
+// still followed (tree_tour_timeline agrees up to the first query outside).
+struct Walk {
+  bool offline_common = false;
+  bool ground = false;
+  std::int64_t vcnt = 0, alive = 0;
+  std::vector<int> cnt;
+  std::vector<std::int64_t> nx;
+  std::vector<char> dead;
+};
+
+Walk start_walk(const Builder& b, const TourSlots& s, const model::tree_tour::Input& in) {
+  Walk w;
+  w.offline_common = b.reading[s.offline];
+  w.ground = w.offline_common || b.reading[s.timeline];
+  w.vcnt = w.alive = in.n;
+  if (alive_count(b) == 0) return w;
+  std::size_t attachments = 0;
+  for (const auto& z : in.queries) attachments += z.op == '+';
+  const std::size_t total = std::size_t(std::max<std::int64_t>(in.n, 0)) + attachments;
+  w.cnt.assign(total, 0), w.nx.assign(total, 0), w.dead.assign(total, 0);
+  for (const auto& e : in.edges) {
+    ++w.cnt[std::size_t(e.a - 1)], ++w.cnt[std::size_t(e.b - 1)];
+    w.nx[std::size_t(e.a - 1)] ^= e.b - 1, w.nx[std::size_t(e.b - 1)] ^= e.a - 1;
+  }
+  return w;
+}
+
+const Groups pair_only = {0, 0, -1, 0};
+
+// At query j (0-based), the first outside the common ground, for `why`:
+// offline is free from here, timeline refuses here.
+void step_out(Builder& b, const TourSlots& s, Walk& w, long long j, const std::string& why, const std::string& offline_why) {
+  std::vector<std::string> parts;
+  if (w.offline_common) parts.push_back(offline_why + " and may differ from here on");
+  if (b.reading[s.timeline]) {
+    reject(b, s.timeline, j);
+    parts.push_back("tree_tour_timeline must reject it with the bad-input error" +
+                    (j == 0 ? std::string(" before any answer")
+                            : fmt(" after the answer%s of quer%s %s", j == 1 ? "" : "s", j == 1 ? "y" : "ies",
+                                  ordinal_range(1, j).c_str())));
+  }
+  const std::vector<std::string> pair = alive_names(b, {s.rebuild, s.incremental});
+  std::string text = why;
+  for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? ": " : "; ") + parts[i];
+  if (pair.size() == 2) text += "; tree_tour_rebuild and tree_tour_incremental still agree";
+  if (!parts.empty()) event(b, text);
+  if (w.offline_common) span(b, j, pair_only);
+  w.offline_common = false;
+  w.ground = false;
+}
+
+// Query j (0-based) attaches a new vertex to vertex index v.
+void attach_vertex(Builder& b, const TourSlots& s, Walk& w, std::size_t j, std::int64_t v) {
+  const long long J = (long long)j + 1;
+  const std::int64_t u = w.vcnt++;
+  if (w.vcnt > offline_tables && b.reading[s.offline]) {
+    reject_offline(b, s,
+                   fmt("query %lld creates vertex %lld, more than the %lld vertices that tree_tour_offline's tables hold", J,
+                       (long long)w.vcnt, (long long)offline_tables));
+    w.offline_common = false;
+  }
+  if (w.ground && w.dead[std::size_t(v)]) {
+    step_out(b, s, w, (long long)j,
+             fmt("query %lld attaches vertex %lld to vertex %lld, which is deleted", J, (long long)u + 1, (long long)v + 1),
+             "tree_tour_offline joins the new vertex through the deleted vertex's former edges");
+  } else if (w.ground) {
+    ++w.cnt[std::size_t(v)], w.nx[std::size_t(v)] ^= u;
+    w.cnt[std::size_t(u)] = 1, w.nx[std::size_t(u)] = v;
+    ++w.alive;
+  }
+}
+
+// Query j (0-based) deletes vertex index v, of `queries` queries in all.
+void delete_vertex(Builder& b, const TourSlots& s, Walk& w, std::size_t j, std::int64_t v, std::size_t queries) {
+  const long long J = (long long)j + 1, V = (long long)v + 1;
+  std::string why, offline_why;
+  if (w.dead[std::size_t(v)]) {
+    why = fmt("query %lld deletes vertex %lld again", J, V);
+    offline_why = "tree_tour_offline counts every deletion in its alive counter";
+  } else if (w.cnt[std::size_t(v)] >= 2) {
+    why = fmt("query %lld deletes vertex %lld, which has %d neighbours", J, V, w.cnt[std::size_t(v)]);
+    offline_why = "tree_tour_offline removes only one edge here";
+  } else if (w.cnt[std::size_t(v)] == 0 && w.alive == 1) {
+    why = fmt("query %lld deletes vertex %lld, the last vertex alive", J, V);
+    offline_why = "tree_tour_offline counts its alive vertices down to 0";
+  }
+  if (!why.empty()) return step_out(b, s, w, (long long)j, why, offline_why);
+  w.dead[std::size_t(v)] = 1;
+  --w.alive;
+  if (w.cnt[std::size_t(v)] != 1) return;
+  const std::int64_t u = w.nx[std::size_t(v)];
+  --w.cnt[std::size_t(u)], w.nx[std::size_t(u)] ^= v;
+  w.cnt[std::size_t(v)] = 0;
+  if (w.alive == 1 && j + 1 < queries && w.offline_common) {
+    // All four answer 0 here; from the next query tree_tour_offline
+    // measures no diameter, while the others still follow the tree.
+    const std::vector<std::string> left = alive_names(b, {s.rebuild, s.incremental, s.timeline});
+    event(b, fmt("query %lld deletes vertex %lld and leaves vertex %lld alone: all programs answer 0 "
+                 "there, but tree_tour_offline measures no diameter then, so from query %lld on it may differ "
+                 "from ",
+                 J, V, (long long)u + 1, J + 1) +
+                 join_names(left) + (left.size() >= 2 ? ", which still agree" : ""));
+    w.offline_common = false;
+    span(b, J, pair_only);
+  }
+}
+
+void follow_tour(Builder& b, const TourSlots& s, Walk& w, const std::vector<model::tree_tour::Query>& queries) {
+  for (std::size_t j = 0; j < queries.size() && alive_count(b) > 0; ++j) {
+    const auto& z = queries[j];
+    if (z.v < 1 || z.v > w.vcnt) {
+      const long long J = (long long)j + 1;
+      reject_all(b, s,
+                 w.vcnt <= 0 ? fmt("query %lld names vertex %lld, but there is no vertex", J, (long long)z.v)
+                             : fmt("query %lld names vertex %lld, but only vertices 1 to %lld exist", J, (long long)z.v,
+                                   (long long)w.vcnt),
+                 (long long)j, false);
+      return;
+    }
+    if (z.op == '+')
+      attach_vertex(b, s, w, j, z.v - 1);
+    else if (w.ground)
+      delete_vertex(b, s, w, j, z.v - 1, queries.size());
+  }
+}
+
 }  // namespace
 
 Verdict classify_tree_tour(const Task& task, const std::string& input) {
-  const int rebuild = program_slot(task, "tree_tour_rebuild"), incremental = program_slot(task, "tree_tour_incremental"),
-      offline = program_slot(task, "tree_tour_offline"), timeline = program_slot(task, "tree_tour_timeline");
+  const TourSlots s = tour_slots(task);
   Builder b = make_builder(task);
   model::tree_tour::Input in;
   if (const std::string error = model::tree_tour::parse(input, in); !error.empty()) return malformed_verdict(b, error);
   const std::int64_t n = in.n, q = in.q;
-  const auto& edges = in.edges;
-  const auto& queries = in.queries;
-
-  const std::vector<int> everyone = {rebuild, incremental, offline, timeline};
-  const Groups pair_only = {0, 0, -1, 0};
-  auto reject_all = [&](const std::string& why, long long rows, bool before_queries) {
-    const std::string all = who(b, everyone);
-    if (all.empty()) return;
-    const std::string before = before_queries ? " before the first query" : queries_before(b, rows);
-    const bool one = alive_count(b) == 1;
-    for (int p : everyone) reject(b, p, rows);
-    event(b, why + ": " + all + (one ? " rejects" : " reject") + " it with the bad-input error" + before);
-  };
-  auto reject_offline = [&](const std::string& why) {
-    if (!b.reading[offline]) return;
-    reject(b, offline, 0);
-    std::vector<std::string> left = alive_names(b, {rebuild, incremental, timeline});
-    event(b, why + ": tree_tour_offline rejects the input with the bad-input error before writing anything" +
-                 (left.size() >= 2 ? "; " + join_names(left) + " still agree" : ""));
-  };
-
-  if (n < 0) reject_all(fmt("n = %lld is negative", (long long)n), 0, true);
+  if (n < 0) reject_all(b, s, fmt("n = %lld is negative", (long long)n), 0, true);
   if (n > offline_tables)
-    reject_offline(fmt("n = %lld is more than the %lld vertices that tree_tour_offline's tables hold", (long long)n,
+    reject_offline(b, s,
+                   fmt("n = %lld is more than the %lld vertices that tree_tour_offline's tables hold", (long long)n,
                        (long long)offline_tables));
-  // The edge list: every end in 1..n and no cycle, checked in reading order.
-  if (alive_count(b) > 0 && n > 0) {
-    std::vector<std::int64_t> up(static_cast<std::size_t>(n));
-    std::iota(up.begin(), up.end(), 0);
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-      const std::int64_t x = edges[i].a, y = edges[i].b;
-      const bool x_bad = x < 1 || x > n, y_bad = y < 1 || y > n;
-      if (x_bad || y_bad) {
-        const std::int64_t bad = x_bad ? x : y;
-        reject_all(fmt("edge %zu names vertex %lld, outside 1..%lld", i + 1, (long long)bad, (long long)n), 0, true);
-        break;
-      }
-      const std::int64_t rx = find(up, x - 1), ry = find(up, y - 1);
-      if (rx == ry) {
-        reject_all(fmt("edge %zu (%lld-%lld) closes a cycle, so the edge list is not a tree", i + 1, (long long)x, (long long)y),
-                   0, true);
-        break;
-      }
-      up[std::size_t(rx)] = ry;
-    }
-  }
-  if (q < 0) reject_all(fmt("q = %lld is negative", (long long)q), 0, true);
-
-  // The current tree, followed while the input stays in the common ground:
-  // for every vertex its number of alive neighbours and the xor of their
-  // numbers, which names the one neighbour of a leaf. `offline_common` holds
-  // while tree_tour_offline must still agree, `ground` while the tree is
-  // still followed (tree_tour_timeline agrees up to the first query outside).
-  bool offline_common = b.reading[offline];
-  bool ground = offline_common || b.reading[timeline];
-  std::int64_t vcnt = n, alive = n;
-  std::vector<int> cnt;
-  std::vector<std::int64_t> nx;
-  std::vector<char> dead;
-  if (alive_count(b) > 0) {
-    std::size_t attachments = 0;
-    for (const auto& z : queries) attachments += z.op == '+';
-    const std::size_t total = std::size_t(std::max<std::int64_t>(n, 0)) + attachments;
-    cnt.assign(total, 0), nx.assign(total, 0), dead.assign(total, 0);
-    for (const auto& e : edges) {
-      ++cnt[std::size_t(e.a - 1)], ++cnt[std::size_t(e.b - 1)];
-      nx[std::size_t(e.a - 1)] ^= e.b - 1, nx[std::size_t(e.b - 1)] ^= e.a - 1;
-    }
-  }
-  // At query j (0-based), the first outside the common ground, for `why`:
-  // offline is free from here, timeline refuses here.
-  auto step_out = [&](long long j, const std::string& why, const std::string& offline_why) {
-    std::vector<std::string> parts;
-    if (offline_common) parts.push_back(offline_why + " and may differ from here on");
-    if (b.reading[timeline]) {
-      reject(b, timeline, j);
-      parts.push_back("tree_tour_timeline must reject it with the bad-input error" +
-                      (j == 0 ? std::string(" before any answer")
-                              : fmt(" after the answer%s of quer%s %s", j == 1 ? "" : "s", j == 1 ? "y" : "ies",
-                                    ordinal_range(1, j).c_str())));
-    }
-    const std::vector<std::string> pair = alive_names(b, {rebuild, incremental});
-    std::string text = why;
-    for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? ": " : "; ") + parts[i];
-    if (pair.size() == 2) text += "; tree_tour_rebuild and tree_tour_incremental still agree";
-    if (!parts.empty()) event(b, text);
-    if (offline_common) span(b, j, pair_only);
-    offline_common = false;
-    ground = false;
-  };
+  if (alive_count(b) > 0 && n > 0) check_edges(b, s, in);
+  if (q < 0) reject_all(b, s, fmt("q = %lld is negative", (long long)q), 0, true);
+  Walk w = start_walk(b, s, in);
   span(b, 0, all_agree(b));
-  for (std::size_t j = 0; j < queries.size() && alive_count(b) > 0; ++j) {
-    const long long J = (long long)j + 1;
-    const auto& z = queries[j];
-    if (z.v < 1 || z.v > vcnt) {
-      reject_all(vcnt <= 0 ? fmt("query %lld names vertex %lld, but there is no vertex", J, (long long)z.v)
-                           : fmt("query %lld names vertex %lld, but only vertices 1 to %lld exist", J, (long long)z.v,
-                                 (long long)vcnt),
-                 (long long)j, false);
-      break;
-    }
-    const std::int64_t v = z.v - 1;
-    if (z.op == '+') {
-      const std::int64_t w = vcnt++;
-      if (vcnt > offline_tables && b.reading[offline]) {
-        reject_offline(fmt("query %lld creates vertex %lld, more than the %lld vertices that tree_tour_offline's tables hold",
-                           J, (long long)vcnt, (long long)offline_tables));
-        offline_common = false;
-      }
-      if (ground && dead[std::size_t(v)]) {
-        step_out((long long)j,
-                 fmt("query %lld attaches vertex %lld to vertex %lld, which is deleted", J, (long long)w + 1, (long long)z.v),
-                 "tree_tour_offline joins the new vertex through the deleted vertex's former edges");
-      } else if (ground) {
-        ++cnt[std::size_t(v)], nx[std::size_t(v)] ^= w;
-        cnt[std::size_t(w)] = 1, nx[std::size_t(w)] = v;
-        ++alive;
-      }
-    } else if (ground) {
-      std::string why, offline_why;
-      if (dead[std::size_t(v)]) {
-        why = fmt("query %lld deletes vertex %lld again", J, (long long)z.v);
-        offline_why = "tree_tour_offline counts every deletion in its alive counter";
-      } else if (cnt[std::size_t(v)] >= 2) {
-        why = fmt("query %lld deletes vertex %lld, which has %d neighbours", J, (long long)z.v, cnt[std::size_t(v)]);
-        offline_why = "tree_tour_offline removes only one edge here";
-      } else if (cnt[std::size_t(v)] == 0 && alive == 1) {
-        why = fmt("query %lld deletes vertex %lld, the last vertex alive", J, (long long)z.v);
-        offline_why = "tree_tour_offline counts its alive vertices down to 0";
-      }
-      if (!why.empty()) {
-        step_out((long long)j, why, offline_why);
-      } else {
-        dead[std::size_t(v)] = 1;
-        --alive;
-        if (cnt[std::size_t(v)] == 1) {
-          const std::int64_t u = nx[std::size_t(v)];
-          --cnt[std::size_t(u)], nx[std::size_t(u)] ^= v;
-          cnt[std::size_t(v)] = 0;
-          if (alive == 1 && j + 1 < queries.size() && offline_common) {
-            // All four answer 0 here; from the next query tree_tour_offline
-            // measures no diameter, while the others still follow the tree.
-            const std::vector<std::string> left = alive_names(b, {rebuild, incremental, timeline});
-            event(b, fmt("query %lld deletes vertex %lld and leaves vertex %lld alone: all programs answer 0 "
-                         "there, but tree_tour_offline measures no diameter then, so from query %lld on it may differ "
-                         "from ",
-                         J, (long long)z.v, (long long)u + 1, J + 1) +
-                         join_names(left) + (left.size() >= 2 ? ", which still agree" : ""));
-            offline_common = false;
-            span(b, J, pair_only);
-          }
-        }
-      }
-    }
-  }
+  follow_tour(b, s, w, in.queries);
   return finish(b);
 }
 
