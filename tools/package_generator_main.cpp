@@ -3,9 +3,9 @@
 // inlines the generators and the task rules after it. It prints the input
 // that `pp-gen` prints for the same arguments, byte for byte, and reads them
 // in the one form the package's .desc files and generators.yaml write them:
-// "TASK --seed N --size N --shape S [--bad N] [--OPTION N]...". Exit status:
-// 0 written, 1 out of memory or standard output not written, 3 arguments it
-// does not take.
+// "TASK --seed N --size N --shape S [--bad N] [--strict] [--OPTION N]...".
+// Exit status: 0 written, 1 out of memory or standard output not written,
+// 3 arguments it does not take.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +35,11 @@ std::string parse(int argc, char** argv, tk::GenOptions& o) {
   if (!task) return "unknown task '" + o.task + "'";
   for (int i = 2; i < argc; i += 2) {
     const std::string flag = argv[i];
+    if (flag == "--strict") {  // a flag: no value follows
+      o.strict = true;
+      --i;
+      continue;
+    }
     if (i + 1 >= argc || flag.rfind("--", 0) != 0) return "expected --OPTION VALUE at '" + flag + "'";
     const char* value = argv[i + 1];
     long long v = 0;
@@ -60,6 +65,7 @@ std::string parse(int argc, char** argv, tk::GenOptions& o) {
   bool shape = false;
   for (const std::string& s : task->gen.shapes) shape = shape || s == o.shape;
   if (!shape) return "--shape: unknown shape '" + o.shape + "' for " + o.task;
+  if (o.strict && o.bad > 0) return "--bad with --strict: a planted point is outside the package";
   return task->gen.check(o);
 }
 

@@ -5,7 +5,6 @@
 // the default tests. Labelled long: every solution is compiled with the
 // judges' command and run on the largest tests.
 #include <cstdlib>
-#include <fstream>
 
 #include "tests/package/package.hpp"
 #include "tools/lib/render.hpp"
@@ -16,7 +15,7 @@ using namespace package_test;
 
 struct Solution {
   const char* task;
-  const char* file;  // under tests/package/<task>/
+  const char* file;  // under tests/package/<task>/, filed as the build made it one file
   const char* tag;
 };
 
@@ -37,22 +36,6 @@ const Solution solutions[] = {
     {"hexagon", "inner_box.cpp", "wa"},
 };
 
-// A judge compiles each submission alone, so a slip written as a few lines
-// over the task's shared solve.hpp is handed over with that header inlined.
-std::string single_file(const std::string& task, const std::string& file, const std::string& into) {
-  const std::string dir = std::string(PACKAGE_FIXTURES) + "/" + task + "/";
-  std::string text, shared;
-  EXPECT_TRUE(tk::read_file(dir + file, text)) << dir + file;
-  const std::string include = "#include \"solve.hpp\"\n";
-  const std::size_t at = text.find(include);
-  if (at == std::string::npos) return dir + file;
-  EXPECT_TRUE(tk::read_file(dir + "solve.hpp", shared));
-  text.replace(at, include.size(), shared);
-  const std::string out = into + "/" + file;
-  std::ofstream(out) << text;
-  return out;
-}
-
 class Contest : public testing::TestWithParam<std::string> {};
 
 TEST_P(Contest, TooSlowProgramsAndSlipsMeetTheirTags) {
@@ -70,7 +53,7 @@ TEST_P(Contest, TooSlowProgramsAndSlipsMeetTheirTags) {
   for (const Solution& s : solutions)
     if (s.task == task) {
       tk::PackageSolution a;
-      ASSERT_EQ(tk::parse_package_solution(single_file(task, s.file, root) + ":" + s.tag, a), "");
+      ASSERT_EQ(tk::parse_package_solution(std::string(SOLUTIONS_DIR) + "/" + task + "/" + s.file + ":" + s.tag, a), "");
       o.solutions.push_back(a);
     }
   const tk::PackageReport r = tk::make_package(o);

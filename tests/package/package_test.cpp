@@ -50,6 +50,7 @@ struct PackageTest : ::testing::Test {
     put(root + "/sources/accepted/peel_waves_set.cpp", slurp(fixtures + "/peeling/mine.cpp"));
     // The build's single-file generator, which the package carries.
     put(root + "/sources/generator.cpp", slurp(std::string(PACKAGE_DIR) + "/peeling/generator.cpp"));
+    put(root + "/sources/answer_validator.cpp", slurp(std::string(PACKAGE_DIR) + "/peeling/answer_validator.cpp"));
   }
   void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
   tk::PackageOptions options(const std::string& dir) {
@@ -269,8 +270,8 @@ TEST_F(PackageTest, RefusesWhatAJudgeWouldFailAndWritesNothing) {
   }
 }
 
-// A solution that kills the launcher that runs it is named by its source,
-// never by the binary in the work folder.
+// A solution that kills the launcher that runs it is a runtime error, named
+// by its source, never by the binary in the work folder.
 TEST_F(PackageTest, MessagesNameTheSettersFilesNotTheWorkFolder) {
   tk::PackageOptions o = options("named");
   o.solutions = {{fixtures + "/kill_launcher.cpp", tk::Tag::ok}};
@@ -278,7 +279,8 @@ TEST_F(PackageTest, MessagesNameTheSettersFilesNotTheWorkFolder) {
   EXPECT_EQ(r.status, tk::package_refused);
   EXPECT_EQ(r.problem.find(".pp-package-"), std::string::npos) << r.problem;
   EXPECT_EQ(r.problem.find("solution1"), std::string::npos) << r.problem;
-  EXPECT_NE(r.problem.find("--solution " + fixtures + "/kill_launcher.cpp:ok does not meet its tag"), std::string::npos)
+  EXPECT_NE(r.problem.find("--solution " + fixtures + "/kill_launcher.cpp:ok does not meet its tag: runtime error (signal KILL)"),
+            std::string::npos)
       << r.problem;
   // A source is compiled alone, as a judge compiles it: a header beside it is not found.
   o.solutions = {{fixtures + "/split.cpp", tk::Tag::ok}};

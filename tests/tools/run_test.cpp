@@ -126,7 +126,8 @@ TEST_F(Runner, ChildrenEndWithTheRun) {
 }
 
 // The wall bound is a time-out, never an ending of the program's own; a
-// signal and an exit status are the program's.
+// signal (the launcher's too, when the program kills it) and an exit status
+// are the program's.
 TEST_F(Runner, EndingsAndTheirText) {
   struct Case {
     std::string body;
@@ -136,6 +137,8 @@ TEST_F(Runner, EndingsAndTheirText) {
       {"sleep 5", tk::Ending::timeout, "timeout (wall "},
       {"exec sleep 5", tk::Ending::timeout, "timeout (wall "},
       {"kill -SEGV $$", tk::Ending::signal, "signal SEGV"},
+      // The launcher killed by the program it runs: the program's runtime error.
+      {"kill -9 $PPID; sleep 1", tk::Ending::signal, "signal KILL"},
       {"echo x; exit 3", tk::Ending::exit_status, "exit 3"},
       {"exit 0", tk::Ending::exited, "exit 0"},
   };
@@ -144,6 +147,7 @@ TEST_F(Runner, EndingsAndTheirText) {
     EXPECT_EQ(r.ending, c.ending) << c.body << ": " << tk::ending_text(r);
     EXPECT_EQ(tk::ending_text(r).rfind(c.text, 0), 0u) << c.body << ": " << tk::ending_text(r);
     EXPECT_EQ(r.timed_out, c.ending == tk::Ending::timeout) << c.body;
+    EXPECT_EQ(tk::ending_text(r).find('/'), std::string::npos) << c.body << ": no path in " << tk::ending_text(r);
     EXPECT_LT(r.seconds, 3.0) << c.body;
   }
 }

@@ -78,6 +78,11 @@ std::vector<BoundRead> reads_peeling(const std::string& input);
 std::vector<BoundRead> reads_tree_tour(const std::string& input);
 std::vector<BoundRead> reads_power_array(const std::string& input);
 std::vector<BoundRead> reads_hexagon(const std::string& input);
+// How many answers an input they accept asks for (Task::answers).
+long long answers_peeling(const std::string& input);
+long long answers_tree_tour(const std::string& input);
+long long answers_power_array(const std::string& input);
+long long answers_hexagon(const std::string& input);
 
 Verdict classify_peeling(const Task& task, const std::string& input);
 Verdict classify_tree_tour(const Task& task, const std::string& input);

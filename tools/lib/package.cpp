@@ -830,6 +830,9 @@ bool write_package(Build& b) {
       !bad.empty())
     return failed(bad);
   if (std::string bad = copy_in(b, b.validator, "input_validators/validator.cpp"); !bad.empty()) return failed(bad);
+  if (b.modern)
+    if (std::string bad = copy_in(b, b.sources + "/answer_validator.cpp", "answer_validators/validator.cpp"); !bad.empty())
+      return failed(bad);
   if (!b.o.checker.empty())
     if (std::string bad = copy_in(b, b.o.checker, (b.modern ? "output_validator/" : "output_validators/checker/") + base_name(b.o.checker));
         !bad.empty())

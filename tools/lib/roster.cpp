@@ -46,7 +46,8 @@ std::vector<Bound> bounds_of(const B (&table)[N]) {
 
 Task task(const char* name, std::vector<Row> rows, bool char_rows, std::string (*parse)(const std::string&),
           Verdict (*classify)(const Task&, const std::string&), std::vector<Bound> bounds,
-          std::string (*strict)(const std::string&), std::vector<BoundRead> (*reads)(const std::string&)) {
+          std::string (*strict)(const std::string&), std::vector<BoundRead> (*reads)(const std::string&),
+          long long (*answers)(const std::string&)) {
   Task t;
   t.name = name;
   for (const Row& r : rows) t.roster.push_back(r.program);
@@ -56,6 +57,7 @@ Task task(const char* name, std::vector<Row> rows, bool char_rows, std::string (
   t.bounds = std::move(bounds);
   t.strict = strict;
   t.reads = reads;
+  t.answers = answers;
   for (const Program& p : t.roster) t.programs.push_back(p.name);
   // Every program's tables hold its task's bounds (static_asserts in the
   // limits headers); the headers say which are fast enough at them.
@@ -71,15 +73,15 @@ std::vector<Task> build() {
            {row("peel_waves_set", as_read), row("peel_waves_multiset", as_read), row("peel_waves_scan", as_read | flushes),
             row("peel_waves_bucket", as_read | companion)},
            false, well_formed<model::peeling::Input, model::peeling::parse>, classify_peeling,
-           bounds_of(peeling::package::bounds), strict_peeling, reads_peeling),
+           bounds_of(peeling::package::bounds), strict_peeling, reads_peeling, answers_peeling),
       task("tree_tour",
            {row("tree_tour_rebuild", as_read | too_slow), row("tree_tour_incremental", as_read | too_slow),
             row("tree_tour_offline", as_read | too_slow), row("tree_tour_timeline", as_read | companion)},
            false, well_formed<model::tree_tour::Input, model::tree_tour::parse>, classify_tree_tour,
-           bounds_of(tree_tour::package::bounds), strict_tree_tour, reads_tree_tour),
+           bounds_of(tree_tour::package::bounds), strict_tree_tour, reads_tree_tour, answers_tree_tour),
       task("power_array", {row("power_array_direct", as_read | too_slow), row("power_array_tracked", as_read | flushes)}, false,
            well_formed<model::power_array::Input, model::power_array::parse>, classify_power_array,
-           bounds_of(power_array::package::bounds), strict_power_array, reads_power_array),
+           bounds_of(power_array::package::bounds), strict_power_array, reads_power_array, answers_power_array),
       // The hexagon programs read every case before they write the one line
       // of answers, and flush it.
       task("hexagon",
@@ -87,7 +89,7 @@ std::vector<Task> build() {
             row("hexagon_box_sweep", flushes | companion)},
            true,
            well_formed<model::hexagon::Input, model::hexagon::parse>, classify_hexagon,
-           bounds_of(hexagon::package::bounds), strict_hexagon, reads_hexagon),
+           bounds_of(hexagon::package::bounds), strict_hexagon, reads_hexagon, answers_hexagon),
   };
 }
 

@@ -258,6 +258,7 @@ class Collector {
   void collect(int out, int err, int rep);
   const launcher::Report& report() const { return got_; }
   bool ended() const { return ended_; }
+  bool forced() const { return forced_; }  // the guard killed the launcher
   bool out_of_memory() const { return out_of_memory_; }
 
  private:
@@ -526,6 +527,11 @@ RunResult run_here(const std::vector<std::string>& argv, const std::string& inpu
   if (c.out_of_memory()) throw ToolOutOfMemory();
   if (!r.problem.empty()) {
     r.ending = Ending::not_run;
+  } else if (!c.ended() && !interrupted() && !c.forced() && WIFSIGNALED(ws)) {
+    // Killed before it could report, by no one here: by the program (kill -9
+    // $PPID) or the system. A judge's runtime error: the run's signal ending.
+    r.ending = Ending::signal;
+    r.signal = WTERMSIG(ws);
   } else if (!c.ended()) {
     r.ending = Ending::not_run;
     r.problem = interrupted() ? "interrupted" : "the launcher of " + argv[0] + " ended without a report";

@@ -116,6 +116,9 @@ struct Task {
   // Over an input the strict rules accept: every bound they check, with what
   // the input reads of it, in the order of the statement.
   std::vector<BoundRead> (*reads)(const std::string& input) = nullptr;
+  // Over such an input: how many answers it asks for (rows of the output;
+  // for char_rows, characters of its one line).
+  long long (*answers)(const std::string& input) = nullptr;
 };
 
 const std::vector<Task>& tasks();

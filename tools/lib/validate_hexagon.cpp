@@ -255,4 +255,11 @@ std::vector<BoundRead> reads_hexagon(const std::string& input) {
   return r;
 }
 
+// One answer per case.
+long long answers_hexagon(const std::string& input) {
+  model::hexagon::Input in;
+  model::hexagon::parse(input, in);
+  return in.t;
+}
+
 }  // namespace tk

@@ -239,4 +239,11 @@ std::vector<BoundRead> reads_peeling(const std::string& input) {
   return r;
 }
 
+// One answer per test case.
+long long answers_peeling(const std::string& input) {
+  model::peeling::Input in;
+  model::peeling::parse(input, in);
+  return in.t;
+}
+
 }  // namespace tk

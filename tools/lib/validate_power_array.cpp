@@ -4,6 +4,8 @@
 // frees that one row. An unknown type code makes the two read the rest of the
 // input differently: from there on the rows are free, and whether each
 // program rejects is found by following its own reading.
+#include <algorithm>
+
 #include "power_array/limits.hpp"
 #include "tools/lib/judge.hpp"
 #include "tools/model/power_array.hpp"
@@ -200,6 +202,13 @@ std::vector<BoundRead> reads_power_array(const std::string& input) {
   for (const model::power_array::Query& z : in.queries)
     if (model::power_array::arguments(z.t) == 1) r[3].see(z.a);
   return r;
+}
+
+// One answer per sum query (code 3).
+long long answers_power_array(const std::string& input) {
+  model::power_array::Input in;
+  model::power_array::parse(input, in);
+  return std::count_if(in.queries.begin(), in.queries.end(), [](const model::power_array::Query& z) { return z.t == 3; });
 }
 
 }  // namespace tk

@@ -276,4 +276,11 @@ std::vector<BoundRead> reads_tree_tour(const std::string& input) {
   return r;
 }
 
+// One answer per query.
+long long answers_tree_tour(const std::string& input) {
+  model::tree_tour::Input in;
+  model::tree_tour::parse(input, in);
+  return in.q;
+}
+
 }  // namespace tk
