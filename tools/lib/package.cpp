@@ -664,6 +664,7 @@ bool judge_solutions(Build& b) {
       replace_all(sr.seen, b.own[s].binary, b.own[s].source);
     }
   }
+  for (std::size_t s = 0; s < n; ++s) r.solutions[s].met = tag_met(b.solutions[s].tag, outcomes[s]);
   for (std::size_t s = 0; s < n; ++s) {
     const PackageSolution& sol = b.solutions[s];
     SolutionResult& sr = r.solutions[s];

@@ -88,6 +88,7 @@ struct SolutionResult {
   double slowest = 0;           // its slowest CPU time over the tests it ran
   bool task_program = false;    // a program of the task the package files as too slow (Task::too_slow)
   bool left_out = false;        // such a program accepted on every test: not in the package
+  bool met = true;              // its outcome is one its tag allows
 };
 
 // A solution that breaks one of the format's rules for a time limit: an

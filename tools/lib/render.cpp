@@ -558,7 +558,8 @@ std::vector<std::string> package_lines(const PackageReport& r) {
                       "it is accepted on every test of this set");
     else
       lines.push_back(x.solution.path + " (" + tag_text(x.solution.tag) + "): " +
-                    (x.seen.empty() ? "accepted on every test" : x.seen + " on " + x.where) + ", as tagged");
+                    (x.seen.empty() ? "accepted on every test" : x.seen + " on " + x.where) +
+                      (x.met ? ", as tagged" : ", not as tagged"));
   for (const TimeRuleBreak& x : r.rule_breaks)
     lines.push_back(x.accepted ? model::fmt("warning: %s is accepted at %.2f s, over the limit's 1/%g (%.2f s): the judge "
                                             "counts it too slow to be sure",
