@@ -909,7 +909,8 @@ PackageReport make_package(const PackageOptions& o) {
     b.fail(package_failed, "no package files for " + task->name + " beside this tool (build the target package_files)");
     return rep;
   }
-  const bool made = read_statement(b) && read_accepted(b) && read_tests(b) && fit_explanation(b) && open_folder(b) &&
+  // The folder first: a DIR that cannot be written is refused before any test is made.
+  const bool made = read_statement(b) && read_accepted(b) && open_folder(b) && read_tests(b) && fit_explanation(b) &&
                     check_validator(b) && build_programs(b) && answer_tests(b);
   if (!made) return rep;
   derive_limits(b);
