@@ -24,6 +24,7 @@
 #include <string>
 
 #include "tools/lib/judge.hpp"
+#include "tools/package_read.hpp"
 
 #ifndef PACKAGE_TASK
 #error "PACKAGE_TASK names the task: the amalgamation defines it at the top of the file"
@@ -64,16 +65,9 @@ int main(int argc, char** argv) {
   }
   try {
     std::string answer;
-    char buf[1 << 16];
-    for (;;) {
-      const ssize_t got = read(0, buf, sizeof buf);
-      if (got == 0) break;
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        std::fprintf(stderr, "%s: cannot read the answer: %s\n", self, std::strerror(errno));
-        return 1;
-      }
-      answer.append(buf, std::size_t(got));
+    if (const std::string why = read_all(0, answer); !why.empty()) {
+      std::fprintf(stderr, "%s: cannot read the answer: %s\n", self, why.c_str());
+      return 1;
     }
     std::ifstream in_file(argv[1], std::ios::binary);
     std::ostringstream input;
