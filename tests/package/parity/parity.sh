@@ -141,7 +141,10 @@ run_vp() {
 }
 run_bt() {
   (cd "$out/2025-09/peeling" && XDG_CONFIG_HOME=$out/bt-state TMPDIR=$out/tmp "$judges/bt" run --no-bar) >"$out/bt.log" 2>&1
-  grep -q "^Run: using timelimit" "$out/bt.log"
+  # bt colours its lines where CI is set in the environment (it then skips the
+  # library that strips colours when the output is no terminal).
+  sed 's/\x1b\[[0-9;]*[A-Za-z]//g; s/\r$//' "$out/bt.log" >"$out/bt.plain.log"
+  grep -q "^Run: using timelimit" "$out/bt.plain.log"
 }
 # The judges time the runs: side by side only where the machine has cores to
 # spare (the test runs alone, RUN_SERIAL).
@@ -193,9 +196,9 @@ while read -r name verdict; do got_vp[$name]=$verdict; done < <(awk '
     for (i = 2; i < NF; i++) if ($i !~ /^AC/ && $i != "-") { v = $i; sub(/:.*/, "", v); break }
     print $1, v
   }' "$out/verifyproblem.log")
-while read -r name verdict; do got_bt[$name]=$verdict; done < <(sed 's/\x1b\[[0-9;]*m//g' "$out/bt.log" | awk '
+while read -r name verdict; do got_bt[$name]=$verdict; done < <(awk '
   /^[a-z_]+\/[^ :]+: +[A-Z]+ [0-9.]+s @ [^ ]+ *$/ { name = $1; sub(/:$/, "", name); sub(/.*\//, "", name); last[name] = $2 }
-  END { for (nm in last) print nm, last[nm] }')
+  END { for (nm in last) print nm, last[nm] }' "$out/bt.plain.log")
 
 table=$out/verdicts.txt
 {
