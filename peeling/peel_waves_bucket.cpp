@@ -42,6 +42,10 @@ std::int64_t n, m;
 constexpr std::int64_t ahead = 16;
 // log2 of the vertices whose lists fill together (see peel()).
 constexpr int group_bits = 14;
+// Edge ends of a wave worth reading on every thread.
+constexpr std::size_t split_ends = std::size_t(1) << 16;
+// Degrees few enough for a count of each per thread.
+constexpr std::size_t spread_degrees = std::size_t(1) << 16;
 
 // The tables of a test case, kept for the next: memory already in place costs
 // no page faults. ends: the edges' ends, then the vertex order and the
@@ -285,22 +289,74 @@ std::int64_t peel() {
   }
   // vx[v] = (v's place in order, its degree): a lowering reads both of a
   // scattered vertex, so they share a cache line.
-  for (std::int64_t v = 0; v < n; ++v) vx[v].second = first[v + 1] - first[v];
-
   // order: vertices by ascending degree; start[d]: where the degree-d bucket
   // begins; both in the edges' room, which holds them unless m < n / 2. The
-  // present vertices are order[0 .. top). Each bucket is filled from its
-  // end, the vertices in descending order, so that it holds them ascending.
-  Int max_deg = 0;
-  for (std::int64_t v = 0; v < n; ++v) max_deg = std::max(max_deg, vx[v].second);
-  if (ends.capacity() < un + std::size_t(max_deg) + 2) par::FillTable<Int>().swap(ends);
-  ends.assign(un + std::size_t(max_deg) + 2, 0);
+  // present vertices are order[0 .. top). Each bucket holds its vertices
+  // ascending. On threads, each takes a slice of the vertices: its degrees,
+  // then its count of each degree, then its vertices at the places those
+  // counts give, which are the one-thread places.
+  auto slice = [&](std::size_t t) { return std::size_t(un * t / workers); };
+  std::vector<Int> maxes(workers);
+  par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+    Int top_deg = 0;
+    for (std::size_t v = slice(t), stop = slice(t + 1); v < stop; ++v)
+      vx[v].second = first[v + 1] - first[v], top_deg = std::max(top_deg, vx[v].second);
+    maxes[t] = top_deg;
+  });
+  const Int max_deg = n > 0 ? *std::max_element(maxes.begin(), maxes.end()) : 0;
+  const std::size_t degrees = std::size_t(max_deg) + 1;
+  if (ends.capacity() < un + degrees + 1) par::FillTable<Int>().swap(ends);
+  ends.clear();
+  ends.resize(un + degrees + 1);
   Int* const order = ends.data();
   Int* const start = ends.data() + un;
-  for (std::int64_t v = 0; v < n; ++v) ++start[vx[v].second];
-  for (Int d = 0; d <= max_deg; ++d) start[d + 1] += start[d];
-  for (std::int64_t v = n; v-- > 0;) vx[v].first = --start[vx[v].second], order[vx[v].first] = Int(v);
+  std::fill(start, start + degrees + 1, Int(0));
+  if (workers > 1 && degrees <= spread_degrees) {
+    std::vector<Int> places(workers * degrees, 0);
+    par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+      Int* const count = &places[t * degrees];
+      for (std::size_t v = slice(t), stop = slice(t + 1); v < stop; ++v) ++count[vx[v].second];
+    });
+    Int sum = 0;
+    for (std::size_t d = 0; d < degrees; ++d) {
+      start[d] = sum;
+      for (unsigned t = 0; t < workers; ++t) sum += std::exchange(places[t * degrees + d], sum);
+    }
+    start[degrees] = sum;
+    par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+      Int* const place = &places[t * degrees];
+      for (std::size_t v = slice(t), stop = slice(t + 1); v < stop; ++v)
+        vx[v].first = place[vx[v].second]++, order[vx[v].first] = Int(v);
+    });
+  } else {
+    // Each bucket filled from its end, the vertices in descending order.
+    for (std::int64_t v = 0; v < n; ++v) ++start[vx[v].second];
+    for (Int d = 0; d <= max_deg; ++d) start[d + 1] += start[d];
+    for (std::int64_t v = n; v-- > 0;) vx[v].first = --start[vx[v].second], order[vx[v].first] = Int(v);
+  }
 
+  // A wave of many edge ends is taken off in two steps: its members' lists
+  // are read on every thread, each writing the neighbours still present, a
+  // slice of members at a time, into the edges' room past the order (D ends
+  // per member: the wave's degree times its size, when that fits); then one
+  // thread lowers them in that order. Only the order of the lowerings
+  // changes, and with it the places inside buckets; the degrees, and so every
+  // wave, are the same.
+  ends.resize(ends.capacity());
+  Int* const lowered = ends.data() + un + std::size_t(max_deg) + 2;
+  const std::size_t room = ends.size() - (un + std::size_t(max_deg) + 2);
+  std::vector<std::size_t> found(workers + 1);
+  auto lower = [&](Int u, Int top) {
+    auto& [at_u, deg_u] = vx[u];
+    // u goes to the front of its bucket, which then starts one later.
+    const Int front = start[deg_u], w = order[front];
+    order[front] = u, order[at_u] = w;
+    vx[w].first = at_u, at_u = front;
+    ++start[deg_u];
+    // The next lowering into this bucket moves the vertex now at its front.
+    if (start[deg_u] < top) mem::prefetch_line(&vx[order[start[deg_u]]]);
+    --deg_u;
+  };
   std::int64_t waves = 0;
   Int top = Int(n);
   while (top > 0) {
@@ -310,6 +366,38 @@ std::int64_t peel() {
     const Int wave_deg = vx[order[top - 1]].second;
     const Int from = start[wave_deg], to = top;
     top = from;
+    const std::size_t members = std::size_t(to - from), wave_ends = members * std::size_t(wave_deg);
+    if (workers > 1 && wave_ends >= split_ends && wave_ends <= room) {
+      par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+        const Int a = Int(std::size_t(from) + members * t / workers), b = Int(std::size_t(from) + members * (t + 1) / workers);
+        Int* const out = lowered + std::size_t(a - from) * std::size_t(wave_deg);
+        std::size_t count = 0;
+        for (Int i = a; i < b; ++i) {
+          if (i + 3 * ahead < b) mem::prefetch_line(&first[order[i + 3 * ahead]]);
+          if (i + 2 * ahead < b) mem::prefetch_line(nbr.data() + first[order[i + 2 * ahead]]);
+          if (i + ahead < b) {
+            const Int x = order[i + ahead];
+            for (Int e = first[x], stop = std::min(first[x + 1], first[x] + 8); e < stop; ++e) mem::prefetch_line(&vx[nbr[e]]);
+          }
+          const Int v = order[i];
+          for (Int e = first[v]; e < first[v + 1]; ++e) {
+            if (e + 8 < first[v + 1]) mem::prefetch_line(&vx[nbr[e + 8]]);
+            out[count] = nbr[e];
+            count += vx[nbr[e]].first < top;
+          }
+        }
+        found[t] = count;
+      });
+      for (unsigned t = 0; t < workers; ++t) {
+        const Int* const list = lowered + members * t / workers * std::size_t(wave_deg);
+        for (std::size_t k = 0, count = found[t]; k < count; ++k) {
+          if (k + 2 * ahead < count) mem::prefetch_line(&vx[list[k + 2 * ahead]]);
+          if (k + ahead < count) mem::prefetch_line(&order[vx[list[k + ahead]].first]);
+          lower(list[k], top);
+        }
+      }
+      continue;
+    }
     // Three steps ahead of the member being taken off: its list's bounds,
     // then the list, then its neighbours' entries.
     for (Int i = from; i < to; ++i) {
@@ -322,16 +410,7 @@ std::int64_t peel() {
       const Int v = order[i];
       for (Int e = first[v]; e < first[v + 1]; ++e) {
         if (e + 8 < first[v + 1]) mem::prefetch_line(&vx[nbr[e + 8]]);
-        auto& [at_u, deg_u] = vx[nbr[e]];
-        if (at_u >= top) continue;
-        // u goes to the front of its bucket, which then starts one later.
-        const Int front = start[deg_u], w = order[front];
-        order[front] = nbr[e], order[at_u] = w;
-        vx[w].first = at_u, at_u = front;
-        ++start[deg_u];
-        // The next lowering into this bucket moves the vertex now at its front.
-        if (start[deg_u] < top) mem::prefetch_line(&vx[order[start[deg_u]]]);
-        --deg_u;
+        if (vx[nbr[e]].first < top) lower(nbr[e], top);
       }
     }
   }
