@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -44,6 +45,9 @@ constexpr std::int64_t ahead = 16;
 constexpr int group_bits = 14;
 // Edge ends of a wave worth reading on every thread.
 constexpr std::size_t split_ends = std::size_t(1) << 16;
+// A wave of at least 1 / sweep_share of the present vertices, when they are
+// many, and those after it go on every thread (see sweep()).
+constexpr std::size_t sweep_share = 32, sweep_vertices = std::size_t(1) << 16;
 // Degrees few enough for a count of each per thread.
 constexpr std::size_t spread_degrees = std::size_t(1) << 16;
 
@@ -188,6 +192,90 @@ void count_and_fill(const par::FillTable<Int>& ends, par::FillTable<Int>& first,
     }
     if (pass == 0)
       for (std::size_t v = 0; v < un; ++v) first[v + 2] += first[v + 1];
+  }
+}
+
+// The waves that follow one of many members, on every thread: from it on,
+// the present vertices are a list in vertex order, in one piece per thread,
+// read whole for each wave. The wave of degree D is the list's vertices of
+// degree D; each piece splits into those and the rest (into the other of
+// two tables, `lists`), the members marked gone, then their neighbours still
+// present are lowered, atomically. The rest's highest degree before the
+// lowering bounds the next wave's degree: a pass that finds no vertex of it
+// has read the true highest. `order[from .. to)` is the wave whose members
+// begin it (counted already); returns the number of waves after it.
+template <class Int>
+std::int64_t sweep(std::pair<Int, Int>* vx, const Int* first, const Int* nbr, std::size_t un, Int* const lists[2],
+                   Int from, Int to, unsigned workers) {
+  constexpr Int gone = std::numeric_limits<Int>::max();
+  struct alignas(64) Piece {
+    std::size_t at = 0, kept = 0, taken = 0;
+    Int top_deg = 0;
+  };
+  std::vector<Piece> pieces(workers);
+  // Lowers the neighbours of the `count` members at `list` that are not gone.
+  auto lower = [&](const Int* list, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 3 * ahead < count) mem::prefetch_line(&first[list[i + 3 * ahead]]);
+      if (i + 2 * ahead < count) mem::prefetch_line(nbr + first[list[i + 2 * ahead]]);
+      if (i + ahead < count) {
+        const Int x = list[i + ahead];
+        for (Int e = first[x], stop = std::min(first[x + 1], first[x] + 8); e < stop; ++e) mem::prefetch_line(&vx[nbr[e]]);
+      }
+      const Int v = list[i];
+      for (Int e = first[v]; e < first[v + 1]; ++e) {
+        if (e + 8 < first[v + 1]) mem::prefetch_line(&vx[nbr[e + 8]]);
+        auto& [at_u, deg_u] = vx[nbr[e]];
+        if (at_u != gone) __atomic_fetch_sub(&deg_u, Int(1), __ATOMIC_RELAXED);
+      }
+    }
+  };
+  // The present vertices that are not members into lists[0]; the others
+  // marked gone.
+  par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+    Piece& p = pieces[t];
+    p.at = un * t / workers;
+    for (std::size_t v = p.at, stop = un * (t + 1) / workers; v < stop; ++v) {
+      if (vx[v].first < from)
+        lists[0][p.at + p.kept++] = Int(v), p.top_deg = std::max(p.top_deg, vx[v].second);
+      else
+        vx[v].first = gone;
+    }
+  });
+  par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+    const std::size_t a = std::size_t(from) + std::size_t(to - from) * t / workers;
+    lower(lists[1] + a, std::size_t(from) + std::size_t(to - from) * (t + 1) / workers - a);
+  });
+  std::int64_t waves = 0;
+  for (int in = 0;; in ^= 1) {
+    Int wave_deg = 0;
+    std::size_t left = 0;
+    for (const Piece& p : pieces) wave_deg = std::max(wave_deg, p.top_deg), left += p.kept;
+    if (left == 0) return waves;
+    par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+      Piece& p = pieces[t];
+      const Int* const src = lists[in] + p.at;
+      Int* const dst = lists[in ^ 1] + p.at;
+      std::size_t kept = 0, back = p.kept;
+      Int top_deg = 0;
+      for (std::size_t i = 0; i < p.kept; ++i) {
+        const Int v = src[i], d = vx[v].second;
+        if (d == wave_deg) {
+          dst[--back] = v, vx[v].first = gone;
+        } else {
+          dst[kept++] = v, top_deg = std::max(top_deg, d);
+        }
+      }
+      p.taken = p.kept - kept, p.kept = kept, p.top_deg = top_deg;
+    });
+    std::size_t taken = 0;
+    for (const Piece& p : pieces) taken += p.taken;
+    if (taken == 0) continue;
+    ++waves;
+    par::for_each(workers, workers, [&](unsigned, std::size_t t) {
+      const Piece& p = pieces[t];
+      lower(lists[in ^ 1] + p.at + p.kept, p.taken);
+    });
   }
 }
 
@@ -367,6 +455,10 @@ std::int64_t peel() {
     const Int from = start[wave_deg], to = top;
     top = from;
     const std::size_t members = std::size_t(to - from), wave_ends = members * std::size_t(wave_deg);
+    if (workers > 1 && room >= un && std::size_t(to) >= sweep_vertices && members * sweep_share >= std::size_t(to)) {
+      Int* const lists[2] = {lowered, order};
+      return waves + sweep(vx.data(), first.data(), nbr.data(), un, lists, from, to, workers);
+    }
     if (workers > 1 && wave_ends >= split_ends && wave_ends <= room) {
       par::for_each(workers, workers, [&](unsigned, std::size_t t) {
         const Int a = Int(std::size_t(from) + members * t / workers), b = Int(std::size_t(from) + members * (t + 1) / workers);
