@@ -106,12 +106,26 @@ TEST(PeelingBucket, LargerGraphsAgreeWithMultiset) {
   }
 }
 
+// Paths of three vertices, then as many vertices again and a few more with
+// two self-loops each (degree 4, never lowered): the loops leave first, a
+// wave big enough for every thread; the paths' middles next, which lowers
+// every vertex of the degree just below theirs, so the wave after is two
+// lower again.
+Graph paths_after_loops(std::int64_t paths) {
+  Graph g{3 * paths + paths + paths / 16, {}};
+  for (std::int64_t k = 0; k < paths; ++k) g.edges.push_back({3 * k + 1, 3 * k + 2}), g.edges.push_back({3 * k + 2, 3 * k + 3});
+  for (std::int64_t v = 3 * paths + 1; v <= g.n; ++v) g.edges.push_back({v, v}), g.edges.push_back({v, v});
+  return g;
+}
+
 // Past 2^20 vertices the degrees are counted and the neighbour lists filled
 // group by group, the edge ends in parts of n: a multigraph with self-loops
 // in several parts (m = 3n, the last part short), then a graph of fewer edges
 // than n / 2 (one part; the vertex order does not fit in the edges' room),
-// then stars of a thousand sizes beside a random graph (a wave per size), in
-// one input, each keeping or growing the tables of the one before.
+// then stars of a thousand sizes beside a random graph (a wave per size), then
+// paths after self-loops (on threads, every wave taken by sweeps of the
+// present vertices), in one input, each keeping or growing the tables of the
+// one before.
 TEST(PeelingBucket, GroupedFillPastAMillionVertices) {
   gen::Rng rng(7);
   std::vector<Graph> cases;
@@ -119,6 +133,7 @@ TEST(PeelingBucket, GroupedFillPastAMillionVertices) {
   pe::add_self_loops(rng, cases.back(), 50000);
   cases.push_back(pe::random_graph(rng, 1200000, 250000));
   cases.push_back(pe::join(pe::staircase(1000, 1100000), pe::random_graph(rng, 100000, 300000)));
+  cases.push_back(paths_after_loops(300000));
   for (Graph& g : cases) pe::scramble(rng, g);
   agrees_with_multiset(pe::render(cases), "");
 }
@@ -272,11 +287,14 @@ TEST(PeelingBucket, SameOnOneTwoAndFourThreads) {
       inputs.push_back({"word " + std::to_string(k) + " as " + by, thread_counts::replace_word(base, k, by)});
   inputs.push_back({"more edges counted than given", thread_counts::replace_word(base, 2, "60000")});
   // Past 2^20 vertices the degrees are counted and the lists filled by
-  // groups, a range of groups per thread: one part and several.
+  // groups, a range of groups per thread: one part and several; big waves
+  // are read on every thread, and from a wave of many members on, the
+  // present vertices are swept on every thread.
   std::vector<Graph> grouped;
   grouped.push_back(pe::random_multigraph(rng, 1100000, 1400000, 2));
   pe::add_self_loops(rng, grouped.back(), 1000);
   grouped.push_back(pe::join(pe::staircase(300, 1100000), pe::random_graph(rng, 100000, 200000)));
+  grouped.push_back(paths_after_loops(300000));
   for (Graph& g : grouped) pe::scramble(rng, g);
   const std::string large = pe::render(grouped);
   inputs.push_back({"past 2^20 vertices", large});
