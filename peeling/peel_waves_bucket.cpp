@@ -10,8 +10,12 @@
  *  counts them: every copy of an edge, a self-loop 2, and a neighbour loses
  *  one per edge to a leaving vertex. An input that is a file is parsed on
  *  every core (common/parallel.hpp), and past 2^20 vertices the degrees are
- *  counted and the lists filled on every core, with the answers, messages
- *  and status of one thread.
+ *  counted, the lists filled and the buckets laid out on every core; there a
+ *  wave of many edge ends has its members' lists read on every core before
+ *  one thread lowers the neighbours found, and from a wave of a good share
+ *  of the present vertices on, those are a list in vertex order, swept on
+ *  every core for each wave (see sweep()). The answers, messages and status
+ *  are those of one thread.
  * Time: O(n + m) per test case.
  * Memory: O(n + m): four tables of n entries and the edge ends, in 32-bit
  *  entries whenever they fit, each kept for the next test case when its room
@@ -45,9 +49,9 @@ constexpr std::int64_t ahead = 16;
 constexpr int group_bits = 14;
 // Edge ends of a wave worth reading on every thread.
 constexpr std::size_t split_ends = std::size_t(1) << 16;
-// A wave of at least 1 / sweep_share of the present vertices, when they are
-// many, and those after it go on every thread (see sweep()).
-constexpr std::size_t sweep_share = 32, sweep_vertices = std::size_t(1) << 16;
+// A wave of at least 1 / sweep_share of the present vertices, past 2^20
+// vertices, and the waves after it are swept (see sweep()).
+constexpr std::size_t sweep_share = 32;
 // Degrees few enough for a count of each per thread.
 constexpr std::size_t spread_degrees = std::size_t(1) << 16;
 
@@ -195,15 +199,18 @@ void count_and_fill(const par::FillTable<Int>& ends, par::FillTable<Int>& first,
   }
 }
 
-// The waves that follow one of many members, on every thread: from it on,
-// the present vertices are a list in vertex order, in one piece per thread,
-// read whole for each wave. The wave of degree D is the list's vertices of
-// degree D; each piece splits into those and the rest (into the other of
-// two tables, `lists`), the members marked gone, then their neighbours still
-// present are lowered, atomically. The rest's highest degree before the
-// lowering bounds the next wave's degree: a pass that finds no vertex of it
-// has read the true highest. `order[from .. to)` is the wave whose members
-// begin it (counted already); returns the number of waves after it.
+// The waves from one of many members on, where the buckets' moves (one
+// thread's, a few scattered reads each) would cost more than reading every
+// present vertex: those are a list in vertex order, in one piece per
+// thread, read in order for each wave. The wave of degree D is the list's
+// vertices of degree D; each piece splits into those and the rest (into the
+// other of two tables, `lists`), the members marked gone, then their
+// neighbours not gone are lowered (atomically, on threads). The rest's
+// highest degree before the lowering bounds the next wave's degree: a pass
+// that finds no vertex of it has read the true highest. The wave at
+// `order[from .. to)` begins it (counted already); returns the number of
+// waves after that one. Vertex places are no longer needed: gone is marked
+// where the place was.
 template <class Int>
 std::int64_t sweep(std::pair<Int, Int>* vx, const Int* first, const Int* nbr, std::size_t un, Int* const lists[2],
                    Int from, Int to, unsigned workers) {
@@ -226,7 +233,12 @@ std::int64_t sweep(std::pair<Int, Int>* vx, const Int* first, const Int* nbr, st
       for (Int e = first[v]; e < first[v + 1]; ++e) {
         if (e + 8 < first[v + 1]) mem::prefetch_line(&vx[nbr[e + 8]]);
         auto& [at_u, deg_u] = vx[nbr[e]];
-        if (at_u != gone) __atomic_fetch_sub(&deg_u, Int(1), __ATOMIC_RELAXED);
+        if (at_u != gone) {
+          if (workers > 1)
+            __atomic_fetch_sub(&deg_u, Int(1), __ATOMIC_RELAXED);
+          else
+            --deg_u;
+        }
       }
     }
   };
@@ -455,7 +467,7 @@ std::int64_t peel() {
     const Int from = start[wave_deg], to = top;
     top = from;
     const std::size_t members = std::size_t(to - from), wave_ends = members * std::size_t(wave_deg);
-    if (workers > 1 && room >= un && std::size_t(to) >= sweep_vertices && members * sweep_share >= std::size_t(to)) {
+    if (grouped && room >= un && members * sweep_share >= std::size_t(to)) {
       Int* const lists[2] = {lowered, order};
       return waves + sweep(vx.data(), first.data(), nbr.data(), un, lists, from, to, workers);
     }
