@@ -51,7 +51,7 @@ constexpr int group_bits = 14;
 constexpr std::size_t split_ends = std::size_t(1) << 16;
 // A wave of at least 1 / sweep_share of the present vertices, past 2^20
 // vertices, and the waves after it are swept (see sweep()).
-constexpr std::size_t sweep_share = 32;
+constexpr std::size_t sweep_share = 128;
 // Degrees few enough for a count of each per thread.
 constexpr std::size_t spread_degrees = std::size_t(1) << 16;
 
