@@ -199,6 +199,27 @@ void count_and_fill(const par::FillTable<Int>& ends, par::FillTable<Int>& first,
   }
 }
 
+// Calls visit(u) for every edge end u of the `count` vertices at `list`, in
+// order. Three steps ahead of the vertex being read: its list's bounds, then
+// the list, then its neighbours' entries.
+template <class Int, class Visit>
+void for_each_neighbour(const Int* list, std::size_t count, const Int* first, const Int* nbr,
+                        const std::pair<Int, Int>* vx, const Visit& visit) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 3 * ahead < count) mem::prefetch_line(&first[list[i + 3 * ahead]]);
+    if (i + 2 * ahead < count) mem::prefetch_line(nbr + first[list[i + 2 * ahead]]);
+    if (i + ahead < count) {
+      const Int x = list[i + ahead];
+      for (Int e = first[x], stop = std::min(first[x + 1], first[x] + 8); e < stop; ++e) mem::prefetch_line(&vx[nbr[e]]);
+    }
+    const Int v = list[i];
+    for (Int e = first[v]; e < first[v + 1]; ++e) {
+      if (e + 8 < first[v + 1]) mem::prefetch_line(&vx[nbr[e + 8]]);
+      visit(nbr[e]);
+    }
+  }
+}
+
 // The waves from one of many members on, where the buckets' moves (one
 // thread's, a few scattered reads each) would cost more than reading every
 // present vertex: those are a list in vertex order, in one piece per
@@ -222,25 +243,14 @@ std::int64_t sweep(std::pair<Int, Int>* vx, const Int* first, const Int* nbr, st
   std::vector<Piece> pieces(workers);
   // Lowers the neighbours of the `count` members at `list` that are not gone.
   auto lower = [&](const Int* list, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (i + 3 * ahead < count) mem::prefetch_line(&first[list[i + 3 * ahead]]);
-      if (i + 2 * ahead < count) mem::prefetch_line(nbr + first[list[i + 2 * ahead]]);
-      if (i + ahead < count) {
-        const Int x = list[i + ahead];
-        for (Int e = first[x], stop = std::min(first[x + 1], first[x] + 8); e < stop; ++e) mem::prefetch_line(&vx[nbr[e]]);
-      }
-      const Int v = list[i];
-      for (Int e = first[v]; e < first[v + 1]; ++e) {
-        if (e + 8 < first[v + 1]) mem::prefetch_line(&vx[nbr[e + 8]]);
-        auto& [at_u, deg_u] = vx[nbr[e]];
-        if (at_u != gone) {
-          if (workers > 1)
-            __atomic_fetch_sub(&deg_u, Int(1), __ATOMIC_RELAXED);
-          else
-            --deg_u;
-        }
-      }
-    }
+    for_each_neighbour(list, count, first, nbr, vx, [&](Int u) {
+      auto& [at_u, deg_u] = vx[u];
+      if (at_u == gone) return;
+      if (workers > 1)
+        __atomic_fetch_sub(&deg_u, Int(1), __ATOMIC_RELAXED);
+      else
+        --deg_u;
+    });
   };
   // The present vertices that are not members into lists[0]; the others
   // marked gone.
@@ -476,20 +486,10 @@ std::int64_t peel() {
         const Int a = Int(std::size_t(from) + members * t / workers), b = Int(std::size_t(from) + members * (t + 1) / workers);
         Int* const out = lowered + std::size_t(a - from) * std::size_t(wave_deg);
         std::size_t count = 0;
-        for (Int i = a; i < b; ++i) {
-          if (i + 3 * ahead < b) mem::prefetch_line(&first[order[i + 3 * ahead]]);
-          if (i + 2 * ahead < b) mem::prefetch_line(nbr.data() + first[order[i + 2 * ahead]]);
-          if (i + ahead < b) {
-            const Int x = order[i + ahead];
-            for (Int e = first[x], stop = std::min(first[x + 1], first[x] + 8); e < stop; ++e) mem::prefetch_line(&vx[nbr[e]]);
-          }
-          const Int v = order[i];
-          for (Int e = first[v]; e < first[v + 1]; ++e) {
-            if (e + 8 < first[v + 1]) mem::prefetch_line(&vx[nbr[e + 8]]);
-            out[count] = nbr[e];
-            count += vx[nbr[e]].first < top;
-          }
-        }
+        for_each_neighbour(order + a, std::size_t(b - a), first.data(), nbr.data(), vx.data(), [&](Int u) {
+          out[count] = u;
+          count += vx[u].first < top;
+        });
         found[t] = count;
       });
       for (unsigned t = 0; t < workers; ++t) {
@@ -502,21 +502,9 @@ std::int64_t peel() {
       }
       continue;
     }
-    // Three steps ahead of the member being taken off: its list's bounds,
-    // then the list, then its neighbours' entries.
-    for (Int i = from; i < to; ++i) {
-      if (i + 3 * ahead < to) mem::prefetch_line(&first[order[i + 3 * ahead]]);
-      if (i + 2 * ahead < to) mem::prefetch_line(nbr.data() + first[order[i + 2 * ahead]]);
-      if (i + ahead < to) {
-        const Int x = order[i + ahead];
-        for (Int e = first[x], stop = std::min(first[x + 1], first[x] + 8); e < stop; ++e) mem::prefetch_line(&vx[nbr[e]]);
-      }
-      const Int v = order[i];
-      for (Int e = first[v]; e < first[v + 1]; ++e) {
-        if (e + 8 < first[v + 1]) mem::prefetch_line(&vx[nbr[e + 8]]);
-        if (vx[nbr[e]].first < top) lower(nbr[e], top);
-      }
-    }
+    for_each_neighbour(order + from, members, first.data(), nbr.data(), vx.data(), [&](Int u) {
+      if (vx[u].first < top) lower(u, top);
+    });
   }
   return waves;
 }
