@@ -40,7 +40,7 @@
 #include "tree_tour/usage.hpp"
 
 static std::int32_t n;                          // initial vertices
-static mem::Table<std::int32_t> parent, born;  // attached vertex n + j: its parent, its query
+static par::FillTable<std::int32_t> parent, born;  // attached vertex n + j: its parent, its query
 
 // Per vertex two fields. While the tree is rooted they hold its neighbours
 // left, how many and their xor; while the queries are checked its alive
@@ -51,7 +51,7 @@ static mem::Table<std::int32_t> parent, born;  // attached vertex n + j: its par
 struct Vertex {
   std::int32_t count, others;
 };
-static mem::Table<Vertex> vx;
+static par::FillTable<Vertex> vx;
 
 // The deleted vertices with the query that deleted each, in query order
 // (the answers sort them by vertex), and a bit per vertex, set for them.
@@ -61,7 +61,7 @@ static bool is_gone(std::size_t v) { return gone[v / 64] >> (v % 64) & 1; }
 
 // The initial tree rooted at vertex 0, as (vertex, parent), each vertex
 // before its parent.
-static mem::Table<std::pair<std::int32_t, std::int32_t>> rooted;
+static par::FillTable<std::pair<std::int32_t, std::int32_t>> rooted;
 
 // How far ahead the loops over scattered vertices ask for their cache lines.
 constexpr std::size_t ahead = 16;
@@ -89,38 +89,89 @@ static par::FillTable<Edge> edges;
 // while it becomes a leaf) roots the tree without a search. When leaves run
 // out before every vertex but 0 is taken off, the edges hold a cycle, and
 // the check in input order names the edge that closes it.
-static void take_tree(std::size_t vertices) {
-  vx.reserve(vertices);
-  vx.assign(std::size_t(n), Vertex{0, 0});
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    if (i + ahead < edges.size())
-      mem::prefetch_line(&vx[edges[i + ahead].first]), mem::prefetch_line(&vx[edges[i + ahead].second]);
-    const auto [a, b] = edges[i];
-    ++vx[a].count, ++vx[b].count, vx[a].others ^= b, vx[b].others ^= a;
-  }
-  rooted.reserve(edges.size());
+// Runs job(lo, hi) for the threads' ranges of the vertices 0..count: a pass
+// that changes only the vertices of its range, reading a whole table, splits
+// its scattered writes over the threads without sharing a cache line.
+template <class Job>
+static void by_vertex_ranges(std::size_t count, const Job& job) {
+  const std::size_t workers = std::min<std::size_t>(par::threads(), count / (std::size_t(1) << 16) + 1);
+  par::for_each(workers, unsigned(workers), [&](unsigned, std::size_t w) {
+    job(count * w / workers / 8 * 8, w + 1 == workers ? count : count * (w + 1) / workers / 8 * 8);
+  });
+}
+
+// Fills entries lo .. hi of `table` with `value`, on every thread.
+template <class Table, class T>
+static void fill(Table& table, std::size_t lo, std::size_t hi, const T& value) {
+  par::for_slices(hi - lo, std::size_t(1) << 16, [&](std::size_t from, std::size_t to) {
+    std::fill(table.begin() + std::ptrdiff_t(lo + from), table.begin() + std::ptrdiff_t(lo + to), value);
+  });
+}
+
+// `vertices` is the room for every vertex; `exact` when every vertex of it
+// will be made.
+static void take_tree(std::size_t vertices, bool exact) {
+  if (exact)
+    par::make_room(vx, vertices);
+  else
+    vx.reserve(vertices);
+  vx.resize(std::size_t(n));
+  fill(vx, 0, vx.size(), Vertex{0, 0});
+  by_vertex_ranges(std::size_t(n), [&](std::size_t lo, std::size_t hi) {
+    const std::size_t span = hi - lo;
+    auto mine = [&](std::int32_t v) { return std::size_t(v) - lo < span; };
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      if (i + ahead < edges.size()) {
+        const auto [a, b] = edges[i + ahead];
+        if (mine(a)) mem::prefetch_line(&vx[a]);
+        if (mine(b)) mem::prefetch_line(&vx[b]);
+      }
+      const auto [a, b] = edges[i];
+      if (mine(a)) ++vx[a].count, vx[a].others ^= b;
+      if (mine(b)) ++vx[b].count, vx[b].others ^= a;
+    }
+  });
+  par::make_room(rooted, edges.size());
+  // A vertex that becomes a leaf behind the scan, or just ahead of it, waits
+  // in a short ring, its parent asked for as it joins: the leaves are then
+  // taken off with their entries in, rather than one chain at a time.
+  constexpr std::size_t ring_size = 2 * ahead;
+  std::int32_t ring[ring_size];
+  std::size_t ring_start = 0, ring_end = 0;
+  auto take_off = [&](std::int32_t u, std::int32_t scan) {
+    if (vx[u].count != 1) return;  // taken off already
+    const std::int32_t p = vx[u].others;
+    rooted.push_back({u, p});
+    vx[u].count = 0;
+    Vertex& up = vx[p];
+    --up.count;
+    up.others ^= u;
+    if (p != 0 && up.count == 1 && p <= scan + std::int32_t(ahead)) {
+      mem::prefetch_line(&vx[up.others]);
+      ring[ring_end++ % ring_size] = p;
+    }
+  };
   for (std::int32_t v = 1; v < n; ++v) {
     // A leaf ahead: its parent is the entry the peeling will change.
     if (std::size_t(v) + ahead < vx.size() && vx[v + ahead].count == 1 && vx[v + ahead].others < n)
       mem::prefetch_line(&vx[vx[v + ahead].others]);
-    for (std::int32_t u = v; u != 0 && vx[u].count == 1;) {
-      const std::int32_t p = vx[u].others;
-      rooted.push_back({u, p});
-      vx[u].count = 0;
-      --vx[p].count;
-      vx[p].others ^= u;
-      u = p;
-    }
+    if (vx[v].count == 1) take_off(v, v);
+    while (ring_end - ring_start > ahead) take_off(ring[ring_start++ % ring_size], v);
   }
+  while (ring_end > ring_start) take_off(ring[ring_start++ % ring_size], n);
   if (rooted.size() + 1 < std::size_t(n)) tree_tour::check_tree(n, edges);
   // Each vertex taken off kept its parent as its xor: its children and its
   // parent give it back its neighbours.
-  for (std::size_t v = 1; v < vx.size(); ++v) vx[v].count = 1;
-  for (std::size_t i = 0; i < rooted.size(); ++i) {
-    if (i + ahead < rooted.size()) mem::prefetch_line(&vx[rooted[i + ahead].second]);
-    const auto [u, p] = rooted[i];
-    ++vx[p].count, vx[p].others ^= u;
-  }
+  by_vertex_ranges(vx.size(), [&](std::size_t lo, std::size_t hi) {
+    const std::size_t span = hi - lo;
+    for (std::size_t v = std::max<std::size_t>(lo, 1); v < hi; ++v) vx[v].count = 1;
+    for (std::size_t i = 0; i < rooted.size(); ++i) {
+      if (i + ahead < rooted.size() && std::size_t(rooted[i + ahead].second) - lo < span)
+        mem::prefetch_line(&vx[rooted[i + ahead].second]);
+      const auto [u, p] = rooted[i];
+      if (std::size_t(p) - lo < span) ++vx[p].count, vx[p].others ^= u;
+    }
+  });
 }
 
 // ---- Distances in the final tree, by preorder places
@@ -135,7 +186,7 @@ static std::int32_t dist(std::int32_t x, std::int32_t y) { return tree_tour::pre
 // next free place under its parent and its subtree the places after it.
 static void lay_out(std::size_t total) {
   tour.assign(total);
-  for (auto& x : vx) x.count = 1;
+  fill(vx, 0, vx.size(), Vertex{1, 0});
   const std::size_t m = rooted.size();
   for (std::size_t c = total; c-- > std::size_t(n);) {
     if (c >= std::size_t(n) + ahead) mem::prefetch_line(&vx[parent[c - ahead - n]]);
@@ -172,7 +223,7 @@ static void lay_out(std::size_t total) {
     put(c, parent[c - n]);
   }
   // The parents are not read again: their room goes before the block table's.
-  mem::release(rooted), mem::release(parent);
+  decltype(rooted)().swap(rooted), decltype(parent)().swap(parent);
   tour.build();
 }
 
@@ -405,7 +456,7 @@ static bool read_at_once(std::int32_t& q) {
     asked.resize(std::size_t(q));
     signs.resize(std::size_t(q));
   } catch (const std::bad_alloc&) {
-    par::FillTable<Edge>().swap(edges), std::vector<std::int32_t>().swap(asked);
+    par::FillTable<Edge>().swap(edges), decltype(asked)().swap(asked);
     return false;
   }
   const bool read = rest.parse(words, [&](std::uint64_t k, const char* p) -> const char* {
@@ -436,7 +487,7 @@ static bool read_at_once(std::int32_t& q) {
       asked[i] = ~v;
   }
   if (!within || !rest.locate(words - 1, start, end)) {
-    par::FillTable<Edge>().swap(edges), std::vector<std::int32_t>().swap(asked), attaching = 0;
+    par::FillTable<Edge>().swap(edges), decltype(asked)().swap(asked), attaching = 0;
     return false;
   }
   const std::int32_t last = asked.empty() ? std::int32_t(count - 1) : asked.back() < 0 ? ~asked.back() : asked.back();
@@ -445,6 +496,7 @@ static bool read_at_once(std::int32_t& q) {
 }
 
 static int body() {
+  mem::keep_freed_blocks();
   n = tree_tour::read_vertex_count();
   std::int32_t q;
   const bool at_once = read_at_once(q);
@@ -460,14 +512,22 @@ static int body() {
   }
   // The tokens before the first query: n, the edges and q.
   tokens_before = at_once ? 2 * std::uint64_t(n) : io::tok_count;
-  take_tree(room(std::int64_t(n) + q, sizeof(Vertex)));
+  // Read at once, the queries say how many vertices they attach.
+  if (at_once)
+    take_tree(std::size_t(n) + std::size_t(attaching), true);
+  else
+    take_tree(room(std::int64_t(n) + q, sizeof(Vertex)), false);
   par::FillTable<Edge>().swap(edges);
-  for (auto* list : {&parent, &born}) list->reserve(room(q, sizeof(std::int32_t)));
+  for (auto* list : {&parent, &born})
+    if (at_once)
+      par::make_room(*list, std::size_t(attaching));
+    else
+      list->reserve(room(q, sizeof(std::int32_t)));
   if (at_once) {
     io::before_fail = [] { answer_upto(accepted); };
     check_asked();
     io::before_fail = nullptr;
-    std::vector<std::int32_t>().swap(asked);
+    decltype(asked)().swap(asked);
     answer_upto(q);
     return 0;
   }
