@@ -67,6 +67,11 @@ class FreedBlocks {
     return p;
   }
 
+  void drop() {
+    Hold hold(lock_);
+    drop_all();
+  }
+
   // Keeps the block at p of `bytes`, or gives it back when kept blocks are many.
   void give(void* p, std::size_t bytes) {
     Hold hold(lock_);
@@ -106,6 +111,8 @@ class FreedBlocks {
 
 // Big tables freed from here on are kept for the requests that follow.
 inline void keep_freed_blocks() { FreedBlocks::get().on = true; }
+// Gives back the blocks kept so far, once no big table is to come.
+inline void drop_freed_blocks() { FreedBlocks::get().drop(); }
 
 // Asks the kernel for the pages of [p, p + bytes) now, ready to be written
 // (where the system offers that): a caller on several threads splits the

@@ -27,6 +27,7 @@
  *  tests/tools/validate_test.cpp, tests/programs/command_line_test.cpp.
  */
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -227,41 +228,51 @@ static void lay_out(std::size_t total) {
   tour.build();
 }
 
-// ---- Diameters of vertex sets, by places; a length of -1 is the empty set
+// ---- Diameters of vertex sets, by places
 
-static std::int32_t end_a, end_b, end_len;     // vertices alive during the segment-tree node
-static std::int32_t perm_a, perm_b, perm_len;  // vertices never deleted, joined so far
+// Two ends of a longest path between vertices of a set, and its length; -1
+// for the empty set. Where a set has several, which one it keeps does not
+// change any length below, so neither does it change an answer.
+struct Ends {
+  std::int32_t a = 0, b = 0, len = -1;
+  bool operator==(const Ends&) const = default;
+};
 
-static void add(std::int32_t& a, std::int32_t& b, std::int32_t& len, std::int32_t x) {
-  if (len < 0) {
-    a = b = x, len = 0;
+static void add(Ends& e, std::int32_t x) {
+  if (e.len < 0) {
+    e = {x, x, 0};
     return;
   }
-  const std::int32_t da = dist(a, x), db = dist(b, x);
-  if (da >= db && da > len)
-    b = x, len = da;
-  else if (db > len)
-    a = b, b = x, len = db;
+  const std::int32_t da = dist(e.a, x), db = dist(e.b, x);
+  if (da >= db && da > e.len)
+    e.b = x, e.len = da;
+  else if (db > e.len)
+    e.a = e.b, e.b = x, e.len = db;
 }
 
-// Asks for what adding x to the set with ends a and b will read.
-static void prefetch_add(std::int32_t a, std::int32_t b, std::int32_t len, std::int32_t x) {
-  if (len < 0) return;
-  tour.prefetch(std::size_t(a), std::size_t(x));
-  tour.prefetch(std::size_t(b), std::size_t(x));
+// Asks for what adding x to the set will read.
+static void prefetch_add(const Ends& e, std::int32_t x) {
+  if (e.len < 0) return;
+  tour.prefetch(std::size_t(e.a), std::size_t(x));
+  tour.prefetch(std::size_t(e.b), std::size_t(x));
 }
 
-// The diameter of the union of the two sets: its ends are among theirs. From
-// one time to the next both pairs of ends mostly stay, and so does the answer.
-static std::int32_t joined() {
-  if (perm_len < 0) return end_len;
-  if (end_len < 0) return perm_len;
-  static std::int32_t seen[4] = {-1, -1, -1, -1}, seen_len;
-  if (seen[0] != end_a || seen[1] != end_b || seen[2] != perm_a || seen[3] != perm_b) {
-    seen[0] = end_a, seen[1] = end_b, seen[2] = perm_a, seen[3] = perm_b;
-    seen_len = std::max({dist(end_a, perm_a), dist(end_a, perm_b), dist(end_b, perm_a), dist(end_b, perm_b)});
-  }
-  return std::max({end_len, perm_len, seen_len});
+// The longest distance from an end of one set to an end of the other; -1
+// when either is empty.
+static std::int32_t across(const Ends& x, const Ends& y) {
+  if (x.len < 0 || y.len < 0) return -1;
+  return std::max({dist(x.a, y.a), dist(x.a, y.b), dist(x.b, y.a), dist(x.b, y.b)});
+}
+
+// The union's diameter: its ends are among theirs.
+static Ends joined(const Ends& x, const Ends& y) {
+  if (x.len < 0) return y;
+  if (y.len < 0) return x;
+  Ends best = x.len >= y.len ? x : y;
+  for (const std::int32_t u : {x.a, x.b})
+    for (const std::int32_t v : {y.a, y.b})
+      if (const std::int32_t d = dist(u, v); d > best.len) best = {u, v, d};
+  return best;
 }
 
 // ---- Answers
@@ -271,31 +282,104 @@ static std::int32_t joined() {
 // vertex's interval, so that no interval ends inside a run.
 static std::vector<std::int32_t> cut;
 static std::vector<std::int32_t> node_first, node_items;  // segment-tree node k holds node_items[node_first[k] ..]
-static std::size_t runs, leaves, next_born, attached;
+static std::size_t runs, leaves, attached;
 
-static void visit(std::size_t k, std::size_t lo, std::size_t hi) {
+// The answers are made a stretch of queries at a time, stretches side by side
+// on the threads, each walking the segment tree where it meets its queries.
+// The vertices never deleted split in two there: those attached within the
+// stretch, its own, and those before it, whose diameter is known only once
+// the stretches before are walked. So a walk keeps, per query, the diameter
+// of the alive set but the latter, and the ends it came from; the answers are
+// told once the diameter before the stretch is known.
+struct Step {
+  std::int32_t base;  // 2 (alive - 1), the tour length less the diameter's
+  std::int32_t len;   // the diameter of the alive vertices but those never deleted before the stretch
+  std::int32_t ends;  // the index of the ends it came from
+};
+struct Stretch {
+  std::int32_t first, last;  // its queries
+  Ends own;                  // its attachments never deleted, so far
+  std::int32_t own_across;   // across(node set, own) for the last ends
+  Step* steps;               // one per query, in its part of a table shared by the stretches
+  std::size_t told;          // steps so far, then bytes of text
+  std::vector<std::pair<Ends, Ends>> ends;  // alive in the segment-tree node, own
+  char* text;                // 12 bytes a query, in its part of a table
+};
+
+static void walk(Stretch& s, std::size_t k, std::size_t lo, std::size_t hi, Ends node, std::size_t& next_born) {
   if (lo >= runs) return;
-  const std::int32_t a = end_a, b = end_b, len = end_len;
+  const std::int32_t from = cut[lo] + 1, to = cut[std::min(hi, runs)];
+  if (to < s.first || from > s.last) return;
   for (std::int32_t i = node_first[k]; i < node_first[k + 1]; ++i) {
-    if (std::size_t(i) + ahead < node_items.size()) prefetch_add(end_a, end_b, end_len, node_items[i + ahead]);
-    add(end_a, end_b, end_len, node_items[i]);
+    if (std::size_t(i) + ahead < node_items.size()) prefetch_add(node, node_items[i + ahead]);
+    add(node, node_items[i]);
   }
-  if (hi - lo == 1) {
-    for (std::int32_t t = cut[lo] + 1; t <= cut[lo + 1]; ++t) {
-      for (; next_born < attached && born[next_born] == t; ++next_born) {
-        const std::size_t c = std::size_t(n) + next_born;
-        if (next_born + ahead < attached) prefetch_add(perm_a, perm_b, perm_len, place(c + ahead));
-        if (!is_gone(c)) add(perm_a, perm_b, perm_len, place(c));
-      }
-      // Each query attaches or deletes one vertex.
-      const std::int64_t alive = std::int64_t(n) + 2 * std::int64_t(next_born) - t;
-      io::put_line(std::int32_t(2 * alive - 2 - joined()));
+  if (hi - lo > 1) {
+    walk(s, 2 * k, lo, (lo + hi) / 2, node, next_born);
+    walk(s, 2 * k + 1, (lo + hi) / 2, hi, node, next_born);
+    return;
+  }
+  for (std::int32_t t = std::max(from, s.first); t <= std::min(to, s.last); ++t) {
+    for (; next_born < attached && born[next_born] == t; ++next_born) {
+      const std::size_t c = std::size_t(n) + next_born;
+      if (next_born + ahead < attached) prefetch_add(s.own, place(c + ahead));
+      if (!is_gone(c)) add(s.own, place(c));
     }
-  } else {
-    visit(2 * k, lo, (lo + hi) / 2);
-    visit(2 * k + 1, (lo + hi) / 2, hi);
+    // From one query to the next both pairs of ends mostly stay.
+    if (s.ends.empty() || s.ends.back() != std::pair(node, s.own))
+      s.ends.push_back({node, s.own}), s.own_across = across(node, s.own);
+    // Each query attaches or deletes one vertex.
+    const std::int64_t alive = std::int64_t(n) + 2 * std::int64_t(next_born) - t;
+    s.steps[s.told++] = {std::int32_t(2 * alive - 2), std::max({node.len, s.own.len, s.own_across}),
+                         std::int32_t(s.ends.size() - 1)};
   }
-  end_a = a, end_b = b, end_len = len;
+}
+
+// The stretch's answers as text, `before` the diameter of the vertices never
+// deleted attached before it.
+static void tell(Stretch& s, const Ends& before) {
+  char* p = s.text;
+  std::int32_t at = -1, cross = -1;
+  for (std::size_t i = 0; i < s.told; ++i) {
+    const Step& step = s.steps[i];
+    if (step.ends != at) {
+      at = step.ends;
+      cross = std::max(across(before, s.ends[std::size_t(at)].first), across(before, s.ends[std::size_t(at)].second));
+    }
+    p = std::to_chars(p, p + 11, step.base - std::max({step.len, before.len, cross})).ptr;
+    *p++ = '\n';
+  }
+  s.told = std::size_t(p - s.text);
+}
+
+// Writes the answers of queries 1 .. k, `kept` the diameter of the initial
+// vertices never deleted.
+static void answer_stretches(std::int32_t k, Ends kept) {
+  const unsigned workers = par::threads();
+  const std::int32_t size = workers == 1 ? 1 << 20 : 1 << 18;
+  const std::size_t count = std::size_t((k + size - 1) / size);
+  const std::size_t round = std::min<std::size_t>(count, 2 * std::size_t(workers));
+  std::vector<Stretch> group(round);
+  std::vector<Ends> before(round);
+  par::FillTable<Step> steps(round * std::size_t(size));
+  par::FillTable<char> text(12 * round * std::size_t(size));
+  // The last big tables are made: blocks kept for them go back.
+  mem::drop_freed_blocks();
+  for (std::size_t first = 0; first < count; first += round) {
+    const std::size_t here = std::min(round, count - first);
+    par::for_each(here, workers, [&](unsigned, std::size_t i) {
+      Stretch& s = group[i];
+      s.first = std::int32_t(first + i) * size + 1, s.last = std::min(k, s.first - 1 + size);
+      s.own = {}, s.ends.clear();
+      s.steps = steps.data() + i * std::size_t(size), s.text = text.data() + 12 * i * std::size_t(size), s.told = 0;
+      auto next_born = std::size_t(std::lower_bound(born.begin(), born.begin() + std::ptrdiff_t(attached), s.first) -
+                                   born.begin());
+      walk(s, 1, 0, leaves, Ends{}, next_born);
+    });
+    for (std::size_t i = 0; i < here; ++i) before[i] = kept, kept = joined(kept, group[i].own);
+    par::for_each(here, workers, [&](unsigned, std::size_t i) { tell(group[i], before[i]); });
+    for (std::size_t i = 0; i < here; ++i) io::put_str(group[i].text, group[i].told);
+  }
 }
 
 // Writes the answers of the first k queries, all of them accepted.
@@ -341,17 +425,20 @@ static void answer_upto(std::int32_t k) {
 
   // The initial vertices never deleted, in the order of their places: their
   // distances then read the tables in order.
-  end_len = perm_len = -1;
-  {
-    std::vector<std::uint64_t> kept((total + 63) / 64, 0);
-    for (std::size_t v = 0; v < std::size_t(n); ++v)
-      if (!is_gone(v)) kept[std::size_t(place(v)) / 64] |= std::uint64_t(1) << (place(v) % 64);
-    for (std::size_t w = 0; w < kept.size(); ++w)
+  // Their diameter is joined from those of slices of places, on every thread.
+  std::vector<std::uint64_t> kept((total + 63) / 64, 0);
+  for (std::size_t v = 0; v < std::size_t(n); ++v)
+    if (!is_gone(v)) kept[std::size_t(place(v)) / 64] |= std::uint64_t(1) << (place(v) % 64);
+  const std::size_t slices = std::min<std::size_t>(kept.size(), 4 * std::size_t(par::threads()));
+  std::vector<Ends> part(slices);
+  par::for_each(slices, par::threads(), [&](unsigned, std::size_t i) {
+    for (std::size_t w = kept.size() * i / slices, end = kept.size() * (i + 1) / slices; w < end; ++w)
       for (std::uint64_t bits = kept[w]; bits; bits &= bits - 1)
-        add(perm_a, perm_b, perm_len, std::int32_t(64 * w + std::size_t(__builtin_ctzll(bits))));
-  }
-  next_born = 0;
-  visit(1, 0, leaves);
+        add(part[i], std::int32_t(64 * w + std::size_t(__builtin_ctzll(bits))));
+  });
+  Ends all;
+  for (const Ends& e : part) all = joined(all, e);
+  answer_stretches(k, all);
 }
 
 // ---- The run
