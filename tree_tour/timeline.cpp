@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include <sched.h>
+
 #include "common/huge_pages.hpp"
 #include "common/io.hpp"
 #include "common/parallel.hpp"
@@ -189,40 +191,48 @@ static void lay_out(std::size_t total) {
   tour.assign(total);
   fill(vx, 0, vx.size(), Vertex{1, 0});
   const std::size_t m = rooted.size();
+  // Subtree sizes, children first; each vertex's place past its parent's
+  // (1 and the sizes of the children before it) kept as its negative.
+  auto join = [&](std::size_t u, std::int32_t p) {
+    Vertex& up = vx[p];
+    vx[u].others = -up.count;
+    up.count += vx[u].count;
+  };
   for (std::size_t c = total; c-- > std::size_t(n);) {
     if (c >= std::size_t(n) + ahead) mem::prefetch_line(&vx[parent[c - ahead - n]]);
-    vx[parent[c - n]].count += vx[c].count;
+    join(c, parent[c - n]);
   }
   for (std::size_t i = 0; i < m; ++i) {
     if (i + ahead < m)
       mem::prefetch_line(&vx[rooted[i + ahead].first]), mem::prefetch_line(&vx[rooted[i + ahead].second]);
-    vx[rooted[i].second].count += vx[rooted[i].first].count;
+    join(std::size_t(rooted[i].first), rooted[i].second);
   }
-  vx[0].count = 1, vx[0].others = 0;
-  auto put = [&](std::size_t u, std::int32_t p) {
-    Vertex& up = vx[p];
-    const std::int32_t at = up.count;
-    up.count += vx[u].count;
-    vx[u].count = at + 1, vx[u].others = at;
-    tour.set(std::size_t(at), tour.depth(std::size_t(up.others)) + 1);
+  // Then the places, parents first: the rooting from the root down, then the
+  // attached vertices in order, in slices taken in that order by the
+  // threads. A vertex whose parent has no place yet (its place still
+  // negative) waits for it, given by a slice taken before.
+  vx[0].others = 0;
+  const std::size_t steps = m + (total - std::size_t(n));
+  auto vertex = [&](std::size_t i) { return i < m ? std::size_t(rooted[m - 1 - i].first) : std::size_t(n) + (i - m); };
+  auto parent_of = [&](std::size_t i) { return i < m ? rooted[m - 1 - i].second : parent[i - m]; };
+  auto put = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (i + ahead < to) mem::prefetch_line(&vx[vertex(i + ahead)]), mem::prefetch_line(&vx[parent_of(i + ahead)]);
+      // The parent's depth, once its place is in.
+      if (i + ahead / 2 < to)
+        if (const std::int32_t at = vx[parent_of(i + ahead / 2)].others; at >= 0) tour.prefetch_place(std::size_t(at));
+      std::int32_t* const up = &vx[parent_of(i)].others;
+      std::int32_t p_place;
+      while ((p_place = __atomic_load_n(up, __ATOMIC_ACQUIRE)) < 0) sched_yield();
+      std::int32_t* const own = &vx[vertex(i)].others;
+      const std::int32_t at = p_place - *own;
+      tour.set(std::size_t(at), tour.depth(std::size_t(p_place)) + 1);
+      __atomic_store_n(own, at, __ATOMIC_RELEASE);
+    }
   };
-  // A vertex takes its parent's next free place as it is now or a little
-  // after it, and reads its parent's depth: both asked for once the parent's
-  // entry, asked for further ahead, is in.
-  auto ask = [&](std::int32_t p) {
-    tour.prefetch_place(std::size_t(vx[p].count));
-    tour.prefetch_place(std::size_t(vx[p].others));
-  };
-  for (std::size_t i = m; i-- > 0;) {
-    if (i >= ahead) mem::prefetch_line(&vx[rooted[i - ahead].first]), mem::prefetch_line(&vx[rooted[i - ahead].second]);
-    if (i >= ahead / 2) ask(rooted[i - ahead / 2].second);
-    put(std::size_t(rooted[i].first), rooted[i].second);
-  }
-  for (std::size_t c = std::size_t(n); c < total; ++c) {
-    if (c + ahead < total) mem::prefetch_line(&vx[parent[c + ahead - n]]);
-    if (c + ahead / 2 < total) ask(parent[c + ahead / 2 - n]);
-    put(c, parent[c - n]);
-  }
+  constexpr std::size_t slice = std::size_t(1) << 14;
+  par::for_each((steps + slice - 1) / slice, par::threads(),
+                [&](unsigned, std::size_t k) { put(k * slice, std::min(steps, (k + 1) * slice)); });
   // The parents are not read again: their room goes before the block table's.
   decltype(rooted)().swap(rooted), decltype(parent)().swap(parent);
   tour.build();
