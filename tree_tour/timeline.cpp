@@ -113,7 +113,7 @@ static void fill(Table& table, std::size_t lo, std::size_t hi, const T& value) {
 
 // `vertices` is the room for every vertex; `exact` when every vertex of it
 // will be made.
-static void take_tree(std::size_t vertices, bool exact) {
+[[gnu::noinline]] static void take_tree(std::size_t vertices, bool exact) {
   if (exact)
     par::make_room(vx, vertices);
   else
@@ -316,7 +316,11 @@ struct Stretch {
   char* text;                // 12 bytes a query, in its part of a table
 };
 
-static void walk(Stretch& s, std::size_t k, std::size_t lo, std::size_t hi, Ends node, std::size_t& next_born) {
+// Walks the part of the segment tree that meets the stretch's queries. On
+// its own (`told`), a stretch whose own set starts with every vertex never
+// deleted before it writes its answers as it goes.
+static void walk(Stretch& s, std::size_t k, std::size_t lo, std::size_t hi, Ends node, std::size_t& next_born,
+                 bool told) {
   if (lo >= runs) return;
   const std::int32_t from = cut[lo] + 1, to = cut[std::min(hi, runs)];
   if (to < s.first || from > s.last) return;
@@ -325,8 +329,8 @@ static void walk(Stretch& s, std::size_t k, std::size_t lo, std::size_t hi, Ends
     add(node, node_items[i]);
   }
   if (hi - lo > 1) {
-    walk(s, 2 * k, lo, (lo + hi) / 2, node, next_born);
-    walk(s, 2 * k + 1, (lo + hi) / 2, hi, node, next_born);
+    walk(s, 2 * k, lo, (lo + hi) / 2, node, next_born, told);
+    walk(s, 2 * k + 1, (lo + hi) / 2, hi, node, next_born, told);
     return;
   }
   for (std::int32_t t = std::max(from, s.first); t <= std::min(to, s.last); ++t) {
@@ -336,12 +340,17 @@ static void walk(Stretch& s, std::size_t k, std::size_t lo, std::size_t hi, Ends
       if (!is_gone(c)) add(s.own, place(c));
     }
     // From one query to the next both pairs of ends mostly stay.
-    if (s.ends.empty() || s.ends.back() != std::pair(node, s.own))
+    if (s.ends.empty() || s.ends.back() != std::pair(node, s.own)) {
+      if (told) s.ends.clear();
       s.ends.push_back({node, s.own}), s.own_across = across(node, s.own);
+    }
     // Each query attaches or deletes one vertex.
     const std::int64_t alive = std::int64_t(n) + 2 * std::int64_t(next_born) - t;
-    s.steps[s.told++] = {std::int32_t(2 * alive - 2), std::max({node.len, s.own.len, s.own_across}),
-                         std::int32_t(s.ends.size() - 1)};
+    const std::int32_t len = std::max({node.len, s.own.len, s.own_across});
+    if (told)
+      io::put_line(std::int32_t(2 * alive - 2 - len));
+    else
+      s.steps[s.told++] = {std::int32_t(2 * alive - 2), len, std::int32_t(s.ends.size() - 1)};
   }
 }
 
@@ -366,7 +375,14 @@ static void tell(Stretch& s, const Ends& before) {
 // vertices never deleted.
 static void answer_stretches(std::int32_t k, Ends kept) {
   const unsigned workers = par::threads();
-  const std::int32_t size = workers == 1 ? 1 << 20 : 1 << 18;
+  if (workers == 1) {
+    Stretch s{1, k, kept, -1, nullptr, 0, {}, nullptr};
+    std::size_t next_born = 0;
+    mem::drop_freed_blocks();
+    walk(s, 1, 0, leaves, Ends{}, next_born, true);
+    return;
+  }
+  constexpr std::int32_t size = 1 << 18;
   const std::size_t count = std::size_t((k + size - 1) / size);
   const std::size_t round = std::min<std::size_t>(count, 2 * std::size_t(workers));
   std::vector<Stretch> group(round);
@@ -384,7 +400,7 @@ static void answer_stretches(std::int32_t k, Ends kept) {
       s.steps = steps.data() + i * std::size_t(size), s.text = text.data() + 12 * i * std::size_t(size), s.told = 0;
       auto next_born = std::size_t(std::lower_bound(born.begin(), born.begin() + std::ptrdiff_t(attached), s.first) -
                                    born.begin());
-      walk(s, 1, 0, leaves, Ends{}, next_born);
+      walk(s, 1, 0, leaves, Ends{}, next_born, false);
     });
     for (std::size_t i = 0; i < here; ++i) before[i] = kept, kept = joined(kept, group[i].own);
     par::for_each(here, workers, [&](unsigned, std::size_t i) { tell(group[i], before[i]); });
@@ -528,7 +544,7 @@ static void answer_accepted() {
 // where the input is a file and they are many; false, with nothing read,
 // where the reader must take them (see common/parallel.hpp). Then `asked`
 // holds every query.
-static bool read_at_once(std::int32_t& q) {
+[[gnu::noinline]] static bool read_at_once(std::int32_t& q) {
   par::Rest rest;
   if (n < 1 || !rest.open() || !rest.count(par::min_words)) return false;
   // Words from here: 2 (n - 1) edge ends, q, then per query its sign and
