@@ -306,7 +306,7 @@ struct Step {
   std::int32_t len;   // the diameter of the alive vertices but those never deleted before the stretch
   std::int32_t ends;  // the index of the ends it came from
 };
-struct Stretch {
+struct alignas(128) Stretch {  // on lines of its own: a thread writes it at every query
   std::int32_t first, last;  // its queries
   Ends own;                  // its attachments never deleted, so far
   std::int32_t own_across;   // across(node set, own) for the last ends
@@ -458,9 +458,11 @@ static void answer_upto(std::int32_t k) {
   const std::size_t slices = std::min<std::size_t>(kept.size(), 4 * std::size_t(par::threads()));
   std::vector<Ends> part(slices);
   par::for_each(slices, par::threads(), [&](unsigned, std::size_t i) {
+    Ends own;
     for (std::size_t w = kept.size() * i / slices, end = kept.size() * (i + 1) / slices; w < end; ++w)
       for (std::uint64_t bits = kept[w]; bits; bits &= bits - 1)
-        add(part[i], std::int32_t(64 * w + std::size_t(__builtin_ctzll(bits))));
+        add(own, std::int32_t(64 * w + std::size_t(__builtin_ctzll(bits))));
+    part[i] = own;
   });
   Ends all;
   for (const Ends& e : part) all = joined(all, e);
