@@ -248,16 +248,20 @@ struct Ends {
   bool operator==(const Ends&) const = default;
 };
 
-static void add(Ends& e, std::int32_t x) {
+// Adds x; true when the ends change.
+static bool add(Ends& e, std::int32_t x) {
   if (e.len < 0) {
     e = {x, x, 0};
-    return;
+    return true;
   }
   const std::int32_t da = dist(e.a, x), db = dist(e.b, x);
   if (da >= db && da > e.len)
     e.b = x, e.len = da;
   else if (db > e.len)
     e.a = e.b, e.b = x, e.len = db;
+  else
+    return false;
+  return true;
 }
 
 // Asks for what adding x to the set will read.
@@ -333,14 +337,16 @@ static void walk(Stretch& s, std::size_t k, std::size_t lo, std::size_t hi, Ends
     walk(s, 2 * k + 1, (lo + hi) / 2, hi, node, next_born, told);
     return;
   }
+  // From one query to the next both pairs of ends mostly stay.
+  bool changed = s.ends.empty() || s.ends.back() != std::pair(node, s.own);
   for (std::int32_t t = std::max(from, s.first); t <= std::min(to, s.last); ++t) {
     for (; next_born < attached && born[next_born] == t; ++next_born) {
       const std::size_t c = std::size_t(n) + next_born;
       if (next_born + ahead < attached) prefetch_add(s.own, place(c + ahead));
-      if (!is_gone(c)) add(s.own, place(c));
+      if (!is_gone(c)) changed |= add(s.own, place(c));
     }
-    // From one query to the next both pairs of ends mostly stay.
-    if (s.ends.empty() || s.ends.back() != std::pair(node, s.own)) {
+    if (changed) {
+      changed = false;
       if (told) s.ends.clear();
       s.ends.push_back({node, s.own}), s.own_across = across(node, s.own);
     }
@@ -455,7 +461,7 @@ static void answer_upto(std::int32_t k) {
   std::vector<std::uint64_t> kept((total + 63) / 64, 0);
   for (std::size_t v = 0; v < std::size_t(n); ++v)
     if (!is_gone(v)) kept[std::size_t(place(v)) / 64] |= std::uint64_t(1) << (place(v) % 64);
-  const std::size_t slices = std::min<std::size_t>(kept.size(), 4 * std::size_t(par::threads()));
+  const std::size_t slices = std::min<std::size_t>(kept.size(), par::threads() == 1 ? 1 : 4 * par::threads());
   std::vector<Ends> part(slices);
   par::for_each(slices, par::threads(), [&](unsigned, std::size_t i) {
     Ends own;
