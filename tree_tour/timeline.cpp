@@ -121,17 +121,19 @@ static void fill(Table& table, std::size_t lo, std::size_t hi, const T& value) {
   vx.resize(std::size_t(n));
   fill(vx, 0, vx.size(), Vertex{0, 0});
   by_vertex_ranges(std::size_t(n), [&](std::size_t lo, std::size_t hi) {
+    // An end outside the range counts into a scratch entry: no branch to guess.
     const std::size_t span = hi - lo;
-    auto mine = [&](std::int32_t v) { return std::size_t(v) - lo < span; };
+    Vertex scratch{0, 0};
+    auto at = [&](std::int32_t v) { return std::size_t(v) - lo < span ? &vx[std::size_t(v)] : &scratch; };
     for (std::size_t i = 0; i < edges.size(); ++i) {
       if (i + ahead < edges.size()) {
         const auto [a, b] = edges[i + ahead];
-        if (mine(a)) mem::prefetch_line(&vx[a]);
-        if (mine(b)) mem::prefetch_line(&vx[b]);
+        mem::prefetch_line(at(a)), mem::prefetch_line(at(b));
       }
       const auto [a, b] = edges[i];
-      if (mine(a)) ++vx[a].count, vx[a].others ^= b;
-      if (mine(b)) ++vx[b].count, vx[b].others ^= a;
+      Vertex *const va = at(a), *const vb = at(b);
+      ++va->count, va->others ^= b;
+      ++vb->count, vb->others ^= a;
     }
   });
   par::make_room(rooted, edges.size());
@@ -168,11 +170,13 @@ static void fill(Table& table, std::size_t lo, std::size_t hi, const T& value) {
   by_vertex_ranges(vx.size(), [&](std::size_t lo, std::size_t hi) {
     const std::size_t span = hi - lo;
     for (std::size_t v = std::max<std::size_t>(lo, 1); v < hi; ++v) vx[v].count = 1;
+    Vertex scratch{0, 0};
+    auto at = [&](std::int32_t v) { return std::size_t(v) - lo < span ? &vx[std::size_t(v)] : &scratch; };
     for (std::size_t i = 0; i < rooted.size(); ++i) {
-      if (i + ahead < rooted.size() && std::size_t(rooted[i + ahead].second) - lo < span)
-        mem::prefetch_line(&vx[rooted[i + ahead].second]);
+      if (i + ahead < rooted.size()) mem::prefetch_line(at(rooted[i + ahead].second));
       const auto [u, p] = rooted[i];
-      if (std::size_t(p) - lo < span) ++vx[p].count, vx[p].others ^= u;
+      Vertex* const vp = at(p);
+      ++vp->count, vp->others ^= u;
     }
   });
 }
