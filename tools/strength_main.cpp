@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tools/lib/cli.hpp"
+#include "tools/lib/render.hpp"
 #include "tools/lib/strength.hpp"
 
 namespace {
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
     tk::Report report;
     report.status = r.status;
     report.error = r.error;
-    if (r.error.empty()) report.out = tk::strength::render(r, tk::cli::text_width());
+    if (r.error.empty()) report.out = tk::render::strength_text(r, tk::cli::text_width());
     return tk::cli::print_report(me, report);
   });
 }

@@ -268,11 +268,16 @@ TEST_F(PackageTest, RefusesWhatAJudgeWouldFailAndWritesNothing) {
     EXPECT_FALSE(exists(o.dir)) << row.what;
     EXPECT_EQ(entries(), 1) << row.what << ": nothing left beside the folder";
     // The report's line for a solution off its tag never says it is as tagged.
-    for (const tk::SolutionResult& x : r.solutions)
-      if (!row.source.empty() && x.solution.path == fixtures + row.source) EXPECT_FALSE(x.met) << row.what;
-    for (const std::string& line : tk::render::package_lines(r))
-      if (!row.source.empty() && line.rfind(fixtures + row.source + " (", 0) == 0)
+    for (const tk::SolutionResult& x : r.solutions) {
+      if (!row.source.empty() && x.solution.path == fixtures + row.source) {
+        EXPECT_FALSE(x.met) << row.what;
+      }
+    }
+    for (const std::string& line : tk::render::package_lines(r)) {
+      if (!row.source.empty() && line.rfind(fixtures + row.source + " (", 0) == 0) {
         EXPECT_NE(line.find(", not as tagged"), std::string::npos) << row.what << ": " << line;
+      }
+    }
   }
 }
 

@@ -117,7 +117,7 @@ TEST(Amalgamation, RefusesWhatItCannotInline) {
     std::filesystem::remove(out);
     std::string command = "python3 " + tk::shell_quote(std::string(PROJECT_SOURCE) + "/scripts/amalgamate.py") +
                           " --root " + tk::shell_quote(root) + " --out " + tk::shell_quote(out);
-    for (const std::string& a : row.args) command += " " + tk::shell_quote(a);
+    for (const std::string& a : row.args) command.append(" ").append(tk::shell_quote(a));
     const harness::Result r = harness::run_shell(command, "", 60000);
     EXPECT_EQ(r.status, row.status) << command << ": " << r.err;
     EXPECT_EQ(std::filesystem::exists(out), row.status == 0) << command;

@@ -106,10 +106,10 @@ std::vector<Case> cases() {
   c.push_back({"writes on standard error", agree_all(), {ran("1\n"), ran("1\n", 0, "warning\n"), ran("1\n")}, tk::ViolationKind::exit, -1});
   {
     tk::RunResult crashed = ran("1\n");
-    crashed.status = -1, crashed.signal = 11, crashed.ending = tk::Ending::signal;
+    crashed.status = tk::not_exited, crashed.signal = 11, crashed.ending = tk::Ending::signal;
     c.push_back({"killed by a signal", agree_all(), {ran("1\n"), crashed, ran("1\n")}, tk::ViolationKind::exit, -1});
     tk::RunResult slow = ran("");
-    slow.status = -1, slow.timed_out = true, slow.ending = tk::Ending::timeout;
+    slow.status = tk::not_exited, slow.timed_out = true, slow.ending = tk::Ending::timeout;
     c.push_back({"timed out", agree_all(), {slow, ran("1\n"), ran("1\n")}, tk::ViolationKind::exit, -1});
   }
   {

@@ -12,6 +12,7 @@
 
 #include "tests/tools/common.hpp"
 #include "tools/lib/mutate.hpp"
+#include "tools/lib/render.hpp"
 #include "tools/lib/strength.hpp"
 
 namespace {
@@ -199,7 +200,7 @@ TEST(StrengthRun, ASmallSolutionOnASmallScript) {
   o.time_limit_ms = 500;  // a mutant that never ends its loop stops soon
   const st::Result r = st::measure(o);
   ASSERT_EQ(r.error, "");
-  ASSERT_EQ(r.status, st::tests_missing) << st::render(r);
+  ASSERT_EQ(r.status, st::tests_missing) << tk::render::strength_text(r);
   // Dropping the wave count is rejected by the one test; dropping a degree
   // is not, and the stress tells it apart.
   const st::MutantResult* count = nullptr;
@@ -208,12 +209,12 @@ TEST(StrengthRun, ASmallSolutionOnASmallScript) {
     if (m.mutant.kind == mu::Kind::drop_statement && m.mutant.original == "waves++;") count = &m;
     if (m.mutant.kind == mu::Kind::drop_condition && m.mutant.original == "!gone[a] &&") degree = &m;
   }
-  ASSERT_NE(count, nullptr) << st::render(r);
+  ASSERT_NE(count, nullptr) << tk::render::strength_text(r);
   EXPECT_EQ(count->status, st::Status::killed);
   EXPECT_EQ(count->test, 0);
   EXPECT_EQ(count->outcome, tk::Outcome::wrong);
-  ASSERT_NE(degree, nullptr) << st::render(r);
-  ASSERT_EQ(degree->status, st::Status::told_apart) << st::render(r);
+  ASSERT_NE(degree, nullptr) << tk::render::strength_text(r);
+  ASSERT_EQ(degree->status, st::Status::told_apart) << tk::render::strength_text(r);
   ASSERT_GE(degree->added, 0);
   const st::AddedTest& added = r.added[std::size_t(degree->added)];
   // A new name beside the setter's file, which stays as it was.
@@ -227,9 +228,9 @@ TEST(StrengthRun, ASmallSolutionOnASmallScript) {
   EXPECT_EQ(tk::classify_strict(task, text).status, tk::inside);
   EXPECT_GT(r.figure(), 0.0);
   EXPECT_LT(r.figure(), 100.0);
-  const std::string shown = tools_test::flat(st::render(r));
+  const std::string shown = tools_test::flat(tk::render::strength_text(r));
   EXPECT_NE(shown.find(added.file_line), std::string::npos) << shown;
-  EXPECT_NE(shown.find(st::figure_text(r)), std::string::npos) << shown;
+  EXPECT_NE(shown.find(tk::render::strength_figure(r)), std::string::npos) << shown;
 
   // Again from the cache: nothing compiled twice, the same verdicts.
   o.seconds = 0;

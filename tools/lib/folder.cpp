@@ -724,6 +724,11 @@ std::string write_new_file(const std::string& path, const std::string& bytes, st
   return result;
 }
 
+std::string base_name(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool same_file(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   const bool ea = stat(a.c_str(), &sa) == 0, eb = stat(b.c_str(), &sb) == 0;

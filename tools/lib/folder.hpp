@@ -152,6 +152,9 @@ std::string write_file_replacing(const std::string& path, const std::string& byt
 // taken, never replacing one; `written` is the name used.
 std::string write_new_file(const std::string& path, const std::string& bytes, std::string& written);
 
+// The part of `path` after its last '/'.
+std::string base_name(const std::string& path);
+
 // Whether two paths name the same file: the same device and inode when both
 // exist, else the same folder (resolved) and file name.
 bool same_file(const std::string& a, const std::string& b);

@@ -10,18 +10,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tools/lib/folder.hpp"
 #include "tools/lib/language.hpp"
 
 namespace tk {
 
+using folder::base_name;
+
 // ---- The line-up
 
 namespace {
-
-std::string base_name(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A solution is an executable, or a source its language's interpreter runs
 // (which needs it readable, not executable).

@@ -35,6 +35,8 @@
 
 namespace tk {
 
+using folder::base_name;
+
 namespace {
 
 bool is_file(const std::string& path) {
@@ -145,11 +147,6 @@ constexpr long memory_step_mib = 256;
 // The wall bound of a run of the tool's own (the validator, a compiler, a timing).
 constexpr long tool_run_ms = 60000;
 constexpr long compile_ms = 300000;
-
-std::string base_name(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string errno_text() { return std::strerror(errno); }
 

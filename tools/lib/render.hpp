@@ -9,6 +9,7 @@
 
 #include "tools/lib/package.hpp"
 #include "tools/lib/script.hpp"
+#include "tools/lib/strength.hpp"
 #include "tools/lib/workflows.hpp"
 
 namespace tk::render {
@@ -86,5 +87,15 @@ std::string generator_failure(const script::GeneratorFailure& f);
 // killed runs removed, the tests, the accepted programs' times, the limits,
 // each solution's verdict, the time rules a solution breaks, what was written.
 std::vector<std::string> package_lines(const PackageReport& r);
+
+// ---- Strength (strength_words.cpp)
+
+// The figure in one line: "the tests reject 181 of 190 mutants of
+// peel_waves_bucket that are not likely equivalent (95.3 %); 6 likely
+// equivalent, 12 not compiled".
+std::string strength_figure(const strength::Result& r);
+// Everything pp-strength prints: the figure, the tests to add, the likely
+// equivalent mutants, then every mutant with what became of it.
+std::string strength_text(const strength::Result& r, std::size_t width = 80);
 
 }  // namespace tk::render

@@ -99,9 +99,12 @@ enum class Ending {
 // known (the program only sees the failure), so the text names the cap.
 constexpr int memory_near_percent = 90;
 
+// RunResult::status of a process that did not exit by itself.
+inline constexpr int not_exited = -1;
+
 struct RunResult {
   std::string out, err;   // standard output (as the Capture says) and the first error_keep bytes of standard error
-  int status = -1;        // exit status, -1 when the process did not exit by itself
+  int status = not_exited;  // exit status, or not_exited
   int signal = 0;         // the signal that ended it, when not the runner's
   bool timed_out = false;      // ending == timeout
   bool output_capped = false;  // ending == output_limit

@@ -8,9 +8,9 @@
 // its input written as a test to add; one never told apart is likely
 // equivalent to the program it was made from.
 //
-// measure() does the work and returns typed results; render() and
-// figure_text() make its words. pp-strength is a thin driver over them, and
-// pp-package can print the figure of the set it writes with the same call.
+// measure() does the work and returns typed results; render::strength_text()
+// and render::strength_figure() (strength_words.cpp) make its words.
+// pp-strength is a thin driver over them.
 #pragma once
 
 #include <cstdint>
@@ -113,14 +113,6 @@ struct Result {
 
 // Measures; never throws for anything the user can cause.
 Result measure(const Options& o);
-
-// The figure in one line: "the tests reject 181 of 190 mutants of
-// peel_waves_bucket that are not likely equivalent (95.3 %); 6 likely
-// equivalent, 12 not compiled".
-std::string figure_text(const Result& r);
-// Everything pp-strength prints: the figure, the tests to add, the likely
-// equivalent mutants, then every mutant with what became of it.
-std::string render(const Result& r, std::size_t width = 80);
 
 // Where compiled mutants are kept by default.
 std::string default_cache_dir();
