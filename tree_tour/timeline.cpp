@@ -97,7 +97,7 @@ static par::FillTable<Edge> edges;
 // its scattered writes over the threads without sharing a cache line.
 template <class Job>
 static void by_vertex_ranges(std::size_t count, const Job& job) {
-  const std::size_t workers = std::min<std::size_t>(par::threads(), count / (std::size_t(1) << 16) + 1);
+  const std::size_t workers = std::min<std::size_t>(par::threads(), count / 1024 + 1);
   par::for_each(workers, unsigned(workers), [&](unsigned, std::size_t w) {
     job(count * w / workers / 8 * 8, w + 1 == workers ? count : count * (w + 1) / workers / 8 * 8);
   });
@@ -234,7 +234,7 @@ static void lay_out(std::size_t total) {
       __atomic_store_n(own, at, __ATOMIC_RELEASE);
     }
   };
-  constexpr std::size_t slice = std::size_t(1) << 14;
+  const std::size_t slice = std::clamp<std::size_t>(steps / (8 * par::threads()) + 1, 256, std::size_t(1) << 14);
   par::for_each((steps + slice - 1) / slice, par::threads(),
                 [&](unsigned, std::size_t k) { put(k * slice, std::min(steps, (k + 1) * slice)); });
   // The parents are not read again: their room goes before the block table's.
@@ -392,7 +392,8 @@ static void answer_stretches(std::int32_t k, Ends kept) {
     walk(s, 1, 0, leaves, Ends{}, next_born, true);
     return;
   }
-  constexpr std::int32_t size = 1 << 18;
+  // A few stretches a thread, at most 2^18 queries each (a few megabytes).
+  const std::int32_t size = std::clamp<std::int32_t>(k / std::int32_t(4 * workers) + 1, 64, 1 << 18);
   const std::size_t count = std::size_t((k + size - 1) / size);
   const std::size_t round = std::min<std::size_t>(count, 2 * std::size_t(workers));
   std::vector<Stretch> group(round);
