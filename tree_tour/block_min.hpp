@@ -7,8 +7,9 @@
 // two end records and, when whole blocks lie between them, a sparse table over
 // the blocks' least depths (two entries of one level). A range inside one block
 // is scanned, at most 63 places. Building takes O(s) time and 12 s +
-// 4 (s / 64) log2(s / 64) bytes for s places; a query takes O(1), and a
-// distance reads the two vertices' records and at most two table entries.
+// 4 (s / 64) log2(s / 64) bytes for s places, split over the threads; a
+// query takes O(1), and a distance reads the two vertices' records and at
+// most two table entries.
 //
 // Depths are any int32_t values except INT32_MAX, which marks "no place after
 // this one in the block".

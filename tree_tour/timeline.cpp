@@ -13,10 +13,16 @@
  *  never deleted join a second diameter in one sweep over time, and each
  *  answer joins the two. An input that is a file is parsed on every core
  *  (common/parallel.hpp), with the reader's own answers, messages and status.
+ *  The degree count, the places, the block minima and the answers (in
+ *  stretches of queries, joined in order) run on every core too; a length
+ *  does not depend on which ends a diameter keeps, so no answer depends on
+ *  the thread count.
  * Time: O((n + q) log(n + q)); the parse O((n + q) / threads).
  * Memory: O(n + q): the final tree, its preorder depths with their sparse
  *  table of block minima, and the segment tree's lists of vertices; each
- *  table asked for once at its full size where the input's counts say it.
+ *  table asked for once at its full size where the input's counts say it,
+ *  first written on every thread, in the room of tables freed before it
+ *  where that holds it.
  * Refuses: n < 0, an edge end or query vertex outside 1..(vertices so far),
  *  edges that do not form a tree, q < 0, n + q above max_vertices_and_queries
  *  (tree_tour/limits.hpp), a token beyond signed 32 bits; and the first query
