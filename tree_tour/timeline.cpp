@@ -223,21 +223,32 @@ static void lay_out(std::size_t total) {
   // negative) waits for it, given by a slice taken before.
   vx[0].others = 0;
   const std::size_t steps = m + (total - std::size_t(n));
-  auto vertex = [&](std::size_t i) { return i < m ? std::size_t(rooted[m - 1 - i].first) : std::size_t(n) + (i - m); };
-  auto parent_of = [&](std::size_t i) { return i < m ? rooted[m - 1 - i].second : parent[i - m]; };
+  auto place_one = [&](std::size_t u, std::int32_t p) {
+    std::int32_t* const up = &vx[p].others;
+    std::int32_t p_place;
+    while ((p_place = __atomic_load_n(up, __ATOMIC_ACQUIRE)) < 0) sched_yield();
+    std::int32_t* const own = &vx[u].others;
+    const std::int32_t at = p_place - *own;
+    tour.set(std::size_t(at), tour.depth(std::size_t(p_place)) + 1);
+    __atomic_store_n(own, at, __ATOMIC_RELEASE);
+  };
+  // The parent's depth is asked for once its place is in.
+  auto ask = [&](std::int32_t p) {
+    if (const std::int32_t at = vx[p].others; at >= 0) tour.prefetch_place(std::size_t(at));
+  };
   auto put = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      if (i + ahead < to) mem::prefetch_line(&vx[vertex(i + ahead)]), mem::prefetch_line(&vx[parent_of(i + ahead)]);
-      // The parent's depth, once its place is in.
-      if (i + ahead / 2 < to)
-        if (const std::int32_t at = vx[parent_of(i + ahead / 2)].others; at >= 0) tour.prefetch_place(std::size_t(at));
-      std::int32_t* const up = &vx[parent_of(i)].others;
-      std::int32_t p_place;
-      while ((p_place = __atomic_load_n(up, __ATOMIC_ACQUIRE)) < 0) sched_yield();
-      std::int32_t* const own = &vx[vertex(i)].others;
-      const std::int32_t at = p_place - *own;
-      tour.set(std::size_t(at), tour.depth(std::size_t(p_place)) + 1);
-      __atomic_store_n(own, at, __ATOMIC_RELEASE);
+    for (std::size_t i = from, end = std::min(to, m); i < end; ++i) {
+      const std::size_t r = m - 1 - i;
+      if (i + ahead < end)
+        mem::prefetch_line(&vx[rooted[r - ahead].first]), mem::prefetch_line(&vx[rooted[r - ahead].second]);
+      if (i + ahead / 2 < end) ask(rooted[r - ahead / 2].second);
+      place_one(std::size_t(rooted[r].first), rooted[r].second);
+    }
+    if (to <= m) return;
+    for (std::size_t c = std::size_t(n) + (std::max(from, m) - m), end = std::size_t(n) + (to - m); c < end; ++c) {
+      if (c + ahead < end) mem::prefetch_line(&vx[parent[c + ahead - n]]);
+      if (c + ahead / 2 < end) ask(parent[c + ahead / 2 - n]);
+      place_one(c, parent[c - n]);
     }
   };
   const std::size_t slice = std::clamp<std::size_t>(steps / (8 * par::threads()) + 1, 256, std::size_t(1) << 14);
