@@ -102,6 +102,44 @@ void for_each(std::size_t count, unsigned want, const Job& job) {
   for (unsigned i = 0; i < started; ++i) pthread_join(ids[i], nullptr);
 }
 
+// Runs job(lo, hi) over slices of 0..count on every thread, at least `grain`
+// items a slice and a few slices a thread, so that a thread slowed by others
+// leaves its rest to them.
+template <class Job>
+void for_slices(std::size_t count, std::size_t grain, const Job& job) {
+  const unsigned workers = threads();
+  const std::size_t size = std::max(grain, count / (std::size_t(workers) * 4) + 1);
+  const std::size_t slices = (count + size - 1) / size;
+  if (slices <= 1) {
+    if (count > 0) job(std::size_t(0), count);
+    return;
+  }
+  for_each(slices, workers, [&](unsigned, std::size_t i) { job(i * size, std::min(count, (i + 1) * size)); });
+}
+
+// The pages of [p, p + bytes) asked for on every thread: the kernel's
+// clearing of fresh pages then runs on every core. Only for memory that is
+// to be written in full, as a first touch would.
+inline void populate(void* p, std::size_t bytes) {
+  constexpr std::size_t page = std::size_t(1) << 21;
+  const auto start = std::uintptr_t(p), first = start & ~std::uintptr_t(page - 1);
+  if (bytes == 0) return;
+  const std::size_t pages = (start + bytes - first + page - 1) / page;
+  for_slices(pages, 1, [&](std::size_t lo, std::size_t hi) {
+    const std::uintptr_t from = std::max(start, first + lo * page), to = std::min(start + bytes, first + hi * page);
+    mem::populate((void*)from, to - from);
+  });
+}
+
+// Room for `count` entries in `table`, its fresh pages asked for on every
+// thread; for a count the table will reach.
+template <class Table>
+void make_room(Table& table, std::size_t count) {
+  table.reserve(count);
+  if (count > table.size())
+    populate(table.data() + table.size(), (count - table.size()) * sizeof(typename Table::value_type));
+}
+
 // Fewer words than this are not worth the threads: the reader takes them.
 inline constexpr std::uint64_t min_words = std::uint64_t(1) << 12;
 

@@ -7,8 +7,9 @@
 // two end records and, when whole blocks lie between them, a sparse table over
 // the blocks' least depths (two entries of one level). A range inside one block
 // is scanned, at most 63 places. Building takes O(s) time and 12 s +
-// 4 (s / 64) log2(s / 64) bytes for s places; a query takes O(1), and a
-// distance reads the two vertices' records and at most two table entries.
+// 4 (s / 64) log2(s / 64) bytes for s places, split over the threads; a
+// query takes O(1), and a distance reads the two vertices' records and at
+// most two table entries.
 //
 // Depths are any int32_t values except INT32_MAX, which marks "no place after
 // this one in the block".
@@ -22,16 +23,22 @@
 #include <vector>
 
 #include "common/huge_pages.hpp"
+#include "common/parallel.hpp"
 
 namespace tree_tour {
 
 class BlockMin {
  public:
   // s places, every depth 0 until set.
+  // The records are written once, split over the threads.
   void assign(std::size_t s) {
-    at_.assign(s, Place{0, 0, 0});
     table_ = {};
     blocks_ = 0;
+    at_.clear();
+    at_.resize(s);
+    par::for_slices(s, std::size_t(1) << 16, [&](std::size_t lo, std::size_t hi) {
+      std::fill(at_.begin() + std::ptrdiff_t(lo), at_.begin() + std::ptrdiff_t(hi), Place{0, 0, 0});
+    });
   }
   void set(std::size_t p, std::int32_t depth) { at_[p].depth = depth; }
   std::int32_t depth(std::size_t p) const { return at_[p].depth; }
@@ -43,19 +50,27 @@ class BlockMin {
     blocks_ = (s + 63) / 64;
     std::size_t levels = 1;
     while ((std::size_t(1) << levels) <= blocks_) ++levels;
-    table_.assign(levels * blocks_, 0);
-    for (std::size_t b = 0; b < blocks_; ++b) {
-      const std::size_t lo = 64 * b, hi = std::min(s, lo + 64);
-      std::int32_t m = INT32_MAX;
-      for (std::size_t p = lo; p < hi; ++p) at_[p].upto = m = std::min(m, at_[p].depth);
-      table_[b] = m;
-      m = INT32_MAX;
-      for (std::size_t p = hi; p-- > lo;) at_[p].after = m, m = std::min(m, at_[p].depth);
+    // Every entry is written below, level by level, each split over the threads.
+    table_.clear();
+    table_.resize(levels * blocks_);
+    par::for_slices(blocks_, 1024, [&](std::size_t from, std::size_t to) {
+      for (std::size_t b = from; b < to; ++b) {
+        const std::size_t lo = 64 * b, hi = std::min(s, lo + 64);
+        std::int32_t m = INT32_MAX;
+        for (std::size_t p = lo; p < hi; ++p) at_[p].upto = m = std::min(m, at_[p].depth);
+        table_[b] = m;
+        m = INT32_MAX;
+        for (std::size_t p = hi; p-- > lo;) at_[p].after = m, m = std::min(m, at_[p].depth);
+      }
+    });
+    for (std::size_t j = 1; j < levels; ++j) {
+      const std::size_t half = std::size_t(1) << (j - 1), whole = blocks_ + 1 - 2 * half;
+      par::for_slices(blocks_, std::size_t(1) << 14, [&](std::size_t from, std::size_t to) {
+        for (std::size_t b = from; b < to; ++b)
+          table_[j * blocks_ + b] =
+              b < whole ? std::min(table_[(j - 1) * blocks_ + b], table_[(j - 1) * blocks_ + b + half]) : 0;
+      });
     }
-    for (std::size_t j = 1; j < levels; ++j)
-      for (std::size_t b = 0; b + (std::size_t(1) << j) <= blocks_; ++b)
-        table_[j * blocks_ + b] =
-            std::min(table_[(j - 1) * blocks_ + b], table_[(j - 1) * blocks_ + b + (std::size_t(1) << (j - 1))]);
   }
 
   // The least depth at places x + 1 .. y, for x < y.
@@ -95,8 +110,8 @@ class BlockMin {
   };
   static std::size_t level(std::size_t count) { return std::size_t(63 - __builtin_clzll(count)); }
 
-  mem::Table<Place> at_;
-  mem::Table<std::int32_t> table_;  // level j, block b: the least depth of blocks b .. b + 2^j - 1
+  par::FillTable<Place> at_;
+  par::FillTable<std::int32_t> table_;  // level j, block b: the least depth of blocks b .. b + 2^j - 1
   std::size_t blocks_ = 0;
 };
 

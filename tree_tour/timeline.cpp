@@ -13,10 +13,16 @@
  *  never deleted join a second diameter in one sweep over time, and each
  *  answer joins the two. An input that is a file is parsed on every core
  *  (common/parallel.hpp), with the reader's own answers, messages and status.
+ *  The degree count, the places, the block minima and the answers (in
+ *  stretches of queries, joined in order) run on every core too; a length
+ *  does not depend on which ends a diameter keeps, so no answer depends on
+ *  the thread count.
  * Time: O((n + q) log(n + q)); the parse O((n + q) / threads).
  * Memory: O(n + q): the final tree, its preorder depths with their sparse
  *  table of block minima, and the segment tree's lists of vertices; each
- *  table asked for once at its full size where the input's counts say it.
+ *  table asked for once at its full size where the input's counts say it,
+ *  first written on every thread, in the room of tables freed before it
+ *  where that holds it.
  * Refuses: n < 0, an edge end or query vertex outside 1..(vertices so far),
  *  edges that do not form a tree, q < 0, n + q above max_vertices_and_queries
  *  (tree_tour/limits.hpp), a token beyond signed 32 bits; and the first query
@@ -27,10 +33,13 @@
  *  tests/tools/validate_test.cpp, tests/programs/command_line_test.cpp.
  */
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
 
 #include "common/huge_pages.hpp"
 #include "common/io.hpp"
@@ -40,7 +49,7 @@
 #include "tree_tour/usage.hpp"
 
 static std::int32_t n;                          // initial vertices
-static mem::Table<std::int32_t> parent, born;  // attached vertex n + j: its parent, its query
+static par::FillTable<std::int32_t> parent, born;  // attached vertex n + j: its parent, its query
 
 // Per vertex two fields. While the tree is rooted they hold its neighbours
 // left, how many and their xor; while the queries are checked its alive
@@ -51,7 +60,7 @@ static mem::Table<std::int32_t> parent, born;  // attached vertex n + j: its par
 struct Vertex {
   std::int32_t count, others;
 };
-static mem::Table<Vertex> vx;
+static par::FillTable<Vertex> vx;
 
 // The deleted vertices with the query that deleted each, in query order
 // (the answers sort them by vertex), and a bit per vertex, set for them.
@@ -61,7 +70,7 @@ static bool is_gone(std::size_t v) { return gone[v / 64] >> (v % 64) & 1; }
 
 // The initial tree rooted at vertex 0, as (vertex, parent), each vertex
 // before its parent.
-static mem::Table<std::pair<std::int32_t, std::int32_t>> rooted;
+static par::FillTable<std::pair<std::int32_t, std::int32_t>> rooted;
 
 // How far ahead the loops over scattered vertices ask for their cache lines.
 constexpr std::size_t ahead = 16;
@@ -89,38 +98,93 @@ static par::FillTable<Edge> edges;
 // while it becomes a leaf) roots the tree without a search. When leaves run
 // out before every vertex but 0 is taken off, the edges hold a cycle, and
 // the check in input order names the edge that closes it.
-static void take_tree(std::size_t vertices) {
-  vx.reserve(vertices);
-  vx.assign(std::size_t(n), Vertex{0, 0});
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    if (i + ahead < edges.size())
-      mem::prefetch_line(&vx[edges[i + ahead].first]), mem::prefetch_line(&vx[edges[i + ahead].second]);
-    const auto [a, b] = edges[i];
-    ++vx[a].count, ++vx[b].count, vx[a].others ^= b, vx[b].others ^= a;
-  }
-  rooted.reserve(edges.size());
+// Runs job(lo, hi) for the threads' ranges of the vertices 0..count: a pass
+// that changes only the vertices of its range, reading a whole table, splits
+// its scattered writes over the threads without sharing a cache line.
+template <class Job>
+static void by_vertex_ranges(std::size_t count, const Job& job) {
+  const std::size_t workers = std::min<std::size_t>(par::threads(), count / 1024 + 1);
+  par::for_each(workers, unsigned(workers), [&](unsigned, std::size_t w) {
+    job(count * w / workers / 8 * 8, w + 1 == workers ? count : count * (w + 1) / workers / 8 * 8);
+  });
+}
+
+// Fills entries lo .. hi of `table` with `value`, on every thread.
+template <class Table, class T>
+static void fill(Table& table, std::size_t lo, std::size_t hi, const T& value) {
+  par::for_slices(hi - lo, std::size_t(1) << 16, [&](std::size_t from, std::size_t to) {
+    std::fill(table.begin() + std::ptrdiff_t(lo + from), table.begin() + std::ptrdiff_t(lo + to), value);
+  });
+}
+
+// `vertices` is the room for every vertex; `exact` when every vertex of it
+// will be made.
+[[gnu::noinline]] static void take_tree(std::size_t vertices, bool exact) {
+  if (exact)
+    par::make_room(vx, vertices);
+  else
+    vx.reserve(vertices);
+  vx.resize(std::size_t(n));
+  fill(vx, 0, vx.size(), Vertex{0, 0});
+  by_vertex_ranges(std::size_t(n), [&](std::size_t lo, std::size_t hi) {
+    // An end outside the range counts into a scratch entry: no branch to guess.
+    const std::size_t span = hi - lo;
+    Vertex scratch{0, 0};
+    auto at = [&](std::int32_t v) { return std::size_t(v) - lo < span ? &vx[std::size_t(v)] : &scratch; };
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      if (i + ahead < edges.size()) {
+        const auto [a, b] = edges[i + ahead];
+        mem::prefetch_line(at(a)), mem::prefetch_line(at(b));
+      }
+      const auto [a, b] = edges[i];
+      Vertex *const va = at(a), *const vb = at(b);
+      ++va->count, va->others ^= b;
+      ++vb->count, vb->others ^= a;
+    }
+  });
+  par::make_room(rooted, edges.size());
+  // A vertex that becomes a leaf behind the scan, or just ahead of it, waits
+  // in a short ring, its parent asked for as it joins: the leaves are then
+  // taken off with their entries in, rather than one chain at a time.
+  constexpr std::size_t ring_size = 2 * ahead;
+  std::int32_t ring[ring_size];
+  std::size_t ring_start = 0, ring_end = 0;
+  auto take_off = [&](std::int32_t u, std::int32_t scan) {
+    if (vx[u].count != 1) return;  // taken off already
+    const std::int32_t p = vx[u].others;
+    rooted.push_back({u, p});
+    vx[u].count = 0;
+    Vertex& up = vx[p];
+    --up.count;
+    up.others ^= u;
+    if (p != 0 && up.count == 1 && p <= scan + std::int32_t(ahead)) {
+      mem::prefetch_line(&vx[up.others]);
+      ring[ring_end++ % ring_size] = p;
+    }
+  };
   for (std::int32_t v = 1; v < n; ++v) {
     // A leaf ahead: its parent is the entry the peeling will change.
     if (std::size_t(v) + ahead < vx.size() && vx[v + ahead].count == 1 && vx[v + ahead].others < n)
       mem::prefetch_line(&vx[vx[v + ahead].others]);
-    for (std::int32_t u = v; u != 0 && vx[u].count == 1;) {
-      const std::int32_t p = vx[u].others;
-      rooted.push_back({u, p});
-      vx[u].count = 0;
-      --vx[p].count;
-      vx[p].others ^= u;
-      u = p;
-    }
+    if (vx[v].count == 1) take_off(v, v);
+    while (ring_end - ring_start > ahead) take_off(ring[ring_start++ % ring_size], v);
   }
+  while (ring_end > ring_start) take_off(ring[ring_start++ % ring_size], n);
   if (rooted.size() + 1 < std::size_t(n)) tree_tour::check_tree(n, edges);
   // Each vertex taken off kept its parent as its xor: its children and its
   // parent give it back its neighbours.
-  for (std::size_t v = 1; v < vx.size(); ++v) vx[v].count = 1;
-  for (std::size_t i = 0; i < rooted.size(); ++i) {
-    if (i + ahead < rooted.size()) mem::prefetch_line(&vx[rooted[i + ahead].second]);
-    const auto [u, p] = rooted[i];
-    ++vx[p].count, vx[p].others ^= u;
-  }
+  by_vertex_ranges(vx.size(), [&](std::size_t lo, std::size_t hi) {
+    const std::size_t span = hi - lo;
+    for (std::size_t v = std::max<std::size_t>(lo, 1); v < hi; ++v) vx[v].count = 1;
+    Vertex scratch{0, 0};
+    auto at = [&](std::int32_t v) { return std::size_t(v) - lo < span ? &vx[std::size_t(v)] : &scratch; };
+    for (std::size_t i = 0; i < rooted.size(); ++i) {
+      if (i + ahead < rooted.size()) mem::prefetch_line(at(rooted[i + ahead].second));
+      const auto [u, p] = rooted[i];
+      Vertex* const vp = at(p);
+      ++vp->count, vp->others ^= u;
+    }
+  });
 }
 
 // ---- Distances in the final tree, by preorder places
@@ -135,82 +199,115 @@ static std::int32_t dist(std::int32_t x, std::int32_t y) { return tree_tour::pre
 // next free place under its parent and its subtree the places after it.
 static void lay_out(std::size_t total) {
   tour.assign(total);
-  for (auto& x : vx) x.count = 1;
+  fill(vx, 0, vx.size(), Vertex{1, 0});
   const std::size_t m = rooted.size();
+  // Subtree sizes, children first; each vertex's place past its parent's
+  // (1 and the sizes of the children before it) kept as its negative.
+  auto join = [&](std::size_t u, std::int32_t p) {
+    Vertex& up = vx[p];
+    vx[u].others = -up.count;
+    up.count += vx[u].count;
+  };
   for (std::size_t c = total; c-- > std::size_t(n);) {
     if (c >= std::size_t(n) + ahead) mem::prefetch_line(&vx[parent[c - ahead - n]]);
-    vx[parent[c - n]].count += vx[c].count;
+    join(c, parent[c - n]);
   }
   for (std::size_t i = 0; i < m; ++i) {
     if (i + ahead < m)
       mem::prefetch_line(&vx[rooted[i + ahead].first]), mem::prefetch_line(&vx[rooted[i + ahead].second]);
-    vx[rooted[i].second].count += vx[rooted[i].first].count;
+    join(std::size_t(rooted[i].first), rooted[i].second);
   }
-  vx[0].count = 1, vx[0].others = 0;
-  auto put = [&](std::size_t u, std::int32_t p) {
-    Vertex& up = vx[p];
-    const std::int32_t at = up.count;
-    up.count += vx[u].count;
-    vx[u].count = at + 1, vx[u].others = at;
-    tour.set(std::size_t(at), tour.depth(std::size_t(up.others)) + 1);
+  // Then the places, parents first: the rooting from the root down, then the
+  // attached vertices in order, in slices taken in that order by the
+  // threads. A vertex whose parent has no place yet (its place still
+  // negative) waits for it, given by a slice taken before.
+  vx[0].others = 0;
+  const std::size_t steps = m + (total - std::size_t(n));
+  auto place_one = [&](std::size_t u, std::int32_t p) {
+    std::int32_t* const up = &vx[p].others;
+    std::int32_t p_place;
+    while ((p_place = __atomic_load_n(up, __ATOMIC_ACQUIRE)) < 0) sched_yield();
+    std::int32_t* const own = &vx[u].others;
+    const std::int32_t at = p_place - *own;
+    tour.set(std::size_t(at), tour.depth(std::size_t(p_place)) + 1);
+    __atomic_store_n(own, at, __ATOMIC_RELEASE);
   };
-  // A vertex takes its parent's next free place as it is now or a little
-  // after it, and reads its parent's depth: both asked for once the parent's
-  // entry, asked for further ahead, is in.
+  // The parent's depth is asked for once its place is in.
   auto ask = [&](std::int32_t p) {
-    tour.prefetch_place(std::size_t(vx[p].count));
-    tour.prefetch_place(std::size_t(vx[p].others));
+    if (const std::int32_t at = vx[p].others; at >= 0) tour.prefetch_place(std::size_t(at));
   };
-  for (std::size_t i = m; i-- > 0;) {
-    if (i >= ahead) mem::prefetch_line(&vx[rooted[i - ahead].first]), mem::prefetch_line(&vx[rooted[i - ahead].second]);
-    if (i >= ahead / 2) ask(rooted[i - ahead / 2].second);
-    put(std::size_t(rooted[i].first), rooted[i].second);
-  }
-  for (std::size_t c = std::size_t(n); c < total; ++c) {
-    if (c + ahead < total) mem::prefetch_line(&vx[parent[c + ahead - n]]);
-    if (c + ahead / 2 < total) ask(parent[c + ahead / 2 - n]);
-    put(c, parent[c - n]);
-  }
+  auto put = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from, end = std::min(to, m); i < end; ++i) {
+      const std::size_t r = m - 1 - i;
+      if (i + ahead < end)
+        mem::prefetch_line(&vx[rooted[r - ahead].first]), mem::prefetch_line(&vx[rooted[r - ahead].second]);
+      if (i + ahead / 2 < end) ask(rooted[r - ahead / 2].second);
+      place_one(std::size_t(rooted[r].first), rooted[r].second);
+    }
+    if (to <= m) return;
+    for (std::size_t c = std::size_t(n) + (std::max(from, m) - m), end = std::size_t(n) + (to - m); c < end; ++c) {
+      if (c + ahead < end) mem::prefetch_line(&vx[parent[c + ahead - n]]);
+      if (c + ahead / 2 < end) ask(parent[c + ahead / 2 - n]);
+      place_one(c, parent[c - n]);
+    }
+  };
+  const std::size_t slice = std::clamp<std::size_t>(steps / (8 * par::threads()) + 1, 256, std::size_t(1) << 14);
+  par::for_each((steps + slice - 1) / slice, par::threads(),
+                [&](unsigned, std::size_t k) { put(k * slice, std::min(steps, (k + 1) * slice)); });
   // The parents are not read again: their room goes before the block table's.
-  mem::release(rooted), mem::release(parent);
+  decltype(rooted)().swap(rooted), decltype(parent)().swap(parent);
   tour.build();
 }
 
-// ---- Diameters of vertex sets, by places; a length of -1 is the empty set
+// ---- Diameters of vertex sets, by places
 
-static std::int32_t end_a, end_b, end_len;     // vertices alive during the segment-tree node
-static std::int32_t perm_a, perm_b, perm_len;  // vertices never deleted, joined so far
+// Two ends of a longest path between vertices of a set, and its length; -1
+// for the empty set. Where a set has several, which one it keeps does not
+// change any length below, so neither does it change an answer.
+struct Ends {
+  std::int32_t a = 0, b = 0, len = -1;
+  bool operator==(const Ends&) const = default;
+};
 
-static void add(std::int32_t& a, std::int32_t& b, std::int32_t& len, std::int32_t x) {
-  if (len < 0) {
-    a = b = x, len = 0;
-    return;
+// Adds x; true when the ends change.
+static bool add(Ends& e, std::int32_t x) {
+  if (e.len < 0) {
+    e = {x, x, 0};
+    return true;
   }
-  const std::int32_t da = dist(a, x), db = dist(b, x);
-  if (da >= db && da > len)
-    b = x, len = da;
-  else if (db > len)
-    a = b, b = x, len = db;
+  const std::int32_t da = dist(e.a, x), db = dist(e.b, x);
+  if (da >= db && da > e.len)
+    e.b = x, e.len = da;
+  else if (db > e.len)
+    e.a = e.b, e.b = x, e.len = db;
+  else
+    return false;
+  return true;
 }
 
-// Asks for what adding x to the set with ends a and b will read.
-static void prefetch_add(std::int32_t a, std::int32_t b, std::int32_t len, std::int32_t x) {
-  if (len < 0) return;
-  tour.prefetch(std::size_t(a), std::size_t(x));
-  tour.prefetch(std::size_t(b), std::size_t(x));
+// Asks for what adding x to the set will read.
+static void prefetch_add(const Ends& e, std::int32_t x) {
+  if (e.len < 0) return;
+  tour.prefetch(std::size_t(e.a), std::size_t(x));
+  tour.prefetch(std::size_t(e.b), std::size_t(x));
 }
 
-// The diameter of the union of the two sets: its ends are among theirs. From
-// one time to the next both pairs of ends mostly stay, and so does the answer.
-static std::int32_t joined() {
-  if (perm_len < 0) return end_len;
-  if (end_len < 0) return perm_len;
-  static std::int32_t seen[4] = {-1, -1, -1, -1}, seen_len;
-  if (seen[0] != end_a || seen[1] != end_b || seen[2] != perm_a || seen[3] != perm_b) {
-    seen[0] = end_a, seen[1] = end_b, seen[2] = perm_a, seen[3] = perm_b;
-    seen_len = std::max({dist(end_a, perm_a), dist(end_a, perm_b), dist(end_b, perm_a), dist(end_b, perm_b)});
-  }
-  return std::max({end_len, perm_len, seen_len});
+// The longest distance from an end of one set to an end of the other; -1
+// when either is empty.
+static std::int32_t across(const Ends& x, const Ends& y) {
+  if (x.len < 0 || y.len < 0) return -1;
+  return std::max({dist(x.a, y.a), dist(x.a, y.b), dist(x.b, y.a), dist(x.b, y.b)});
+}
+
+// The union's diameter: its ends are among theirs.
+static Ends joined(const Ends& x, const Ends& y) {
+  if (x.len < 0) return y;
+  if (y.len < 0) return x;
+  Ends best = x.len >= y.len ? x : y;
+  for (const std::int32_t u : {x.a, x.b})
+    for (const std::int32_t v : {y.a, y.b})
+      if (const std::int32_t d = dist(u, v); d > best.len) best = {u, v, d};
+  return best;
 }
 
 // ---- Answers
@@ -220,31 +317,123 @@ static std::int32_t joined() {
 // vertex's interval, so that no interval ends inside a run.
 static std::vector<std::int32_t> cut;
 static std::vector<std::int32_t> node_first, node_items;  // segment-tree node k holds node_items[node_first[k] ..]
-static std::size_t runs, leaves, next_born, attached;
+static std::size_t runs, leaves, attached;
 
-static void visit(std::size_t k, std::size_t lo, std::size_t hi) {
+// The answers are made a stretch of queries at a time, stretches side by side
+// on the threads, each walking the segment tree where it meets its queries.
+// The vertices never deleted split in two there: those attached within the
+// stretch, its own, and those before it, whose diameter is known only once
+// the stretches before are walked. So a walk keeps, per query, the diameter
+// of the alive set but the latter, and the ends it came from; the answers are
+// told once the diameter before the stretch is known.
+struct Step {
+  std::int32_t base;  // 2 (alive - 1), the tour length less the diameter's
+  std::int32_t len;   // the diameter of the alive vertices but those never deleted before the stretch
+  std::int32_t ends;  // the index of the ends it came from
+};
+struct alignas(128) Stretch {  // on lines of its own: a thread writes it at every query
+  std::int32_t first, last;  // its queries
+  Ends own;                  // its attachments never deleted, so far
+  std::int32_t own_across;   // across(node set, own) for the last ends
+  Step* steps;               // one per query, in its part of a table shared by the stretches
+  std::size_t told;          // steps so far, then bytes of text
+  std::vector<std::pair<Ends, Ends>> ends;  // alive in the segment-tree node, own
+  char* text;                // 12 bytes a query, in its part of a table
+};
+
+// Walks the part of the segment tree that meets the stretch's queries. On
+// its own (`told`), a stretch whose own set starts with every vertex never
+// deleted before it writes its answers as it goes.
+static void walk(Stretch& s, std::size_t k, std::size_t lo, std::size_t hi, Ends node, std::size_t& next_born,
+                 bool told) {
   if (lo >= runs) return;
-  const std::int32_t a = end_a, b = end_b, len = end_len;
+  const std::int32_t from = cut[lo] + 1, to = cut[std::min(hi, runs)];
+  if (to < s.first || from > s.last) return;
   for (std::int32_t i = node_first[k]; i < node_first[k + 1]; ++i) {
-    if (std::size_t(i) + ahead < node_items.size()) prefetch_add(end_a, end_b, end_len, node_items[i + ahead]);
-    add(end_a, end_b, end_len, node_items[i]);
+    if (std::size_t(i) + ahead < node_items.size()) prefetch_add(node, node_items[i + ahead]);
+    add(node, node_items[i]);
   }
-  if (hi - lo == 1) {
-    for (std::int32_t t = cut[lo] + 1; t <= cut[lo + 1]; ++t) {
-      for (; next_born < attached && born[next_born] == t; ++next_born) {
-        const std::size_t c = std::size_t(n) + next_born;
-        if (next_born + ahead < attached) prefetch_add(perm_a, perm_b, perm_len, place(c + ahead));
-        if (!is_gone(c)) add(perm_a, perm_b, perm_len, place(c));
-      }
-      // Each query attaches or deletes one vertex.
-      const std::int64_t alive = std::int64_t(n) + 2 * std::int64_t(next_born) - t;
-      io::put_line(std::int32_t(2 * alive - 2 - joined()));
+  if (hi - lo > 1) {
+    walk(s, 2 * k, lo, (lo + hi) / 2, node, next_born, told);
+    walk(s, 2 * k + 1, (lo + hi) / 2, hi, node, next_born, told);
+    return;
+  }
+  // From one query to the next both pairs of ends mostly stay.
+  bool changed = s.ends.empty() || s.ends.back() != std::pair(node, s.own);
+  for (std::int32_t t = std::max(from, s.first); t <= std::min(to, s.last); ++t) {
+    for (; next_born < attached && born[next_born] == t; ++next_born) {
+      const std::size_t c = std::size_t(n) + next_born;
+      if (next_born + ahead < attached) prefetch_add(s.own, place(c + ahead));
+      if (!is_gone(c)) changed |= add(s.own, place(c));
     }
-  } else {
-    visit(2 * k, lo, (lo + hi) / 2);
-    visit(2 * k + 1, (lo + hi) / 2, hi);
+    if (changed) {
+      changed = false;
+      if (told) s.ends.clear();
+      s.ends.push_back({node, s.own}), s.own_across = across(node, s.own);
+    }
+    // Each query attaches or deletes one vertex.
+    const std::int64_t alive = std::int64_t(n) + 2 * std::int64_t(next_born) - t;
+    const std::int32_t len = std::max({node.len, s.own.len, s.own_across});
+    if (told)
+      io::put_line(std::int32_t(2 * alive - 2 - len));
+    else
+      s.steps[s.told++] = {std::int32_t(2 * alive - 2), len, std::int32_t(s.ends.size() - 1)};
   }
-  end_a = a, end_b = b, end_len = len;
+}
+
+// The stretch's answers as text, `before` the diameter of the vertices never
+// deleted attached before it.
+static void tell(Stretch& s, const Ends& before) {
+  char* p = s.text;
+  std::int32_t at = -1, cross = -1;
+  for (std::size_t i = 0; i < s.told; ++i) {
+    const Step& step = s.steps[i];
+    if (step.ends != at) {
+      at = step.ends;
+      cross = std::max(across(before, s.ends[std::size_t(at)].first), across(before, s.ends[std::size_t(at)].second));
+    }
+    p = std::to_chars(p, p + 11, step.base - std::max({step.len, before.len, cross})).ptr;
+    *p++ = '\n';
+  }
+  s.told = std::size_t(p - s.text);
+}
+
+// Writes the answers of queries 1 .. k, `kept` the diameter of the initial
+// vertices never deleted.
+static void answer_stretches(std::int32_t k, Ends kept) {
+  const unsigned workers = par::threads();
+  if (workers == 1) {
+    Stretch s{1, k, kept, -1, nullptr, 0, {}, nullptr};
+    std::size_t next_born = 0;
+    mem::drop_freed_blocks();
+    walk(s, 1, 0, leaves, Ends{}, next_born, true);
+    return;
+  }
+  // A few stretches a thread, at most 2^18 queries each (a few megabytes).
+  const std::int32_t size = std::clamp<std::int32_t>(k / std::int32_t(4 * workers) + 1, 64, 1 << 18);
+  const std::size_t count = std::size_t((k + size - 1) / size);
+  const std::size_t round = std::min<std::size_t>(count, 2 * std::size_t(workers));
+  std::vector<Stretch> group(round);
+  std::vector<Ends> before(round);
+  par::FillTable<Step> steps(round * std::size_t(size));
+  par::FillTable<char> text(12 * round * std::size_t(size));
+  // The last big tables are made: blocks kept for them go back.
+  mem::drop_freed_blocks();
+  for (std::size_t first = 0; first < count; first += round) {
+    const std::size_t here = std::min(round, count - first);
+    par::for_each(here, workers, [&](unsigned, std::size_t i) {
+      Stretch& s = group[i];
+      s.first = std::int32_t(first + i) * size + 1, s.last = std::min(k, s.first - 1 + size);
+      s.own = {}, s.ends.clear();
+      s.steps = steps.data() + i * std::size_t(size), s.text = text.data() + 12 * i * std::size_t(size), s.told = 0;
+      auto next_born = std::size_t(std::lower_bound(born.begin(), born.begin() + std::ptrdiff_t(attached), s.first) -
+                                   born.begin());
+      walk(s, 1, 0, leaves, Ends{}, next_born, false);
+    });
+    for (std::size_t i = 0; i < here; ++i) before[i] = kept, kept = joined(kept, group[i].own);
+    par::for_each(here, workers, [&](unsigned, std::size_t i) { tell(group[i], before[i]); });
+    for (std::size_t i = 0; i < here; ++i) io::put_str(group[i].text, group[i].told);
+  }
 }
 
 // Writes the answers of the first k queries, all of them accepted.
@@ -290,17 +479,22 @@ static void answer_upto(std::int32_t k) {
 
   // The initial vertices never deleted, in the order of their places: their
   // distances then read the tables in order.
-  end_len = perm_len = -1;
-  {
-    std::vector<std::uint64_t> kept((total + 63) / 64, 0);
-    for (std::size_t v = 0; v < std::size_t(n); ++v)
-      if (!is_gone(v)) kept[std::size_t(place(v)) / 64] |= std::uint64_t(1) << (place(v) % 64);
-    for (std::size_t w = 0; w < kept.size(); ++w)
+  // Their diameter is joined from those of slices of places, on every thread.
+  std::vector<std::uint64_t> kept((total + 63) / 64, 0);
+  for (std::size_t v = 0; v < std::size_t(n); ++v)
+    if (!is_gone(v)) kept[std::size_t(place(v)) / 64] |= std::uint64_t(1) << (place(v) % 64);
+  const std::size_t slices = std::min<std::size_t>(kept.size(), par::threads() == 1 ? 1 : 4 * par::threads());
+  std::vector<Ends> part(slices);
+  par::for_each(slices, par::threads(), [&](unsigned, std::size_t i) {
+    Ends own;
+    for (std::size_t w = kept.size() * i / slices, end = kept.size() * (i + 1) / slices; w < end; ++w)
       for (std::uint64_t bits = kept[w]; bits; bits &= bits - 1)
-        add(perm_a, perm_b, perm_len, std::int32_t(64 * w + std::size_t(__builtin_ctzll(bits))));
-  }
-  next_born = 0;
-  visit(1, 0, leaves);
+        add(own, std::int32_t(64 * w + std::size_t(__builtin_ctzll(bits))));
+    part[i] = own;
+  });
+  Ends all;
+  for (const Ends& e : part) all = joined(all, e);
+  answer_stretches(k, all);
 }
 
 // ---- The run
@@ -380,7 +574,7 @@ static void answer_accepted() {
 // where the input is a file and they are many; false, with nothing read,
 // where the reader must take them (see common/parallel.hpp). Then `asked`
 // holds every query.
-static bool read_at_once(std::int32_t& q) {
+[[gnu::noinline]] static bool read_at_once(std::int32_t& q) {
   par::Rest rest;
   if (n < 1 || !rest.open() || !rest.count(par::min_words)) return false;
   // Words from here: 2 (n - 1) edge ends, q, then per query its sign and
@@ -405,7 +599,7 @@ static bool read_at_once(std::int32_t& q) {
     asked.resize(std::size_t(q));
     signs.resize(std::size_t(q));
   } catch (const std::bad_alloc&) {
-    par::FillTable<Edge>().swap(edges), std::vector<std::int32_t>().swap(asked);
+    par::FillTable<Edge>().swap(edges), decltype(asked)().swap(asked);
     return false;
   }
   const bool read = rest.parse(words, [&](std::uint64_t k, const char* p) -> const char* {
@@ -436,7 +630,7 @@ static bool read_at_once(std::int32_t& q) {
       asked[i] = ~v;
   }
   if (!within || !rest.locate(words - 1, start, end)) {
-    par::FillTable<Edge>().swap(edges), std::vector<std::int32_t>().swap(asked), attaching = 0;
+    par::FillTable<Edge>().swap(edges), decltype(asked)().swap(asked), attaching = 0;
     return false;
   }
   const std::int32_t last = asked.empty() ? std::int32_t(count - 1) : asked.back() < 0 ? ~asked.back() : asked.back();
@@ -445,6 +639,7 @@ static bool read_at_once(std::int32_t& q) {
 }
 
 static int body() {
+  mem::keep_freed_blocks();
   n = tree_tour::read_vertex_count();
   std::int32_t q;
   const bool at_once = read_at_once(q);
@@ -460,14 +655,22 @@ static int body() {
   }
   // The tokens before the first query: n, the edges and q.
   tokens_before = at_once ? 2 * std::uint64_t(n) : io::tok_count;
-  take_tree(room(std::int64_t(n) + q, sizeof(Vertex)));
+  // Read at once, the queries say how many vertices they attach.
+  if (at_once)
+    take_tree(std::size_t(n) + std::size_t(attaching), true);
+  else
+    take_tree(room(std::int64_t(n) + q, sizeof(Vertex)), false);
   par::FillTable<Edge>().swap(edges);
-  for (auto* list : {&parent, &born}) list->reserve(room(q, sizeof(std::int32_t)));
+  for (auto* list : {&parent, &born})
+    if (at_once)
+      par::make_room(*list, std::size_t(attaching));
+    else
+      list->reserve(room(q, sizeof(std::int32_t)));
   if (at_once) {
     io::before_fail = [] { answer_upto(accepted); };
     check_asked();
     io::before_fail = nullptr;
-    std::vector<std::int32_t>().swap(asked);
+    decltype(asked)().swap(asked);
     answer_upto(q);
     return 0;
   }
