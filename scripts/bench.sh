@@ -848,8 +848,10 @@ run_threads() {
   task=threads
   : > "$data/reach_threads.tsv"
   [ "$quick_threads" = 1 ] && mode=quick
-  reach "random, 1% deletions" 1024000000 reach_random_tour tree_tour_timeline
-  reach "path, 1% deletions" 1024000000 reach_path_one_tour tree_tour_timeline
+  # bench_gen holds the tree in memory: a path of 1.3*10^8 vertices is more
+  # than a 24 GB machine gives it beside the rest.
+  reach "random, 1% deletions" 100000000 reach_random_tour tree_tour_timeline
+  reach "path, 1% deletions" 100000000 reach_path_one_tour tree_tour_timeline
   # pp-gen draws at most 10^8 edges; bench_gen holds a staircase in memory
   # (6.5*10^7 vertices do not fit beside the rest on a 24 GB machine).
   reach "random, m = 2n" 50000000 reach_random_graph peel_waves_bucket
