@@ -232,9 +232,11 @@ static void lay_out(std::size_t total) {
     tour.set(std::size_t(at), tour.depth(std::size_t(p_place)) + 1);
     __atomic_store_n(own, at, __ATOMIC_RELEASE);
   };
-  // The parent's depth is asked for once its place is in.
+  // The parent's depth is asked for once its place is in (read as another
+  // thread may be giving it).
   auto ask = [&](std::int32_t p) {
-    if (const std::int32_t at = vx[p].others; at >= 0) tour.prefetch_place(std::size_t(at));
+    if (const std::int32_t at = __atomic_load_n(&vx[p].others, __ATOMIC_RELAXED); at >= 0)
+      tour.prefetch_place(std::size_t(at));
   };
   auto put = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from, end = std::min(to, m); i < end; ++i) {
