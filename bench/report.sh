@@ -163,11 +163,13 @@ threads_table() {
     }' "$f"
 }
 
+# The reach table of reach_TASK.tsv, under INTRO (default: the per-task one).
 reach_table() {
   local f=$data/reach_$1.tsv
   [ -s "$f" ] || return 0
+  local intro="Reach: per program and workload, the largest size answered within 10 s (sizes doubling from 1000, one run each, cut off at 10.5 s), bounded by the program's limit and by the largest size tried."
   echo
-  echo "Reach: per program and workload, the largest size answered within 10 s (sizes doubling from 1000, one run each, cut off at 10.5 s), bounded by the program's limit and by the largest size tried."
+  echo "${2:-$intro}"
   echo
   echo "| Program | Workload | Largest size within 10 s | Its input | Its time | Peak memory | The series ended by |"
   echo "|---|---|---:|---:|---:|---:|---|"
@@ -467,15 +469,7 @@ the cold time is one run after $(awk -F'\t' '$1 == "idle" { print $2 }' "$data/t
 
 EOF
     threads_table
-    if [ -s "$data/reach_threads.tsv" ]; then
-      echo
-      echo "Reach on every core (no \`PP_THREADS\`): the largest size answered within 10 s, sizes doubling from 1000, one run each."
-      echo
-      echo "| Program | Workload | Largest size within 10 s | Its input | Its time | Peak memory | The series ended by |"
-      echo "|---|---|---:|---:|---:|---:|---|"
-      awk -F'\t' "$fmt_awk"'{ printf "| `%s` | %s | %s | %s | %s | %s | %s |\n", $3, $2, ($4 == "" ? "none" : $4), bytes($7),
-        ($5 == "" ? "—" : t($5)), mem($8), $6 }' "$data/reach_threads.tsv"
-    fi
+    reach_table threads "Reach on every core (no \`PP_THREADS\`): the largest size answered within 10 s, sizes doubling from 1000, one run each."
     if [ -f "$data/threads_notes.md" ]; then
       echo
       cat "$data/threads_notes.md"
