@@ -250,13 +250,21 @@ inline void put_int(Int v) {
   out_len = std::size_t(std::to_chars(out_buf + out_len, out_buf + out_cap, v).ptr - out_buf);
 }
 
-// An answer line: the number and '\n'.
+// An answer line, the number and '\n', written at p (room up to end);
+// returns the byte after it. For a program that makes its lines ahead of
+// writing them.
+template <class Int>
+inline char* line_at(char* p, char* end, Int v) {
+  p = std::to_chars(p, end - 1, v).ptr;
+  *p = '\n';
+  return p + 1;
+}
+
+// An answer line on standard output.
 template <class Int>
 inline void put_line(Int v) {
   if (out_cap - out_len < 24) flush_out();
-  char* p = std::to_chars(out_buf + out_len, out_buf + out_cap - 1, v).ptr;
-  *p = '\n';
-  out_len = std::size_t(p + 1 - out_buf);
+  out_len = std::size_t(line_at(out_buf + out_len, out_buf + out_cap, v) - out_buf);
 }
 
 // The stack every program body runs on, whatever the shell's limit, so that

@@ -33,7 +33,6 @@
  *  tests/tools/validate_test.cpp, tests/programs/command_line_test.cpp.
  */
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -394,8 +393,7 @@ static void tell(Stretch& s, const Ends& before) {
       at = step.ends;
       cross = std::max(across(before, s.ends[std::size_t(at)].first), across(before, s.ends[std::size_t(at)].second));
     }
-    p = std::to_chars(p, p + 11, step.base - std::max({step.len, before.len, cross})).ptr;
-    *p++ = '\n';
+    p = io::line_at(p, p + 12, step.base - std::max({step.len, before.len, cross}));
   }
   s.told = std::size_t(p - s.text);
 }
